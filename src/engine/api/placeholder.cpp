@@ -1,0 +1,1 @@
+// The engine's entry points arrive with the engine's own sources.
