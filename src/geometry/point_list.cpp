@@ -1,0 +1,78 @@
+#include "geometry/point_list.h"
+
+CPointList::Position CPointList::AddHead(CPoint p) {
+    m_nodes.push_front(p);
+    return Position(m_nodes.begin());
+}
+
+CPointList::Position CPointList::AddTail(CPoint p) {
+    m_nodes.push_back(p);
+    return Position(std::prev(m_nodes.end()));
+}
+
+void CPointList::AddHead(const CPointList& other) {
+    m_nodes.insert(m_nodes.begin(), other.m_nodes.begin(), other.m_nodes.end());
+}
+
+void CPointList::AddTail(const CPointList& other) {
+    m_nodes.insert(m_nodes.end(), other.m_nodes.begin(), other.m_nodes.end());
+}
+
+CPoint CPointList::RemoveHead() {
+    const CPoint p = m_nodes.front();
+    m_nodes.pop_front();
+    return p;
+}
+
+CPoint CPointList::RemoveTail() {
+    const CPoint p = m_nodes.back();
+    m_nodes.pop_back();
+    return p;
+}
+
+CPointList::Position CPointList::GetHeadPosition() {
+    return make(m_nodes.begin());
+}
+
+CPointList::Position CPointList::GetTailPosition() {
+    return m_nodes.empty() ? Position() : Position(std::prev(m_nodes.end()));
+}
+
+CPoint& CPointList::GetNext(Position& pos) {
+    CPoint& p = *pos.m_it;
+    pos = make(std::next(pos.m_it));
+    return p;
+}
+
+CPoint& CPointList::GetPrev(Position& pos) {
+    CPoint& p = *pos.m_it;
+    pos = pos.m_it == m_nodes.begin() ? Position() : Position(std::prev(pos.m_it));
+    return p;
+}
+
+CPointList::Position CPointList::InsertBefore(Position pos, CPoint p) {
+    if (!pos)
+        return AddHead(p);
+    return Position(m_nodes.insert(pos.m_it, p));
+}
+
+CPointList::Position CPointList::InsertAfter(Position pos, CPoint p) {
+    if (!pos)
+        return AddTail(p);
+    return Position(m_nodes.insert(std::next(pos.m_it), p));
+}
+
+CPointList::Position CPointList::Find(CPoint p, Position after) {
+    auto it = after ? std::next(after.m_it) : m_nodes.begin();
+    for (; it != m_nodes.end(); ++it) {
+        if (*it == p)
+            return Position(it);
+    }
+    return {};
+}
+
+CPointList::Position CPointList::FindIndex(std::size_t index) {
+    if (index >= m_nodes.size())
+        return {};
+    return Position(std::next(m_nodes.begin(), static_cast<std::ptrdiff_t>(index)));
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include <cstddef>
+#include <initializer_list>
+#include <list>
+#include <vector>
+
+#include "geometry/point.h"
+
+// A list of integer points walked by position, like the class library's typed
+// list: a Position stays valid until its own node is removed, and a null
+// Position means "past the end" (GetNext/GetPrev return it after the last).
+// Callers that hold a closed outline join the last point to the first themselves.
+class CPointList {
+    using Nodes = std::list<CPoint>;
+
+public:
+    class Position {
+    public:
+        Position() = default;
+        explicit operator bool() const { return m_valid; }
+        friend bool operator==(const Position& a, const Position& b) {
+            return a.m_valid == b.m_valid && (!a.m_valid || a.m_it == b.m_it);
+        }
+
+    private:
+        friend class CPointList;
+        explicit Position(Nodes::iterator it) : m_it(it), m_valid(true) {}
+        Nodes::iterator m_it{};
+        bool m_valid = false;
+    };
+
+    CPointList() = default;
+    CPointList(std::initializer_list<CPoint> points) : m_nodes(points) {}
+    explicit CPointList(const std::vector<CPoint>& points) : m_nodes(points.begin(), points.end()) {}
+
+    std::size_t GetCount() const { return m_nodes.size(); }
+    std::size_t GetSize() const { return m_nodes.size(); }
+    bool IsEmpty() const { return m_nodes.empty(); }
+
+    // Head and tail of an empty list are the caller's error, as in the original.
+    CPoint& GetHead() { return m_nodes.front(); }
+    const CPoint& GetHead() const { return m_nodes.front(); }
+    CPoint& GetTail() { return m_nodes.back(); }
+    const CPoint& GetTail() const { return m_nodes.back(); }
+
+    Position AddHead(CPoint p);
+    Position AddTail(CPoint p);
+    void AddHead(const CPointList& other);
+    void AddTail(const CPointList& other);
+    CPoint RemoveHead();
+    CPoint RemoveTail();
+    void RemoveAll() { m_nodes.clear(); }
+
+    Position GetHeadPosition();
+    Position GetTailPosition();
+    // Returns the point at pos and moves pos to the next (previous) one.
+    CPoint& GetNext(Position& pos);
+    CPoint& GetPrev(Position& pos);
+    CPoint& GetAt(Position pos) { return *pos.m_it; }
+    void SetAt(Position pos, CPoint p) { *pos.m_it = p; }
+    void RemoveAt(Position pos) { m_nodes.erase(pos.m_it); }
+    Position InsertBefore(Position pos, CPoint p);
+    Position InsertAfter(Position pos, CPoint p);
+    // The first equal point after `after` (from the head when null or not
+    // given); null if none.
+    Position Find(CPoint p, Position after);
+    Position Find(CPoint p) { return Find(p, Position()); }
+    // The position of the zero-based index; null when out of range.
+    Position FindIndex(std::size_t index);
+
+    std::vector<CPoint> ToVector() const { return {m_nodes.begin(), m_nodes.end()}; }
+
+    Nodes::iterator begin() { return m_nodes.begin(); }
+    Nodes::iterator end() { return m_nodes.end(); }
+    Nodes::const_iterator begin() const { return m_nodes.begin(); }
+    Nodes::const_iterator end() const { return m_nodes.end(); }
+
+    friend bool operator==(const CPointList& a, const CPointList& b) { return a.m_nodes == b.m_nodes; }
+
+private:
+    Position make(Nodes::iterator it) { return it == m_nodes.end() ? Position() : Position(it); }
+
+    Nodes m_nodes;
+};

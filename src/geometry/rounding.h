@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+// Every way the program turns a double into an integer, one function per rule.
+// A caller uses the one its algorithm names; none of them is a drop-in for another.
+namespace geometry {
+
+inline constexpr double kPi = 3.141592653589793;
+
+// Nearest integer, halves away from zero (2.5 -> 3, -2.5 -> -3); NaN and
+// magnitudes above 5e75 give 1. Other results outside the 32-bit range keep the
+// low 32 bits of the 64-bit truncation.
+int32_t round_half_away(double x);
+
+// floor(x + 0.5): halves go towards +infinity (2.5 -> 3, -2.5 -> -2); NaN and
+// magnitudes above 5e75 give 1. Out-of-range results as round_half_away.
+int32_t RoundToInt(double x);
+
+// Halves away from zero; results above INT32_MAX give INT32_MAX - 1 and below
+// INT32_MIN give INT32_MIN + 1 (one inside the range). NaN gives 0.
+int32_t RoundToIntClamped(double x);
+
+// Halves away from zero; saturates to exactly INT32_MAX / INT32_MIN. NaN gives 0.
+int32_t RoundToIntSat(double x);
+
+// RoundToInt(x * 100) / 100: two decimals, halves towards +infinity.
+double RoundTo2Decimals(double x);
+
+// Angle into (-180, 180] by whole turns: -180 -> 180, 725 -> 5.
+double NormalizeAngleDeg(double deg);
+// Normalised as above, then deg * pi / 180 (multiplied first).
+double DegToRad(double deg);
+// rad * 180 / pi, normalised into (-180, 180].
+double RadToDeg(double rad);
+// Sine and cosine with exact values at the quarter turns (0, 90, 180, 270, 360
+// after bringing deg into [0, 360]), so quarter-turn rotations of integer
+// points do not drift.
+void SinCosDeg(double deg, double& sin_out, double& cos_out);
+
+}  // namespace geometry

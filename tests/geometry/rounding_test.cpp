@@ -1,0 +1,99 @@
+#include "geometry/rounding.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+using namespace geometry;
+
+namespace {
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+const double kNan = std::nan("");
+}  // namespace
+
+TEST(Rounding, EachRuleOnHalvesAndLimits) {
+    struct Row { const char* name; double in; int32_t away; int32_t half_up; int32_t clamped; int32_t sat; };
+    const Row rows[] = {
+        {"zero", 0.0, 0, 0, 0, 0},
+        {"half", 0.5, 1, 1, 1, 1},
+        {"negative half", -0.5, -1, 0, -1, -1},
+        {"two and a half", 2.5, 3, 3, 3, 3},
+        {"minus two and a half", -2.5, -3, -2, -3, -3},
+        {"minus one and a half", -1.5, -2, -1, -2, -2},
+        {"below half", 0.49999, 0, 0, 0, 0},
+        {"negative below half", -0.49999, 0, 0, 0, 0},
+        {"just past negative half", -1.6, -2, -2, -2, -2},
+        // The clamped rule compares after adding the half, so the extremes move in by one.
+        {"largest int", 2147483647.0, kMax, kMax, kMax - 1, kMax},
+        {"smallest int", -2147483648.0, kMin, kMin, kMin + 1, kMin},
+        // Outside 32 bits the low 32 bits of the 64-bit value come out (3e9 - 2^32).
+        {"above int range", 3.0e9, -1294967296, -1294967296, kMax - 1, kMax},
+        {"below int range", -3.0e9, 1294967296, 1294967296, kMin + 1, kMin},
+        {"huge positive", 6e75, 1, 1, kMax - 1, kMax},
+        {"huge negative", -6e75, 1, 1, kMin + 1, kMin},
+        {"nan", kNan, 1, 1, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(round_half_away(r.in), r.away);
+        EXPECT_EQ(RoundToInt(r.in), r.half_up);
+        EXPECT_EQ(RoundToIntClamped(r.in), r.clamped);
+        EXPECT_EQ(RoundToIntSat(r.in), r.sat);
+    }
+}
+
+TEST(Rounding, RoundToIntIsFloorOfXPlusHalfAcrossNegatives) {
+    // Sweep quarter steps: every value must land on floor(x + 0.5).
+    for (int i = -400; i <= 400; ++i) {
+        const double x = i / 4.0;
+        SCOPED_TRACE(x);
+        EXPECT_EQ(RoundToInt(x), static_cast<int32_t>(std::floor(x + 0.5)));
+    }
+}
+
+TEST(Rounding, TwoDecimals) {
+    struct Row { const char* name; double in; double out; };
+    for (const Row& r : {Row{"plain", 1.234, 1.23}, Row{"half up", 0.125, 0.13}, Row{"negative half up", -0.125, -0.12},
+                         Row{"whole", 7.0, 7.0}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_DOUBLE_EQ(RoundTo2Decimals(r.in), r.out);
+    }
+}
+
+TEST(Angles, NormaliseIntoHalfOpenRange) {
+    struct Row { double in; double out; };
+    for (const Row& r : {Row{-180, 180}, Row{180, 180}, Row{-540, 180}, Row{725, 5}, Row{-190, 170}, Row{0, 0},
+                         Row{540, 180}, Row{-179.5, -179.5}, Row{1e9, -80}}) {
+        SCOPED_TRACE(r.in);
+        EXPECT_DOUBLE_EQ(NormalizeAngleDeg(r.in), r.out);
+    }
+    EXPECT_TRUE(std::isnan(NormalizeAngleDeg(kNan)));
+    EXPECT_TRUE(std::isinf(NormalizeAngleDeg(INFINITY)));
+}
+
+TEST(Angles, RadiansAndBack) {
+    EXPECT_DOUBLE_EQ(DegToRad(90), kPi / 2);
+    EXPECT_DOUBLE_EQ(DegToRad(-180), kPi);
+    EXPECT_DOUBLE_EQ(DegToRad(450), kPi / 2);
+    EXPECT_DOUBLE_EQ(RadToDeg(-kPi), 180);
+    EXPECT_DOUBLE_EQ(RadToDeg(3 * kPi / 2), -90);
+}
+
+TEST(Angles, SinCosExactAtQuarterTurns) {
+    struct Row { double deg; double s; double c; };
+    for (const Row& r : {Row{0, 0, 1}, Row{-90, -1, 0}, Row{450, 1, 0}, Row{720, 0, 1}, Row{180, 0, -1}, Row{-180, 0, -1},
+                         Row{270, -1, 0}, Row{360, 0, 1}}) {
+        SCOPED_TRACE(r.deg);
+        double s = 9, c = 9;
+        SinCosDeg(r.deg, s, c);
+        EXPECT_EQ(s, r.s);
+        EXPECT_EQ(c, r.c);
+    }
+    double s = 0, c = 0;
+    SinCosDeg(45.0, s, c);
+    EXPECT_DOUBLE_EQ(s, std::sin(kPi / 4));
+    EXPECT_DOUBLE_EQ(c, std::cos(kPi / 4));
+}
