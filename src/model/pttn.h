@@ -1,0 +1,412 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/point.h"
+#include "geometry/rect.h"
+#include "model/point_array_obj.h"
+#include "model/pttn_contour.h"
+#include "model/pttn_dart.h"
+#include "model/pttn_element.h"
+#include "model/pttn_picture.h"
+#include "model/pttn_pleat.h"
+#include "model/text_item.h"
+
+class CStyle;
+class CPttn;
+
+namespace model {
+// Builds a buffer outline that follows a placed piece's outline, for the
+// library that owns buffer construction. Gets the distances per side
+// (hundredths of a millimetre, 0 on switched-off sides) and the side bits;
+// returns false to leave the outline itself as the buffer.
+using BufferOutlineBuilder = bool (*)(const CPttn& piece, const CRect& distances, int32_t sides,
+                                      std::vector<CPoint>& out);
+void SetBufferOutlineBuilder(BufferOutlineBuilder builder);
+}  // namespace model
+
+// Per-size values of a piece. A style piece has one row per size of its style,
+// a placed copy exactly one (row 0). Lengths are hundredths of a millimetre.
+struct PttnRow {
+    int32_t size_index = 0;  // into the style's size names
+    std::string name;
+    std::string code;
+    std::string description;
+
+    int32_t per_set = 1;     // pieces of this kind in one garment
+    int32_t remaining = 0;   // still to place (counted in plies)
+    int32_t placed = 0;
+    int32_t unmirrored = 0;  // of remaining + placed, cut unmirrored ((total + 1) / 2 for a pair)
+    int32_t mirrored = 0;
+
+    CRect buffer;               // gap per side: left, top, right, bottom
+    int32_t buffer_sides = 15;  // bits 1 left, 2 right, 4 top, 8 bottom
+    int32_t rect_buffer = 0;    // non-zero: the buffer is the grown bounding rectangle
+
+    int32_t pair_kind = 0;     // bits 0-1: 0 single, 1 left, 2 right; value 4: cut as a mirrored pair
+    int32_t fold_mode = 0;     // 0 none, 1 up, 2 down, 3 left, 4 right
+    int32_t rotate_free = 0;   // 0 one way, 1 half turns, 2 quarter turns, 3 any angle
+    int32_t flip_allowed = 0;
+    int32_t nest_last = 0;     // 1: placed last by automatic nesting
+    int32_t locked = 0;
+    int32_t size_h = 0;        // carried by the marker file
+    double size_value = 0.0;   // split seam; non-zero shows "B" in the piece box
+
+    // Cutting group.
+    int32_t symmetric = 0;     // outline is symmetric ("S" in the piece box)
+    int32_t cut_sym = 0;       // cut symmetrically
+    int32_t cut_start = -1;    // knife start: index into the row's outline points
+    int32_t cut_end = -1;      // symmetric end point index
+    int32_t cut_dir = 1;       // 1 clockwise, 0 counter-clockwise
+    int32_t knife_fixed = 0;   // the start index is kept when the outline changes
+
+    int32_t skip = 0;          // 1: left out of totals and automatic placement (not in files)
+    int32_t box_selected = 0;  // size cell selected in the piece box (not in files)
+    int32_t grain_arrow = 0;   // arrow style 0-3
+    int32_t reversed_outline = 0;
+    int32_t sym_axis_on = 0;
+    int32_t sym_axis_a = -1;   // outline point indexes of the symmetry axis, -1 none
+    int32_t sym_axis_b = -1;
+
+    friend bool operator==(const PttnRow&, const PttnRow&) = default;
+};
+
+// Every value of a piece that copies as a plain value: the piece-level
+// fields, the size rows, the per-size element lists and the pose and placed
+// geometry of a copy. Pointers here only point (style, style piece).
+struct PttnData {
+    template <typename T>
+    using PerRow = std::vector<std::vector<T>>;  // one list per size row
+
+    // Piece level.
+    int32_t m_piece_id = 0;            // file integer A
+    std::string m_strPttnName;
+    std::string m_strCode;
+    std::string m_strDescription;
+    std::string m_strFabric;           // the marker whose name equals it holds the piece
+    std::string m_strFabricKind;       // second fabric text, shown by "&A" after the fabric
+    std::string m_strHiddenFabric;     // fabric kept while the style hides its fabric kinds
+    std::string m_further_text;
+    int32_t m_nOrigOrder = 0;          // index in the style as read (file integer B)
+    int32_t m_nPttnNo = 0;             // sequence number in the style from 1
+    int32_t m_int_c = 0;
+    int32_t m_int_d = 0;
+    int32_t m_int_g = 0;
+    int32_t m_nPairKind = 0;           // as PttnRow::pair_kind, piece level
+    int32_t m_bFlipPermitted = 1;      // 0: per-size flipping cannot be switched on
+    int32_t m_bSymmetryAllowed = 1;
+    double m_dMaxTilt = 0.0;           // allowed tilt, degrees
+    int32_t m_tilt_value = 0;          // integer stored beside the tilt
+    double m_style_shrink_x = 0.0;     // fabric shrinkage the style file states, percent
+    double m_style_shrink_y = 0.0;
+    // Shrinkage compensation, percent: 100 x s / (100 - s); the geometry is
+    // enlarged by it. 0 is natural size.
+    double m_dZoomX = 0.0;
+    double m_dZoomY = 0.0;
+    int32_t m_bHasNetLine = 0;
+    int32_t m_outline_variant = 1;     // 1: outline from the first contour variant of the style file
+    int32_t m_cap_layout = 0;
+    int32_t m_nCurRow = 0;             // size row last taken from or shown in the piece box
+    int32_t m_nBoxOrder = 0;           // 1-based position in the piece box
+    int32_t m_box_number = 0;
+    int32_t m_bInUse = 1;              // 0: not used in this marker
+    int32_t m_arrange = 1;
+    CRect m_box_cell_rect{-1, -1, -1, -1};  // piece box pixels; (-1, -1, -1, -1) hidden
+    CRect m_box_label_rect{-1, -1, -1, -1};
+    CRect m_size_list_rect{-1, -1, -1, -1};
+
+    CStyle* m_pStyle = nullptr;
+    std::vector<PttnRow> m_rows;
+
+    // Per-size element lists. Their list counts follow the file and normally
+    // equal RowCount(); a net-line list may be shorter.
+    std::vector<CPttnElement> m_arOutline;          // type 0, one per row
+    std::vector<CPttnElement> m_arNetLine;          // type 15
+    PerRow<CPointArrayObj> m_arSeamLines;           // stitch lines, first list
+    PerRow<CPointArrayObj> m_arSeamLines2;
+    PerRow<CPttnContour> m_arContours;
+    PerRow<CPointArrayObj> m_arQuiltLines;
+    PerRow<CPttnPicture> m_arPictures;
+    PerRow<CTextItem> m_arTexts;
+    PerRow<CPttnElement> m_arAidLines;              // type 0x200
+    PerRow<CPttnElement> m_arAidLines2;             // temporary auxiliary lines (0x800)
+    PerRow<CPttnElement> m_arFillLines;             // filled regions
+    PerRow<CPttnDart> m_arDarts;
+    PerRow<CPttnPleat> m_arPleats;
+
+    // Links of a style piece and of a placed copy.
+    CPttn* m_pStylePttn = nullptr;                  // a copy's style piece
+    CPttn* m_box_pttn = nullptr;                    // a copy's piece-box piece
+    int32_t m_source_row = 0;                       // size row of the style piece the copy came from
+    int32_t m_bDetached = 0;                        // its style piece was deleted
+
+    // Pose of a placed copy: where the piece origin lies on the marker and the
+    // turn about it (positive turns +x towards +y). The rows of a mirrored copy
+    // already hold mirrored geometry.
+    double m_offset_x = 0.0;
+    double m_offset_y = 0.0;
+    double m_dAngle = 0.0;                          // degrees
+    int32_t m_bMirrored = 0;
+    double m_saved_angle = 0.0;
+    int32_t m_saved_mirrored = 0;
+
+    // State of a placed copy.
+    int32_t m_iQueue = 0;                           // set number, at least 1 once numbered
+    int32_t m_nGroup = 0;                           // 0 none
+    int32_t m_bBound = 0;
+    int32_t m_bTied = 0;
+    int32_t m_bSelected = 0;
+    int32_t m_bOverlap = 0;
+    int32_t m_bDeleted = 0;
+    int32_t m_drawn = 0;
+    int32_t m_locked = 0;
+    int32_t m_bFixed = 0;                           // kept in place; moves refused unless forced
+    int32_t m_bFixedSaved = 0;
+    int32_t m_orient_fixed = 0;                     // turns and flips refused unless forced
+    int32_t m_bBlockLocked = 0;
+    int32_t m_bNestAsRect = 0;
+    int32_t m_stripe_match = 0;
+    int32_t m_bTablePlaid = 1;
+    int32_t m_nFoldSide = 0;                        // push code: 0 none, 1 top, 2 bottom, 3 left, 4 right, 5 mixed
+    int32_t m_copy_flag = 0;
+    int32_t m_nOutputOrder = 0;
+    int32_t m_nCutOrder = 0;                        // 1-based, below 1 none
+    int32_t m_nLayer = 0;
+    int32_t m_set_index = -1;
+    int32_t m_section_no = -1;
+    int32_t m_aux_mark = -1;
+    int32_t m_run_no = 0;
+    int32_t m_piece_no = 0;
+    int32_t m_strip = 0;
+    int32_t m_bTemporary = 0;
+    int32_t m_bMirrorStartSet = 0;
+    int32_t m_nMirrorStart = 0;
+
+    // Buffers and fusible blocks of a placed copy.
+    int32_t m_bFusibleBlock = 0;
+    int32_t m_block_kind = 0;
+    int32_t m_block_value = 0;
+    int32_t m_block_flag = 0;
+    int32_t m_block_shape = 0;
+    std::vector<std::vector<CPoint>> m_block_outline;
+    int32_t m_bBlockBuffer = 0;
+    int32_t m_bBoxBuffer = 0;
+    int32_t m_bGroupBuffer = 0;
+    int32_t m_bBufferSet = 0;
+    int32_t m_bWholeBuffer = 0;
+    CRect m_rcWholeBuffer;
+    int32_t m_bUserBuffer = 0;
+    int32_t m_bCommonOutline = 0;
+    CRect m_copy_rect;                              // carried by the marker file
+    CRect m_rcSaved;                                // free for the plot run
+    std::vector<uint32_t> m_arDefect;               // per ply: 1 cut, 0 to be cut again
+
+    // Placed geometry, marker coordinates.
+    std::vector<CPoint> m_ptsOutline;               // closed ring, no repeated end point
+    std::vector<CPoint> m_ptsBuffer;                // equals the outline without buffer
+    std::vector<CPoint> m_ptsNetLine;
+    CRect m_rcOutline;                              // bounds of m_ptsOutline (right/bottom inclusive)
+    CRect m_rcBuffer;
+    std::vector<CPoint> m_arNotchLiftPts;
+
+    // Scratch of the own nesting.
+    int32_t m_instances = 0;
+    double m_area = 0.0;
+    double m_sort_key1 = 0.0;
+    double m_sort_key2 = 0.0;
+};
+
+// A pattern piece. One class serves as the piece of a style (one size row per
+// size, owned by the style's m_plstPttns) and as a placed copy of one size row
+// on a marker or buffer marker (owned by the marker). Piece geometry is stored
+// in style units (c x 100 / style resolution = hundredths of a millimetre);
+// placed geometry (m_ptsOutline, m_ptsBuffer, rectangles) is in marker
+// coordinates, hundredths of a millimetre, y growing downwards.
+//
+// Ownership: the piece owns its elements and its companion; m_pStyle,
+// m_pStylePttn, m_box_pttn, m_arPlacedCopies and the element slots
+// (m_pGrainLine, m_pTwoPointLine, m_listInternal) only point.
+class CPttn : public PttnData {
+public:
+    using ElementPtr = std::unique_ptr<CPttnElement>;
+
+    CPttn() = default;
+    // Marks every placed copy orphaned (m_bDetached, style link cleared) and
+    // takes this copy out of its style piece's list of copies.
+    ~CPttn();
+    CPttn(const CPttn&) = delete;
+    CPttn& operator=(const CPttn&) = delete;
+
+    // Full deep copy: rows, elements, pose, placed geometry, companion. The copy
+    // keeps m_pStyle and m_pStylePttn but is entered in no list of copies and
+    // has no placed copies of its own. The caller owns it.
+    std::unique_ptr<CPttn> Clone() const;
+    // A copy of one size row (all rows for -1) as its row 0: texts, per-size
+    // values and every element list. A copied row's remaining is remaining +
+    // placed, its placed 0. With `placed_copy` set the copy's style piece is
+    // this piece, its pose is 0 and unmirrored, fold side 0, it has no
+    // companion and its placed outline is built from row 0; otherwise it gets
+    // its own companion. The caller owns it and enters it in m_arPlacedCopies.
+    std::unique_ptr<CPttn> CloneRows(int row, bool placed_copy) const;
+
+    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    // Sizes the per-row values to n rows (new rows default).
+    void SetRowCount(int n);
+
+    // Takes an element into m_listElements and files it by type: the grain line
+    // and the two-point line fill their slots, internal types join
+    // m_listInternal. Types 8 and 9 go to m_listOldAid instead. Returns it.
+    CPttnElement* AddElement(ElementPtr element);
+    // Removes an element from every list and slot and deletes it.
+    void RemoveElement(const CPttnElement* element);
+
+    // Size-row geometry, in style units. Element points of the piece's own
+    // element lists use the entry of the row; the row's own lists (outline,
+    // net line, contours, lines, pictures, darts, pleats, texts) are the
+    // row's. A point is "held" in a row when its letter code is 'x' (a
+    // direction value) or marks it absent in that size.
+    //
+    // Bounds of the row's outline points; (0, 0, 0, 0) without any.
+    CRect GetRowRect(int row) const;
+    // Area in square hundredths of a millimetre and perimeter in hundredths.
+    double GetArea(int row) const;
+    double GetPerimeter(int row) const;
+    // Radians of the row's grain line (second point minus first); 0 unless it
+    // has exactly two points.
+    double GetGrainAngle(int row) const;
+    // Moves the row so its outline bounds start at (0, 0); nothing without an outline.
+    void MoveRowToOrigin(int row);
+    // Mirrors the row across its outline bounds: axis 0 in x, 1 in y. Type-11
+    // elements, held points and texts stay.
+    void MirrorRow(int row, int axis);
+    // MirrorRow for one row or all (-1); axis 0 also swaps fold modes 3/4 and
+    // the two grain-line points, axis 1 swaps fold modes 1/2.
+    void FlipRows(int row, int axis);
+    // Turns every point of one row or all (-1) about the origin by the angle
+    // (degrees, brought into (-180, 180]); 'x' points get the turn added to
+    // their direction, points absent in the size stay; texts turn too.
+    void RotateRows(int row, double angle_deg);
+    // Turn one kind of the row's lists about the origin (radians); nothing at 0.
+    void RotateRowAidLines(int row, double angle);
+    void RotateRowAidLines2(int row, double angle);
+    void RotateRowFillLines(int row, double angle);
+    void RotateRowDarts(int row, double angle);
+    void RotateRowPleats(int row, double angle);
+    // Positions turn; escapement and orientation drop by the angle in tenths of a degree.
+    void RotateRowTexts(int row, double angle);
+    // An element of type 100 with the row's outline points whose code is not '~'.
+    CPttnElement BuildInnerRow(int row) const;
+    // Empties every per-size element list (one new list per row) and turns the
+    // old auxiliary lines into one type-0x200 line per row.
+    void FreeRowLists();
+    // Empty per-size lists, one per row, for a piece whose file lacks them.
+    void CreateContourLists() { m_arContours.assign(m_rows.size(), {}); }
+    void CreateQuiltLineLists() { m_arQuiltLines.assign(m_rows.size(), {}); }
+    void CreateSeamLineLists() { m_arSeamLines.assign(m_rows.size(), {}); }
+    void CreateSeamLineLists2() { m_arSeamLines2.assign(m_rows.size(), {}); }
+    void CreatePictureLists() { m_arPictures.assign(m_rows.size(), {}); }
+    void CreateTempAidLineLists() { m_arAidLines2.assign(m_rows.size(), {}); }
+    void CreateFillLineLists() { m_arFillLines.assign(m_rows.size(), {}); }
+    void CreateDartLists() { m_arDarts.assign(m_rows.size(), {}); }
+    void CreatePleatLists() { m_arPleats.assign(m_rows.size(), {}); }
+    // Numbers internal elements (never type 11): mode < 8 one number per element
+    // in list order for every row; mode >= 8 per row, present elements only.
+    void NumberInternalElements(int mode);
+    // Rescales all row geometry (and the companion) from m_dZoomX/Y to the new
+    // compensation percentages along each row's grain; nothing when unchanged.
+    void ApplyShrinkage(double zoom_x, double zoom_y);
+    // The same change on every placed copy, which is then rebuilt.
+    void ApplyShrinkageToCopies(double zoom_x, double zoom_y);
+    // Restores a folded row from a row of the unfolded piece: outline, net line
+    // and grain-line points, elements shifted back; clears the fold. Nothing
+    // when the row is not folded.
+    void CopyGrainLine(int row, const CPttn& unfolded, int unfolded_row);
+    // While two non-adjacent edges cross, the points of the smaller loop move
+    // onto the crossing (the count stays). Fewer than three points: nothing.
+    void RemoveOutlineLoops(int row);
+    // Refreshes the companion (m_pSourcePttn): mode 1 appends copies of the
+    // rows' outlines and net lines, mode 0 replaces them; both then copy the
+    // grain line and two-point line.
+    void RebuildRowElements(int row, int mode);
+
+    // Quantities.
+    // The style piece's row whose size index is this copy's; RowCount() of the
+    // style piece (or 0) when none.
+    int FindSourceSizeRow() const;
+    // Over this style piece's copies of the row's size that are in `list`:
+    // plies each (half, rounded down, for a folded copy); 0 when nothing of
+    // the row is placed.
+    int CountPlacedUnmirrored(int row, const std::vector<CPttn*>& list, int plies) const;
+    int CountPlacedMirrored(int row, const std::vector<CPttn*>& list, int plies) const;
+    // Remaining plus placed is 0 in every row.
+    bool IsQuantityZero() const;
+    // A point inside the row-0 outline for the label (piece units).
+    CPoint GetLabelPoint() const;
+
+    // Placed geometry from the pose. Row geometry is read in style units,
+    // placed geometry written in marker coordinates.
+    //
+    // The marker outline from the row's outline points (entry 0) by the pose,
+    // as a ring clockwise on the screen starting at its left-most point; then
+    // the net line, the buffer outline and both rectangles.
+    void RebuildOutline(int row);
+    void Rebuild() { RebuildOutline(0); }
+    // m_ptsNetLine from the row-0 net-line element; empty without one.
+    void RebuildNetOutline();
+    // m_ptsBuffer from m_ptsOutline and row 0's buffer: no buffer on a side
+    // switched off or covered by the fold; a rectangular buffer is the outline
+    // bounds grown by the distances; otherwise the registered builder (see
+    // model::SetBufferOutlineBuilder) or, without one, a copy of the outline.
+    void BuildBufferOutline();
+    CRect UpdateOutlineRect();
+    // Empty when the buffer outline has fewer than three points.
+    CRect UpdateBufferRect();
+
+    // Pose changes of a placed copy. Each refuses (returns false) while the
+    // piece is held unless forced: MoveBy while fixed or locked; turns and
+    // flips also while its orientation is fixed, it is a fusible block or it is
+    // bound to a group.
+    bool MoveBy(int32_t dx, int32_t dy, bool force);
+    // Turns about (cx, cy) in marker units; positive turns +x towards +y
+    // (clockwise on the screen). The angle is kept in [0, 360).
+    bool RotateAbout(double cx, double cy, double angle_deg, bool force);
+    // The offsets the pose would have after RotateAbout, rounded; changes nothing.
+    void CalcRotatePose(double cx, double cy, double angle_deg, int32_t& x, int32_t& y) const;
+    // About the centre of the buffer rectangle; 90 is clockwise on the screen.
+    void Rotate90() { rotate_about_box(90.0); }
+    void Rotate180() { rotate_about_box(180.0); }
+    void Rotate270() { rotate_about_box(270.0); }
+    // Mirrors the placed copy about the centre line of `about` (the buffer
+    // rectangle when null): axis 0 left-right (angle becomes -angle), axis 1
+    // top-bottom (angle becomes 180 - angle). Row 0 is mirrored in x, the
+    // mirrored flag toggles, and on axis 1 fold side 1 and 2 swap.
+    bool Flip(int axis, const CRect* about, bool force);
+    // Unmirrors, sets offsets and angle to 0 and rebuilds.
+    void ResetPose();
+    // Pose, fold side, row-0 fold mode, placed points and rectangles of another copy.
+    void CopyPoseFrom(const CPttn& other);
+    // 0 unchanged, 1 half turn, 2 flip top-bottom, 3 flip then half turn,
+    // 4 +90, 5 +270, 6 flip then +90, 7 flip then +270; about the box centre.
+    void ReflectAboutBoxCentre(int orientation);
+
+    std::vector<ElementPtr> m_listElements;     // every element except types 0, 8, 9, in order
+    std::vector<CPttnElement*> m_listInternal;  // internal elements, also in m_listElements
+    std::vector<ElementPtr> m_listOldAid;       // types 8 and 9 of very old files
+    std::vector<ElementPtr> m_listInnerRows;    // inner rows of old files (type 100)
+    CPttnElement* m_pGrainLine = nullptr;       // type 1; usable with exactly two points
+    CPttnElement* m_pTwoPointLine = nullptr;    // type 14
+
+    // Companion geometry: the unfolded outline and net-line rows, grain line and
+    // two-point line as read; folding and unfolding restore from it.
+    std::unique_ptr<CPttn> m_pSourcePttn;
+
+    std::vector<CPttn*> m_arPlacedCopies;       // copies on markers and buffer markers, placing order
+    std::vector<CPttn*> m_listTestedPttn;       // pieces compared in the current overlap pass
+
+private:
+    void copy_from(const CPttn& other, int row);
+    void rotate_about_box(double angle_deg);
+    bool pose_held() const;
+};

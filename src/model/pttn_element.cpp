@@ -1,0 +1,69 @@
+#include "model/pttn_element.h"
+
+#include <cstddef>
+
+namespace {
+
+std::vector<int32_t> pick(const std::vector<int32_t>& list, int row) {
+    if (row < 0)
+        return list;
+    if (row < static_cast<int>(list.size()))
+        return {list[row]};
+    return {};
+}
+
+}  // namespace
+
+CPttnElement CPttnElement::Clone(int row) const {
+    CPttnElement copy(m_nType);
+    copy.m_listItems.reserve(m_listItems.size());
+    for (const CGradedItem& item : m_listItems)
+        copy.m_listItems.push_back(item.CloneSizes(row));
+    copy.m_arNo = pick(m_arNo, row);
+    copy.m_arValue = pick(m_arValue, row);
+    copy.m_arInSize = pick(m_arInSize, row);
+    copy.m_arOnOutline = pick(m_arOnOutline, row);
+    for (std::size_t i = 0; i < m_arRowAttrs.size(); ++i)
+        copy.m_arRowAttrs[i] = pick(m_arRowAttrs[i], row);
+    copy.m_arStripeMarkNo = pick(m_arStripeMarkNo, row);
+    copy.m_bKeepTextSize = m_bKeepTextSize;
+    copy.m_line_kind = m_line_kind;
+    copy.m_bDone = m_bDone;
+    return copy;
+}
+
+bool CPttnElement::IsCutElementType(int32_t type) {
+    return (type >= 2 && type <= 5) || type == 7 || type == 13 || (type >= 20 && type <= 24) ||
+           (type >= 26 && type <= 38);
+}
+
+bool CPttnElement::IsInSize(int row) const {
+    return CGradedItem::At(m_arInSize, row, 1) != 0;
+}
+
+void CPttnElement::ResizeRows(int rows) {
+    const std::size_t n = rows < 0 ? 0 : static_cast<std::size_t>(rows);
+    m_arNo.resize(n, 0);
+    m_arValue.resize(n, 0);
+    m_arInSize.resize(n, 1);
+    m_arOnOutline.resize(n, 0);
+    for (auto& attrs : m_arRowAttrs)
+        attrs.resize(n, 0);
+    m_arStripeMarkNo.resize(n, 0);
+}
+
+bool CPttnElement::FlattenForSize(int size, double /*step*/, CPttnElement& out) const {
+    if (m_nType != model::kElemOutline && m_nType != model::kElemOldAidLine &&
+        m_nType != model::kElemOldAidLine2)
+        return false;
+    out = CPttnElement(m_nType);
+    out.m_line_kind = m_line_kind;
+    for (const CGradedItem& item : m_listItems) {
+        if (size < 0 || size >= item.SizeCount())
+            continue;
+        CGradedItem point;
+        point.AddSize(0, item.m_arX[size], item.m_arY[size]);
+        out.m_listItems.push_back(std::move(point));
+    }
+    return true;
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "model/graded_item.h"
+
+// Type codes of piece elements.
+namespace model {
+inline constexpr int32_t kElemOutline = 0;       // an outline row
+inline constexpr int32_t kElemGrainLine = 1;
+inline constexpr int32_t kElemDrillHole = 2;
+inline constexpr int32_t kElemButtonhole = 3;     // 30-38 are further buttonhole and mark shapes
+inline constexpr int32_t kElemButton = 4;
+inline constexpr int32_t kElemSlit = 5;
+inline constexpr int32_t kElemPleat = 7;          // 26-29 further pleats
+inline constexpr int32_t kElemOldAidLine = 8;     // 8 and 9: auxiliary lines of very old files
+inline constexpr int32_t kElemOldAidLine2 = 9;
+inline constexpr int32_t kElemOther = 11;         // never numbered
+inline constexpr int32_t kElemNotch = 13;
+inline constexpr int32_t kElemTwoPointLine = 14;
+inline constexpr int32_t kElemNetLine = 15;       // a net-line row
+inline constexpr int32_t kElemDartFirst = 20;     // 20-24 darts
+inline constexpr int32_t kElemDartLast = 24;
+inline constexpr int32_t kElemInnerRow = 100;
+inline constexpr int32_t kElemAidLine = 0x200;    // first auxiliary-line list
+inline constexpr int32_t kElemAidLine2 = 0x800;   // second auxiliary-line list
+inline constexpr int32_t kElemFillRect = 1000;
+}  // namespace model
+
+// A typed piece element (outline row, grain line, notch, drill hole, auxiliary
+// line...). Copies are deep: it owns its graded points by value. Per-size lists
+// are indexed by size row and sized by the creator (readers size them to the
+// piece's row count).
+class CPttnElement {
+public:
+    CPttnElement() = default;
+    explicit CPttnElement(int32_t type) : m_nType(type) {}
+
+    // Data of one size row (all rows for -1); a row past a list's end gives an
+    // empty list there.
+    CPttnElement Clone(int row) const;
+
+    // Types 2-5, 7, 13, 20-24 and 26-38: the internal elements that are numbered
+    // and cut.
+    static bool IsCutElementType(int32_t type);
+    bool IsCutElement() const { return IsCutElementType(m_nType); }
+
+    // Present in the row: the presence flag is not 0 (a missing entry counts as present).
+    bool IsInSize(int row) const;
+    // Resizes every per-size list to `rows`, new entries 0 (presence 1).
+    void ResizeRows(int rows);
+
+    // The polyline of one size of an element of type 0, 8 or 9, with its curve
+    // parts (points coded 'c') flattened at `step` style units; false for other
+    // types. The result has one size entry per point.
+    bool FlattenForSize(int size, double step, CPttnElement& out) const;
+
+    CGradedItem* First() { return m_listItems.empty() ? nullptr : &m_listItems.front(); }
+    CGradedItem* Last() { return m_listItems.empty() ? nullptr : &m_listItems.back(); }
+
+    int32_t m_nType = 0;
+    std::vector<CGradedItem> m_listItems;  // in order; an internal element's last point is its position
+
+    // The ten per-size lists.
+    std::vector<int32_t> m_arNo;            // number in that row (1, 2, ...), 0 none
+    std::vector<int32_t> m_arValue;         // second per-size number (cleared with m_arNo)
+    std::vector<int32_t> m_arInSize;        // non-zero: the element exists in that row
+    std::vector<int32_t> m_arOnOutline;     // notches: 1 on the cut outline, 0 on the net line
+    // Five attribute lists. Notch: [2] depth, [3] width. Auxiliary line (0x200):
+    // [2] line kind, [3] 1/2 keeps it out of some outputs, [4] non-zero: second
+    // display setting. Lines: [0] dash length, [1] gap length.
+    std::array<std::vector<int32_t>, 5> m_arRowAttrs;
+    std::vector<int32_t> m_arStripeMarkNo;  // number of the stripe mark linked in that row, 0 none
+
+    int32_t m_bKeepTextSize = 0;  // grain line only: non-zero turns its texts a quarter turn
+    int32_t m_line_kind = -1;      // old auxiliary lines (types 8, 9)
+    int32_t m_bDone = 0;           // notch already merged into the outline or collected for output
+
+    friend bool operator==(const CPttnElement&, const CPttnElement&) = default;
+};

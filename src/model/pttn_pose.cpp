@@ -1,0 +1,224 @@
+#include <cmath>
+
+#include "geometry/rounding.h"
+#include "model/pttn.h"
+#include "model/pttn_transform.h"
+#include "model/style.h"
+
+namespace model {
+namespace {
+BufferOutlineBuilder g_buffer_builder = nullptr;
+}  // namespace
+
+void SetBufferOutlineBuilder(BufferOutlineBuilder builder) {
+    g_buffer_builder = builder;
+}
+
+}  // namespace model
+
+namespace {
+
+double angle_in_turn(double deg) {
+    while (deg >= 360.0)
+        deg -= 360.0;
+    while (deg < 0.0)
+        deg += 360.0;
+    return deg;
+}
+
+std::vector<CPoint> element_to_marker(const CPttn& piece, const CPttnElement& element) {
+    std::vector<CPoint> out;
+    out.reserve(element.m_listItems.size());
+    for (const CGradedItem& item : element.m_listItems) {
+        if (item.m_arX.empty() || item.m_arY.empty())
+            continue;
+        out.push_back(model::PttnPointToMarker(piece, item.m_arX[0], item.m_arY[0]));
+    }
+    return out;
+}
+
+void offset_points(std::vector<CPoint>& points, int32_t dx, int32_t dy) {
+    for (CPoint& p : points)
+        p.Offset(dx, dy);
+}
+
+}  // namespace
+
+void CPttn::RebuildOutline(int row) {
+    m_ptsOutline.clear();
+    if (row >= 0 && row < static_cast<int>(m_arOutline.size()))
+        m_ptsOutline = element_to_marker(*this, m_arOutline[row]);
+    model::NormalizePointRing(1, m_ptsOutline);
+    RebuildNetOutline();
+    UpdateOutlineRect();
+    BuildBufferOutline();
+}
+
+void CPttn::RebuildNetOutline() {
+    m_ptsNetLine.clear();
+    if (!m_arNetLine.empty())
+        m_ptsNetLine = element_to_marker(*this, m_arNetLine[0]);
+}
+
+void CPttn::BuildBufferOutline() {
+    if (m_ptsOutline.empty())
+        return;
+    const PttnRow defaults;
+    const PttnRow& row = m_rows.empty() ? defaults : m_rows[0];
+    CRect d = row.buffer;
+    int32_t sides = row.buffer_sides;
+    switch (row.fold_mode) {
+    case 1: sides &= ~4; break;
+    case 2: sides &= ~8; break;
+    case 3: sides &= ~1; break;
+    case 4: sides &= ~2; break;
+    default: break;
+    }
+    if (!(sides & 1)) d.left = 0;
+    if (!(sides & 2)) d.right = 0;
+    if (!(sides & 4)) d.top = 0;
+    if (!(sides & 8)) d.bottom = 0;
+    const bool has_buffer = d.left > 0 || d.right > 0 || d.top > 0 || d.bottom > 0;
+
+    m_ptsBuffer = m_ptsOutline;
+    if (row.rect_buffer) {
+        const CRect r = model::PointsBoundRect(m_ptsOutline);
+        m_ptsBuffer = {{r.left - d.left, r.top - d.top},
+                       {r.right + d.right, r.top - d.top},
+                       {r.right + d.right, r.bottom + d.bottom},
+                       {r.left - d.left, r.bottom + d.bottom}};
+    } else if (has_buffer && model::g_buffer_builder) {
+        std::vector<CPoint> out;
+        if (model::g_buffer_builder(*this, d, sides, out) && out.size() > 2)
+            m_ptsBuffer = std::move(out);
+    }
+    UpdateBufferRect();
+}
+
+CRect CPttn::UpdateOutlineRect() {
+    m_rcOutline = model::PointsBoundRect(m_ptsOutline);
+    return m_rcOutline;
+}
+
+CRect CPttn::UpdateBufferRect() {
+    m_rcBuffer = m_ptsBuffer.size() > 2 ? model::PointsBoundRect(m_ptsBuffer) : CRect();
+    return m_rcBuffer;
+}
+
+bool CPttn::pose_held() const {
+    return m_bFixed || m_locked || m_orient_fixed || m_bFusibleBlock || m_bBound;
+}
+
+bool CPttn::MoveBy(int32_t dx, int32_t dy, bool force) {
+    if ((m_bFixed || m_locked) && !force)
+        return false;
+    m_offset_x += dx;
+    m_offset_y += dy;
+    offset_points(m_ptsOutline, dx, dy);
+    offset_points(m_ptsBuffer, dx, dy);
+    offset_points(m_ptsNetLine, dx, dy);
+    offset_points(m_arNotchLiftPts, dx, dy);
+    for (auto& ring : m_block_outline)
+        offset_points(ring, dx, dy);
+    m_rcOutline.OffsetRect(dx, dy);
+    m_rcBuffer.OffsetRect(dx, dy);
+    return true;
+}
+
+void CPttn::CalcRotatePose(double cx, double cy, double angle_deg, int32_t& x, int32_t& y) const {
+    double s = 0.0, c = 1.0;
+    geometry::SinCosDeg(angle_deg, s, c);
+    const double dx = m_offset_x - cx;
+    const double dy = m_offset_y - cy;
+    x = geometry::RoundToInt(cx + dx * c - dy * s);
+    y = geometry::RoundToInt(cy + dx * s + dy * c);
+}
+
+bool CPttn::RotateAbout(double cx, double cy, double angle_deg, bool force) {
+    if (pose_held() && !force)
+        return false;
+    double s = 0.0, c = 1.0;
+    geometry::SinCosDeg(angle_deg, s, c);
+    const double dx = m_offset_x - cx;
+    const double dy = m_offset_y - cy;
+    m_offset_x = cx + dx * c - dy * s;
+    m_offset_y = cy + dx * s + dy * c;
+    m_dAngle = angle_in_turn(m_dAngle + angle_deg);
+    Rebuild();
+    return true;
+}
+
+void CPttn::rotate_about_box(double angle_deg) {
+    const double cx = (static_cast<double>(m_rcBuffer.left) + m_rcBuffer.right) / 2.0;
+    const double cy = (static_cast<double>(m_rcBuffer.top) + m_rcBuffer.bottom) / 2.0;
+    RotateAbout(cx, cy, angle_deg, true);
+}
+
+bool CPttn::Flip(int axis, const CRect* about, bool force) {
+    if ((pose_held() || m_bGroupBuffer) && !force)
+        return false;
+    const CRect rc = about ? *about : m_rcBuffer;
+    const CRect row = GetRowRect(0);
+    MirrorRow(0, 0);
+    // The row is mirrored across its own x span, so the piece's origin moves:
+    // the span's image must land where the old outline's mirror image lies.
+    const double span = (static_cast<double>(row.left) + row.right) * 100.0 / model::StyleResolution(*this);
+    const double angle = axis == 0 ? -m_dAngle : 180.0 - m_dAngle;
+    double s = 0.0, c = 1.0;
+    geometry::SinCosDeg(angle, s, c);
+    if (axis == 0) {
+        const double mid2 = static_cast<double>(rc.left) + rc.right;
+        m_offset_x = mid2 - m_offset_x;
+    } else {
+        const double mid2 = static_cast<double>(rc.top) + rc.bottom;
+        m_offset_y = mid2 - m_offset_y;
+    }
+    m_offset_x -= span * c;
+    m_offset_y -= span * s;
+    m_dAngle = angle_in_turn(angle);
+    m_bMirrored = m_bMirrored ? 0 : 1;
+    if (axis == 1 && (m_nFoldSide == 1 || m_nFoldSide == 2))
+        m_nFoldSide = 3 - m_nFoldSide;
+    Rebuild();
+    return true;
+}
+
+void CPttn::ResetPose() {
+    if (m_bMirrored) {
+        MirrorRow(0, 0);
+        m_bMirrored = 0;
+    }
+    m_offset_x = 0.0;
+    m_offset_y = 0.0;
+    m_dAngle = 0.0;
+    Rebuild();
+}
+
+void CPttn::CopyPoseFrom(const CPttn& other) {
+    m_nFoldSide = other.m_nFoldSide;
+    if (!m_rows.empty() && !other.m_rows.empty()) {
+        m_rows[0].fold_mode = other.m_rows[0].fold_mode;
+        m_rows[0].rotate_free = other.m_rows[0].rotate_free;
+        m_rows[0].flip_allowed = other.m_rows[0].flip_allowed;
+    }
+    m_rcOutline = other.m_rcOutline;
+    m_rcBuffer = other.m_rcBuffer;
+    m_offset_x = other.m_offset_x;
+    m_offset_y = other.m_offset_y;
+    m_dAngle = other.m_dAngle;
+    m_bMirrored = other.m_bMirrored;
+    m_ptsOutline = other.m_ptsOutline;
+    m_ptsBuffer = other.m_ptsBuffer;
+}
+
+void CPttn::ReflectAboutBoxCentre(int orientation) {
+    const bool flip = orientation == 2 || orientation == 3 || orientation == 6 || orientation == 7;
+    if (flip)
+        Flip(1, nullptr, true);
+    switch (orientation) {
+    case 1: case 3: rotate_about_box(180.0); break;
+    case 4: case 6: rotate_about_box(90.0); break;
+    case 5: case 7: rotate_about_box(270.0); break;
+    default: break;
+    }
+}

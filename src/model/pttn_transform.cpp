@@ -1,0 +1,132 @@
+#include "model/pttn_transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/rounding.h"
+#include "model/pttn.h"
+#include "model/style.h"
+
+namespace model {
+
+int32_t StyleResolution(const CPttn& piece) {
+    return piece.m_pStyle && piece.m_pStyle->m_nResolution > 0 ? piece.m_pStyle->m_nResolution : 100;
+}
+
+CPoint PttnPointToMarker(const CPttn& piece, int32_t x, int32_t y) {
+    const double r = StyleResolution(piece);
+    const double xs = x * 100.0 / r;
+    const double ys = y * 100.0 / r;
+    const double a = geometry::DegToRad(piece.m_dAngle);
+    const double u = xs * std::cos(a) - ys * std::sin(a);
+    const double v = xs * std::sin(a) + ys * std::cos(a);
+    return {geometry::RoundToInt(u + piece.m_offset_x), geometry::RoundToInt(v + piece.m_offset_y)};
+}
+
+CPoint MarkerPointToPttn(const CPttn& piece, int32_t x, int32_t y) {
+    const double r = StyleResolution(piece);
+    const double dx = x - piece.m_offset_x;
+    const double dy = y - piece.m_offset_y;
+    const double a = geometry::DegToRad(piece.m_dAngle);
+    const double u = dx * std::cos(a) + dy * std::sin(a);
+    const double v = dy * std::cos(a) - dx * std::sin(a);
+    CPoint p(geometry::RoundToInt(r * u / 100.0), geometry::RoundToInt(r * v / 100.0));
+    if (piece.m_bMirrored && !piece.m_arOutline.empty()) {
+        const auto& items = piece.m_arOutline[0].m_listItems;
+        bool any = false;
+        int32_t lo = 0, hi = 0;
+        for (const CGradedItem& item : items) {
+            if (item.m_arX.empty())
+                continue;
+            const int32_t ix = item.m_arX[0];
+            lo = any ? std::min(lo, ix) : ix;
+            hi = any ? std::max(hi, ix) : ix;
+            any = true;
+        }
+        if (any)
+            p.x = lo + hi - p.x;
+    }
+    return p;
+}
+
+CPoint RotatePointAbout(int32_t cx, int32_t cy, int32_t x, int32_t y, double angle) {
+    const double dx = static_cast<double>(x) - cx;
+    const double dy = static_cast<double>(cy) - y;
+    return {cx + geometry::RoundToInt(dx * std::cos(angle) - dy * std::sin(angle)),
+            cy - geometry::RoundToInt(dx * std::sin(angle) + dy * std::cos(angle))};
+}
+
+void NormalizePointRing(int direction, std::vector<CPoint>& points) {
+    if (points.size() > 1 && points.front() == points.back())
+        points.pop_back();
+    if (points.size() < 2)
+        return;
+    const double area = RingArea(points);
+    const bool clockwise = area > 0;
+    if ((direction == 1) != clockwise && area != 0)
+        std::reverse(points.begin(), points.end());
+    const auto first = std::min_element(points.begin(), points.end(), [](CPoint a, CPoint b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    std::rotate(points.begin(), first, points.end());
+}
+
+bool ArePointsCollinear(CDblPoint a, CDblPoint b, CDblPoint c) {
+    if (a == b || b == c || a == c)
+        return true;
+    const double dy1 = b.y - a.y;
+    const double dy2 = c.y - b.y;
+    if (dy1 == 0 && dy2 == 0)
+        return true;
+    if (dy1 == 0 || dy2 == 0)
+        return false;
+    return dy1 * (c.x - b.x) == dy2 * (b.x - a.x);
+}
+
+CRect PointsBoundRect(const std::vector<CPoint>& points) {
+    if (points.empty())
+        return {};
+    CRect r(points[0].x, points[0].y, points[0].x, points[0].y);
+    for (const CPoint& p : points) {
+        r.left = std::min(r.left, p.x);
+        r.top = std::min(r.top, p.y);
+        r.right = std::max(r.right, p.x);
+        r.bottom = std::max(r.bottom, p.y);
+    }
+    return r;
+}
+
+double RingArea(const std::vector<CPoint>& points) {
+    double sum = 0.0;
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const CPoint& p = points[i];
+        const CPoint& q = points[(i + 1) % n];
+        sum += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    return sum / 2.0;
+}
+
+}  // namespace model
+
+namespace model {
+
+CPoint ApplyShrinkageToPoint(int32_t x, int32_t y, double angle, double old_x, double old_y,
+                             double new_x, double new_y) {
+    if (old_x == new_x && old_y == new_y)
+        return {x, y};
+    double u = 0.0, w = 0.0;
+    if (angle == 0.0) {
+        u = x / (old_x / 100 + 1) * (new_x / 100 + 1);
+        w = y / (old_y / 100 + 1) * (new_y / 100 + 1);
+    } else {
+        const double a = -angle;
+        const double g = (new_x / 100 + 1) * ((std::cos(a) * x - std::sin(a) * y) / (old_x / 100 + 1));
+        const double h = (new_y / 100 + 1) * ((y * std::cos(a) + x * std::sin(a)) / (old_y / 100 + 1));
+        u = std::cos(angle) * g - std::sin(angle) * h;
+        w = h * std::cos(angle) + g * std::sin(angle);
+    }
+    return {geometry::RoundToInt(u), geometry::RoundToInt(w)};
+}
+
+}  // namespace model

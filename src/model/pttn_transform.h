@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "geometry/dbl_point.h"
+#include "geometry/point.h"
+#include "geometry/rect.h"
+
+class CPttn;
+
+// Piece coordinates (style units, row 0) to marker coordinates and back, by
+// the piece's pose and its style's resolution (100 when it has no style).
+// No mirror is applied forwards: a mirrored piece's rows already hold mirrored
+// geometry; backwards the mirror is undone across the row-0 outline's x span.
+namespace model {
+
+int32_t StyleResolution(const CPttn& piece);
+CPoint PttnPointToMarker(const CPttn& piece, int32_t x, int32_t y);
+CPoint MarkerPointToPttn(const CPttn& piece, int32_t x, int32_t y);
+
+// (x, y) turned about (cx, cy) by `angle` radians, counter-clockwise on a
+// screen whose y grows downwards; each coordinate rounded with RoundToInt.
+CPoint RotatePointAbout(int32_t cx, int32_t cy, int32_t x, int32_t y, double angle);
+
+// Starts a closed ring at its left-most point (the top-most of equal ones)
+// and orients it: direction 1 clockwise on the screen (y down), 0
+// counter-clockwise. A repeated closing point is dropped. Fewer than 2 points
+// are left alone.
+void NormalizePointRing(int direction, std::vector<CPoint>& points);
+
+// Two of the points equal, or the three on one line; exact comparisons.
+bool ArePointsCollinear(CDblPoint a, CDblPoint b, CDblPoint c);
+
+// Bounds with right and bottom being the largest coordinates themselves;
+// (0, 0, 0, 0) for no points.
+CRect PointsBoundRect(const std::vector<CPoint>& points);
+
+// Signed shoelace area, positive for a ring clockwise on the screen.
+double RingArea(const std::vector<CPoint>& points);
+
+}  // namespace model
+
+namespace model {
+// A piece point measured under the old shrinkage percentages moved to the new
+// ones, in the frame turned by `angle` (radians; the grain direction), each
+// coordinate rounded with RoundToInt. Unchanged when old and new are equal.
+CPoint ApplyShrinkageToPoint(int32_t x, int32_t y, double angle, double old_x, double old_y,
+                             double new_x, double new_y);
+}  // namespace model

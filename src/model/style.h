@@ -1,0 +1,118 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/point.h"
+#include "geometry/point_list.h"
+#include "model/pttn.h"
+
+// A piece and the element number it carries a stripe mark on.
+struct CStripeLink {
+    CPttn* piece = nullptr;  // not owned
+    int32_t element_no = 0;
+    friend bool operator==(const CStripeLink&, const CStripeLink&) = default;
+};
+
+// A stripe or plaid matching mark of one size.
+class CStripeMark {
+public:
+    std::string m_name;
+    int32_t m_set_h = 0;      // position set, horizontal stripes
+    int32_t m_pos_h = 0;      // 0.01 mm
+    int32_t m_match_h = 0;
+    int32_t m_set_v = 0;
+    int32_t m_pos_v = 0;
+    int32_t m_match_v = 0;
+    CPoint m_ptOffset;        // offset inside its group
+    std::vector<CStripeLink> m_links;
+};
+
+// Marks of one size matched together.
+class CStripeGroup {
+public:
+    std::vector<CStripeMark*> m_marks;  // not owned
+    std::vector<CStripeLink> m_links;   // one per piece
+    int32_t m_horizontal = 0;
+    int32_t m_vertical = 0;
+};
+
+// A template of drill holes or notch shapes: code, polylines, reference points.
+struct CDrillShape {
+    int32_t code = 0;
+    std::vector<CPointList> lines;
+    CPoint ref1;
+    CPoint ref2;  // direction point
+};
+using CNotchShape = CDrillShape;
+
+// The order of one fabric: sets per size, and of them the sets cut reversed.
+struct CMarkerQuantity {
+    std::string fabric;
+    std::vector<int32_t> sets;
+    std::vector<int32_t> reverse_sets;
+};
+
+// A style: header, sizes, order and its pieces. Owns its pieces, stripe marks
+// and groups. Piece coordinates are style units: c x 100 / m_nResolution gives
+// hundredths of a millimetre.
+class CStyle {
+public:
+    CStyle();
+    virtual ~CStyle();
+    CStyle(const CStyle&) = delete;
+    CStyle& operator=(const CStyle&) = delete;
+
+    // Text slots 0-6 of the style file: customer, order number, style name,
+    // style fabric, fifth text, file path, file information.
+    std::string& TextSlot(int slot);
+    const std::string& TextSlot(int slot) const;
+
+    // Appends a piece, sets its style, and returns it.
+    CPttn* AddPttn(std::unique_ptr<CPttn> piece);
+    // Size names and order arrays to n sizes.
+    void SetSizeCount(int n);
+
+    int32_t m_nMagic = 0;            // first 32-bit value of the style file
+    int32_t m_version = 0;
+    int32_t m_header_h = 0;
+    int32_t m_nResolution = 100;     // style units per millimetre
+    int32_t m_nStyleId = 0;          // id in the design system's style database
+    int32_t m_style_id_value = 0;
+    int32_t m_header_values[2] = {-1, 0};
+    int64_t m_modified_time = 0;     // seconds since 1970, local time as stamped; 0 unknown
+    std::string m_strCustomer;
+    std::string m_strOrderNo;
+    std::string m_strName;
+    std::string m_strStyleFabric;
+    std::string m_fifth_text;
+    std::string m_strFilePath;
+    std::string m_strInfo;
+    std::vector<std::string> m_more_texts;               // six, shared-style files only
+    std::vector<std::vector<std::string>> m_text_tables;  // nine, shared-style files only
+    int32_t m_bFabricHidden = 0;
+    int32_t m_fabric_split = 0;      // every piece goes into every marker
+    int32_t m_undo_reset = 0;
+    int32_t m_read_scratch = 0;
+    int32_t m_bFromDatabase = 0;
+    int32_t m_file_flag = 0;
+
+    int32_t m_nSizes = 0;
+    std::vector<std::string> m_arSizeNames;
+    std::vector<std::string> m_size_texts2;
+    std::vector<int32_t> m_arSets;           // garments to cut per size
+    std::vector<int32_t> m_arReverseSets;    // of them, cut against the grain
+    std::vector<int32_t> m_arLayQuantity;    // written as the sets of a lay file
+    std::vector<int32_t> m_preset_size_order;
+
+    std::vector<std::unique_ptr<CPttn>> m_plstPttns;  // in file order
+    std::vector<CMarkerQuantity> m_listFabric;
+    std::vector<CDrillShape> m_arHoleKinds;
+    std::vector<CNotchShape> m_notch_shapes;
+    // By size index.
+    std::vector<std::vector<std::unique_ptr<CStripeMark>>> m_arStripeMarks;
+    std::vector<std::vector<std::unique_ptr<CStripeGroup>>> m_arStripeGroups;
+
+    CStyle* m_pSourceStyle = nullptr;  // a marker's copy: the document style it came from
+};
