@@ -1,0 +1,152 @@
+#pragma once
+// The persistent settings of the application object, without Qt. The Qt
+// program's CMarkerApp derives from this class, so every Part that says
+// theApp.<setting> or CMarkerApp::LoadSettings reaches it unchanged.
+//
+// LoadSettings reads everything once at start-up; SaveSettings writes it all
+// back once at close. In between the members are the live settings, read and
+// changed directly; nothing reaches the file before the save.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "appcore/color_set.h"
+#include "appcore/log_font.h"
+#include "appcore/settings_sections.h"
+#include "platform/result.h"
+
+namespace platform {
+class IniFile;
+}
+
+namespace appcore {
+
+// Where the settings files live; the default constructor takes the program's
+// own ("VX-YQM.ini", "color.set", "toolbar.set" through platform::settings_file).
+struct SettingsFiles {
+    std::filesystem::path profile;
+    std::filesystem::path color_set;
+    std::filesystem::path toolbar_set;
+
+    static SettingsFiles program_files();
+    static SettingsFiles in_folder(const std::filesystem::path& folder);
+};
+
+// Upper bound on "Projector" / "ProjectorCount": more screens than this is damage.
+inline constexpr int32_t kMaxProjectors = 64;
+
+}  // namespace appcore
+
+class CMarkerAppSettings {
+public:
+    // Every setting starts at its default.
+    CMarkerAppSettings();
+    explicit CMarkerAppSettings(appcore::SettingsFiles files);
+    virtual ~CMarkerAppSettings() = default;
+
+    const appcore::SettingsFiles& files() const { return m_files; }
+
+    // Reads "toolbar.set", the unit names and the whole profile, applying the
+    // load's corrections. m_lfDefault must be filled first.
+    void LoadSettings();
+    // Writes every setting back to the profile, keeping its other sections.
+    // The Qt side first puts the live values of the splitter row height, the
+    // document's piece-box sizes and the defect modes into their members.
+    Status SaveSettings();
+
+    // The profile keeps line breaks of label texts as a two-character code:
+    // "&~", or "&R" in profiles older than version 211.
+    std::string DecodeLineBreaks(std::string_view text) const;
+    static std::string EncodeLineBreaks(std::string_view text);
+
+    // Unit conversions in the current units of section "Unit".
+    double UnitsToLength(double internal) const;
+    static double UnitsToLengthIn(double internal, int length_code);
+    int32_t LengthToUnits(double value) const;
+    static int32_t LengthInToUnits(double value, int length_code);
+    double UnitsToArea(double internal) const;
+    double AreaToUnits(double value) const;
+    double GramsToWeight(double grams) const;
+    double WeightPerAreaToInternal(double value) const;
+    double InternalToWeightPerArea(double internal) const;
+
+    // Colour scheme and tool bar files. The loads append; a caller that
+    // reloads empties the arrays first.
+    bool LoadColorScheme();
+    void SetDefaultColors();
+    bool SaveColorScheme() const;
+    bool LoadToolbarLayout();
+    bool SaveToolbarLayout() const;
+
+    // The settings password ("Preferences" / "bUseSysPwd", "strUseSysPwd").
+    // `legacy_scrambled` is the typed text in the old scrambled form, used
+    // only while the stored value is still an old one; a right entry then
+    // replaces it with a salted hash.
+    bool CheckSettingsPassword(std::string_view typed, std::string_view legacy_scrambled = {});
+    void SetSettingsPassword(std::string_view typed);
+    void ClearSettingsPassword();
+
+    appcore::OtherSection Other{};
+    appcore::OutputSection Output{};
+    appcore::CapSection Cap{};
+    appcore::PrintStandardLineSection PrintStandardLine{};
+    appcore::UnitSection Unit{};
+    appcore::MarkerSection Marker{};
+    appcore::BufferViewSection BufferView{};
+    appcore::MarkerViewSection MarkerView{};
+    appcore::AutoSaveSection AutoSave{};
+    appcore::ShowItemsSection ShowItems{};
+    appcore::FilePathSection FilePath{};
+    appcore::PreferencesSection Preferences{};
+    appcore::AutoNestParameterSection AutoNestParameter{};
+    appcore::OutputBitmapSection OutputBitmap{};
+    appcore::PrintParaSection PrintPara{};
+    appcore::ProjectorSection Projector{};
+    appcore::FontsSection Fonts{};
+    appcore::SettingsSection Settings{};
+
+    std::vector<std::string> m_listRecentFiles;  // at most five, no empty entries
+    int32_t m_nSpeedStored = 0;  // "AutoNestParameter" / "Speed" as read, written back
+    int32_t m_nSpeed = 0;        // the working speed: 2 (fine) runs as 1
+    std::array<CMarkerDataItem, 5> m_arMarkerData;  // packed: the first m_nMarkerDataCount are used
+    int32_t m_nMarkerDataCount = 0;
+    std::vector<CProjectorItem> m_listProjectors;
+
+    // Start-up fills m_lfDefault from the default GUI font (character set 1)
+    // before the load; it is the default of every font key.
+    appcore::LogFont m_lfDefault;
+    appcore::LogFont m_fontMark;
+    appcore::LogFont m_fontShow;
+    appcore::LogFont m_fontSize;
+    appcore::LogFont m_fontStatus;
+    appcore::LogFont m_fontPrint;
+    appcore::LogFont m_fontPlot;
+    appcore::LogFont m_fontBitmap;
+    appcore::LogFont m_fontDescriptionPlot;
+    appcore::LogFont m_fontDescriptionPrint;
+    appcore::LogFont m_lfText;
+
+    // Derived at load from the string table and section "Unit"; not stored.
+    std::array<std::string, 6> m_strLengthUnitNames;
+    std::array<std::string, 6> m_strAreaUnitNames;
+    std::array<std::string, 6> m_strWeightUnitNames;
+    std::string m_strLengthUnit;
+    std::string m_strAreaUnit;
+    std::string m_strWeightUnit;
+    std::string m_strWeightPerAreaUnit;
+
+    std::vector<CColorSetEntry> m_arSchemeColors;
+    std::vector<CColorSetEntry> m_arSizeColors;
+    std::vector<CColorSetEntry> m_arStyleColors;
+    appcore::ToolbarTools m_arToolbarTools;
+
+private:
+    void read_profile(const platform::IniFile& ini);
+    void write_profile(platform::IniFile& ini);
+    void load_unit_names();
+
+    appcore::SettingsFiles m_files;
+};
