@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "model/pttn.h"
+#include "model/pttn_transform.h"
+#include "model/style.h"
+#include "test_pieces.h"
+
+using namespace model_test;
+
+namespace {
+
+std::vector<CPoint> sorted(std::vector<CPoint> points) {
+    std::sort(points.begin(), points.end(), [](CPoint a, CPoint b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    return points;
+}
+
+std::unique_ptr<CPttn> placed(CStyle& style, const std::vector<CPoint>& outline) {
+    CPttn* piece = add_piece(style, {outline});
+    return piece->CloneRows(0, true);
+}
+
+}  // namespace
+
+TEST(PttnPose, PointsGoToTheMarkerAndBack) {
+    struct Row {
+        const char* name;
+        int32_t resolution;
+        double angle;
+        double ox, oy;
+        bool exact;
+    };
+    for (const Row& r : {Row{"identity", 100, 0, 0, 0, true}, Row{"quarter", 100, 90, 1000, 2000, true},
+                         Row{"half", 100, 180, -350, 20, true}, Row{"three quarters", 100, 270, 5, 7, true},
+                         Row{"over a turn", 100, 450, 1000, 2000, true},
+                         Row{"tenth millimetre units", 10, 90, 400, 300, true},
+                         Row{"odd angle", 100, 33.3, 1234.5, -88.25, false},
+                         Row{"odd angle, coarse units", 40, -71.0, 10, 10, false}}) {
+        SCOPED_TRACE(r.name);
+        auto style = make_style(1);
+        style->m_nResolution = r.resolution;
+        auto piece = placed(*style, l_shape());
+        piece->m_dAngle = r.angle;
+        piece->m_offset_x = r.ox;
+        piece->m_offset_y = r.oy;
+        for (const CPoint& p : l_shape()) {
+            const CPoint m = model::PttnPointToMarker(*piece, p.x, p.y);
+            const CPoint back = model::MarkerPointToPttn(*piece, m.x, m.y);
+            if (r.exact) {
+                EXPECT_EQ(back, p);
+            } else {
+                // One unit of marker rounding is at most R / 100 style units.
+                const int tolerance = std::max(1, r.resolution / 100 + 1);
+                EXPECT_LE(std::abs(back.x - p.x), tolerance);
+                EXPECT_LE(std::abs(back.y - p.y), tolerance);
+            }
+        }
+    }
+}
+
+TEST(PttnPose, KnownPlacements) {
+    auto style = make_style(1);
+    auto piece = placed(*style, rectangle(100, 100));
+    piece->m_dAngle = 90;
+    piece->m_offset_x = 1000;
+    piece->m_offset_y = 2000;
+    EXPECT_EQ(model::PttnPointToMarker(*piece, 100, 0), CPoint(1000, 2100));
+    EXPECT_EQ(model::PttnPointToMarker(*piece, 0, 100), CPoint(900, 2000));
+    piece->m_dAngle = 0;
+    piece->m_offset_x = 12.5;
+    piece->m_offset_y = -12.5;
+    // Halves go up.
+    EXPECT_EQ(model::PttnPointToMarker(*piece, 0, 0), CPoint(13, -12));
+}
+
+TEST(PttnPose, TurningAndTurningBackRestoresTheOutline) {
+    struct Row {
+        const char* name;
+        double angle;
+        bool exact;
+    };
+    for (const Row& r : {Row{"90", 90, true}, Row{"180", 180, true}, Row{"270", 270, true},
+                         Row{"-90", -90, true}, Row{"17.5", 17.5, false}, Row{"123", 123, false}}) {
+        SCOPED_TRACE(r.name);
+        auto style = make_style(1);
+        auto piece = placed(*style, l_shape());
+        piece->MoveBy(3000, 1000, false);
+        const std::vector<CPoint> before = piece->m_ptsOutline;
+        ASSERT_TRUE(piece->RotateAbout(3333, 1777, r.angle, false));
+        EXPECT_NE(piece->m_ptsOutline, before);
+        ASSERT_TRUE(piece->RotateAbout(3333, 1777, -r.angle, false));
+        ASSERT_EQ(piece->m_ptsOutline.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (r.exact) {
+                EXPECT_EQ(piece->m_ptsOutline[i], before[i]);
+            } else {
+                EXPECT_LE(std::abs(piece->m_ptsOutline[i].x - before[i].x), 1);
+                EXPECT_LE(std::abs(piece->m_ptsOutline[i].y - before[i].y), 1);
+            }
+        }
+        EXPECT_GE(piece->m_dAngle, 0.0);
+        EXPECT_LT(piece->m_dAngle, 360.0);
+    }
+}
+
+TEST(PttnPose, QuarterTurnKeepsTheBoxCentre) {
+    auto style = make_style(1);
+    auto piece = placed(*style, rectangle(1000, 400));
+    piece->MoveBy(500, 500, false);
+    piece->Rotate90();
+    EXPECT_EQ(piece->m_rcOutline, CRect(800, 200, 1200, 1200));
+    EXPECT_EQ(piece->m_ptsOutline.front(), CPoint(800, 200));  // left-most first, clockwise
+    piece->Rotate270();
+    EXPECT_EQ(piece->m_rcOutline, CRect(500, 500, 1500, 900));
+    EXPECT_DOUBLE_EQ(piece->m_dAngle, 0.0);
+}
+
+TEST(PttnPose, FlipMirrorsAboutTheBoxAndBack) {
+    for (int axis : {0, 1}) {
+        SCOPED_TRACE(axis);
+        auto style = make_style(1);
+        auto piece = placed(*style, l_shape());
+        piece->MoveBy(2000, 300, false);
+        piece->RotateAbout(0, 0, 90, false);
+        const std::vector<CPoint> before = piece->m_ptsOutline;
+        const CRect box = piece->m_rcBuffer;
+
+        ASSERT_TRUE(piece->Flip(axis, nullptr, false));
+        EXPECT_EQ(piece->m_bMirrored, 1);
+        std::vector<CPoint> expected;
+        for (CPoint p : before)
+            expected.push_back(axis == 0 ? CPoint(box.left + box.right - p.x, p.y)
+                                         : CPoint(p.x, box.top + box.bottom - p.y));
+        EXPECT_EQ(sorted(piece->m_ptsOutline), sorted(expected));
+        EXPECT_EQ(piece->m_rcBuffer, box);
+
+        ASSERT_TRUE(piece->Flip(axis, nullptr, false));
+        EXPECT_EQ(piece->m_bMirrored, 0);
+        EXPECT_EQ(piece->m_ptsOutline, before);
+    }
+}
+
+TEST(PttnPose, HeldPiecesRefuseUnlessForced) {
+    struct Row {
+        const char* name;
+        int32_t CPttn::*flag;
+        bool moves;
+        bool turns;
+    };
+    for (const Row& r : {Row{"fixed", &CPttn::m_bFixed, false, false}, Row{"locked", &CPttn::m_locked, false, false},
+                         Row{"orientation fixed", &CPttn::m_orient_fixed, true, false},
+                         Row{"bound", &CPttn::m_bBound, true, false}}) {
+        SCOPED_TRACE(r.name);
+        auto style = make_style(1);
+        auto piece = placed(*style, rectangle(100, 100));
+        piece.get()->*r.flag = 1;
+        EXPECT_EQ(piece->MoveBy(10, 10, false), r.moves);
+        EXPECT_EQ(piece->RotateAbout(0, 0, 90, false), r.turns);
+        EXPECT_EQ(piece->Flip(0, nullptr, false), r.turns);
+        const CRect box = piece->m_rcOutline;
+        EXPECT_TRUE(piece->MoveBy(10, 0, true));
+        EXPECT_EQ(piece->m_rcOutline, CRect(box.left + 10, box.top, box.right + 10, box.bottom));
+    }
+}
+
+TEST(PttnPose, BufferFollowsTheRowSettings) {
+    struct Row {
+        const char* name;
+        CRect distances;
+        int32_t sides;
+        int32_t rect;
+        int32_t fold;
+        CRect expected;
+    };
+    // The outline is 1000 x 500 at the origin; builder-less outline buffers are the outline.
+    for (const Row& r : {Row{"none", {}, 15, 0, 0, {0, 0, 1000, 500}},
+                         Row{"rectangular", {10, 20, 30, 40}, 15, 1, 0, {-10, -20, 1030, 540}},
+                         Row{"sides off", {10, 20, 30, 40}, 1 | 8, 1, 0, {-10, 0, 1000, 540}},
+                         Row{"folded up loses the top", {10, 20, 30, 40}, 15, 1, 1, {-10, 0, 1030, 540}},
+                         Row{"outline buffer without builder", {10, 20, 30, 40}, 15, 0, 0, {0, 0, 1000, 500}}}) {
+        SCOPED_TRACE(r.name);
+        auto style = make_style(1);
+        auto piece = placed(*style, rectangle(1000, 500));
+        piece->m_rows[0].buffer = r.distances;
+        piece->m_rows[0].buffer_sides = r.sides;
+        piece->m_rows[0].rect_buffer = r.rect;
+        piece->m_rows[0].fold_mode = r.fold;
+        piece->BuildBufferOutline();
+        EXPECT_EQ(piece->m_rcBuffer, r.expected);
+    }
+}
+
+TEST(PttnPose, BufferBuilderIsUsedForOutlineBuffers) {
+    model::SetBufferOutlineBuilder([](const CPttn& p, const CRect& d, int32_t, std::vector<CPoint>& out) {
+        const CRect r = p.m_rcOutline;
+        out = {{r.left - d.left, r.top}, {r.right, r.top}, {r.right, r.bottom}};
+        return true;
+    });
+    auto style = make_style(1);
+    auto piece = placed(*style, rectangle(1000, 500));
+    piece->m_rows[0].buffer = CRect(50, 0, 0, 0);
+    piece->BuildBufferOutline();
+    model::SetBufferOutlineBuilder(nullptr);
+    EXPECT_EQ(piece->m_rcBuffer, CRect(-50, 0, 1000, 500));
+}
