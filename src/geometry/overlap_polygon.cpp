@@ -1,0 +1,104 @@
+#include "geometry/overlap_polygon.h"
+
+#include <algorithm>
+
+#include "geometry/polygon.h"
+#include "geometry/rounding.h"
+
+namespace geometry {
+
+int32_t overlap_allowance(double max_overlap_mm) {
+    return RoundToInt(max_overlap_mm * 100) + 21;
+}
+
+}  // namespace geometry
+
+namespace {
+
+constexpr int32_t kProbe = 2;
+
+bool boxes_meet(const CRect& a, const CRect& b) {
+    return !(a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top);
+}
+
+bool vertex_strictly_inside(const std::vector<CPoint>& vertices, const std::vector<CPoint>& ring) {
+    return std::any_of(vertices.begin(), vertices.end(), [&](CPoint p) {
+        return geometry::point_in_polygon(ring.data(), ring.size(), p) > 0;
+    });
+}
+
+// A vertex of `vertices` on the boundary of `ring` with a probe point around
+// it strictly inside both outlines.
+bool boundary_vertex_overlaps(const std::vector<CPoint>& vertices, const std::vector<CPoint>& ring) {
+    for (CPoint p : vertices) {
+        if (geometry::point_in_polygon(ring.data(), ring.size(), p) != 0)
+            continue;
+        for (int dx = -kProbe; dx <= kProbe; dx += kProbe) {
+            for (int dy = -kProbe; dy <= kProbe; dy += kProbe) {
+                if (dx == 0 && dy == 0)
+                    continue;
+                const CPoint q(p.x + dx, p.y + dy);
+                if (geometry::point_in_polygon(ring.data(), ring.size(), q) > 0 &&
+                    geometry::point_in_polygon(vertices.data(), vertices.size(), q) > 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool meet(const std::vector<CPoint>& a, const CRect& ra, const std::vector<CPoint>& b, const CRect& rb) {
+    if (!boxes_meet(ra, rb))
+        return false;
+    return geometry::outlines_cross_properly(a, b) || vertex_strictly_inside(a, b) || vertex_strictly_inside(b, a);
+}
+
+}  // namespace
+
+void COverlapPolygon::SetPoints(const CPoint* points, int count) {
+    m_points.assign(points, points + std::max(count, 0));
+    m_rcBound = CRect();
+    if (m_points.empty())
+        return;
+    m_rcBound = CRect(m_points[0].x, m_points[0].y, m_points[0].x, m_points[0].y);
+    for (CPoint p : m_points) {
+        m_rcBound.left = std::min(m_rcBound.left, p.x);
+        m_rcBound.top = std::min(m_rcBound.top, p.y);
+        m_rcBound.right = std::max(m_rcBound.right, p.x);
+        m_rcBound.bottom = std::max(m_rcBound.bottom, p.y);
+    }
+}
+
+void COverlapPolygon::Clear() {
+    m_points.clear();
+    m_points.shrink_to_fit();
+    m_rcBound = CRect();
+}
+
+bool COverlapPolygon::Overlaps(const COverlapPolygon& other, int32_t allowance) const {
+    if (m_points.empty() || other.m_points.empty() || !boxes_meet(m_rcBound, other.m_rcBound))
+        return false;
+    if (geometry::outlines_cross_properly(m_points, other.m_points)) {
+        std::vector<CPoint> moved(other.m_points.size());
+        for (int sx = -1; sx <= 1; ++sx) {
+            for (int sy = -1; sy <= 1; ++sy) {
+                if (sx == 0 && sy == 0)
+                    continue;
+                const int32_t dx = sx * allowance, dy = sy * allowance;
+                std::transform(other.m_points.begin(), other.m_points.end(), moved.begin(),
+                               [&](CPoint p) { return CPoint(p.x + dx, p.y + dy); });
+                CRect box = other.m_rcBound;
+                box.OffsetRect(dx, dy);
+                if (!meet(m_points, m_rcBound, moved, box))
+                    return false;
+            }
+        }
+        return true;
+    }
+    return vertex_strictly_inside(m_points, other.m_points) || vertex_strictly_inside(other.m_points, m_points) ||
+           boundary_vertex_overlaps(m_points, other.m_points) || boundary_vertex_overlaps(other.m_points, m_points);
+}
+
+int COverlapPolygon::PtInPolygon(int32_t x, int32_t y) const {
+    return geometry::point_in_polygon(m_points.data(), m_points.size(), CPoint(x, y));
+}
