@@ -331,6 +331,32 @@ public:
     // grain line and two-point line.
     void RebuildRowElements(int row, int mode);
 
+    // Folding of symmetric pieces. Fold modes: 1 up, 2 down, 3 left, 4 right;
+    // the fold line runs through the middle of the row's outline bounds and
+    // becomes that edge of the half that is kept (mode 1 keeps the lower half
+    // with the fold line on top). The half comes from the unfolded outline of
+    // the companion (this piece's, else its style piece's) and the row is
+    // moved to the origin afterwards.
+    //
+    // Builds the folded geometry of the row; false for the side opposite the
+    // current fold, an unknown side or a half of fewer than three points.
+    // `use_style_row` takes the style piece's companion row of this copy's size.
+    bool MakeFoldCopy(bool use_style_row, int row, int side);
+    // Folds an unfolded row; nothing when it is folded already.
+    void Fold(int row, int side);
+    // A placed copy: unfolds when folded, folds row 0 to `mode` and puts the
+    // half at angle 0 on the top-left of the previous outline bounds. The style
+    // piece's placed quantity of the size drops by what the copy stops
+    // counting, (plies + 1) / 2, and its remaining grows by the same.
+    void ChangeFold(int mode, int plies);
+    // A placed copy: clears the fold side; a folded row 0 gets its unfolded
+    // geometry back and (plies + 1) / 2 moves from the style piece's remaining
+    // to its placed quantity of the size.
+    void Unfold(int plies);
+    // Marker edge of the fold line from row 0's fold mode and the angle in
+    // quarter turns: 1 top, 2 bottom, 3 left; 0 unfolded or at the right end.
+    int IsFoldOrientationValid() const;
+
     // Quantities.
     // The style piece's row whose size index is this copy's; RowCount() of the
     // style piece (or 0) when none.

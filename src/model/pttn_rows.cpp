@@ -429,46 +429,6 @@ void CPttn::ApplyShrinkageToCopies(double zoom_x, double zoom_y) {
     }
 }
 
-void CPttn::CopyGrainLine(int row, const CPttn& unfolded, int unfolded_row) {
-    if (row < 0 || row >= RowCount() || m_rows[row].fold_mode == 0)
-        return;
-    const CRect before = GetRowRect(row);
-    if (unfolded_row >= 0 && unfolded_row < static_cast<int>(unfolded.m_arOutline.size()) &&
-        row < static_cast<int>(m_arOutline.size()))
-        m_arOutline[row] = unfolded.m_arOutline[unfolded_row];
-    if (unfolded_row >= 0 && unfolded_row < static_cast<int>(unfolded.m_arNetLine.size()) &&
-        row < static_cast<int>(m_arNetLine.size()))
-        m_arNetLine[row] = unfolded.m_arNetLine[unfolded_row];
-    const CRect after = GetRowRect(row);
-    if (m_pGrainLine && unfolded.m_pGrainLine) {
-        auto& mine = m_pGrainLine->m_listItems;
-        const auto& theirs = unfolded.m_pGrainLine->m_listItems;
-        for (size_t i = 0; i < std::min(mine.size(), theirs.size()); ++i) {
-            if (row < mine[i].SizeCount() && unfolded_row < theirs[i].SizeCount()) {
-                mine[i].m_arX[row] = theirs[i].m_arX[unfolded_row];
-                mine[i].m_arY[row] = theirs[i].m_arY[unfolded_row];
-            }
-        }
-    }
-    // Folding moved the kept half to the origin; its elements go back with it.
-    const int32_t dx = after.left - before.left;
-    const int32_t dy = after.top - before.top;
-    if (dx != 0 || dy != 0) {
-        for (const ElementPtr& e : m_listElements) {
-            if (e.get() == m_pGrainLine || !e->IsInSize(row))
-                continue;
-            for (CGradedItem& item : e->m_listItems) {
-                if (row >= item.SizeCount() || is_direction_code(CGradedItem::At(item.m_arCode, row)) ||
-                    item.IsSkippedInSize(row))
-                    continue;
-                item.m_arX[row] += dx;
-                item.m_arY[row] += dy;
-            }
-        }
-    }
-    m_rows[row].fold_mode = 0;
-}
-
 void CPttn::RemoveOutlineLoops(int row) {
     if (row < 0 || row >= static_cast<int>(m_arOutline.size()))
         return;

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "model/pttn.h"
+#include "model/style.h"
+#include "test_pieces.h"
+
+using namespace model_test;
+
+namespace {
+
+// Symmetric about x = 500.
+std::vector<CPoint> house() {
+    return {{0, 0}, {1000, 0}, {1000, 600}, {500, 900}, {0, 600}};
+}
+
+CPttn* house_piece(CStyle& style) {
+    CPttn* piece = add_piece(style, {house()});
+    piece->AddElement(graded_element(model::kElemDrillHole, {{{700, 300}}}));
+    piece->RebuildRowElements(-1, 1);
+    return piece;
+}
+
+}  // namespace
+
+TEST(PttnFold, FoldKeepsOneHalfAtTheOrigin) {
+    struct Row {
+        const char* name;
+        int side;
+        std::vector<CPoint> half;
+    };
+    for (const Row& r : {Row{"left: fold line on the left", 3, {{0, 0}, {500, 0}, {500, 600}, {0, 900}}},
+                         Row{"right: fold line on the right", 4, {{0, 0}, {500, 0}, {500, 900}, {0, 600}}},
+                         Row{"up: lower half", 1, {{1000, 0}, {1000, 150}, {500, 450}, {0, 150}, {0, 0}}}}) {
+        SCOPED_TRACE(r.name);
+        auto style = make_style(1);
+        CPttn* piece = house_piece(*style);
+        const double area = piece->GetArea(0);
+        piece->Fold(0, r.side);
+        EXPECT_EQ(piece->m_rows[0].fold_mode, r.side);
+        EXPECT_EQ(outline_of(*piece, 0), r.half);
+        EXPECT_EQ(piece->GetRowRect(0).TopLeft(), CPoint(0, 0));
+        if (r.side >= 3) {
+            EXPECT_DOUBLE_EQ(piece->GetArea(0), area / 2);
+        }
+
+        // A second fold does nothing; restoring brings the whole row back.
+        piece->Fold(0, r.side == 3 ? 4 : 3);
+        EXPECT_EQ(outline_of(*piece, 0), r.half);
+        piece->CopyGrainLine(0, *piece->m_pSourcePttn, 0);
+        EXPECT_EQ(piece->m_rows[0].fold_mode, 0);
+        EXPECT_EQ(outline_of(*piece, 0), house());
+        EXPECT_EQ(piece->m_listInternal[0]->m_listItems[0].m_arX[0], 700);
+    }
+}
+
+TEST(PttnFold, OppositeSideIsRefused) {
+    auto style = make_style(1);
+    CPttn* piece = house_piece(*style);
+    piece->Fold(0, 3);
+    EXPECT_FALSE(piece->MakeFoldCopy(false, 0, 4));
+    EXPECT_FALSE(piece->MakeFoldCopy(false, 0, 7));
+    EXPECT_TRUE(piece->MakeFoldCopy(false, 0, 1));
+}
+
+TEST(PttnFold, FoldingAPlacedCopyMovesItsShareOfThePlies) {
+    for (int plies : {1, 2, 3, 4}) {
+        SCOPED_TRACE(plies);
+        auto style = make_style(1);
+        CPttn* piece = house_piece(*style);
+        piece->m_rows[0].remaining = 10;
+        piece->m_rows[0].placed = plies;
+        auto copy = piece->CloneRows(0, true);
+        piece->m_arPlacedCopies.push_back(copy.get());
+        copy->MoveBy(300, 200, false);
+
+        copy->ChangeFold(3, plies);
+        EXPECT_EQ(copy->m_rows[0].fold_mode, 3);
+        EXPECT_EQ(copy->m_rcOutline, CRect(300, 200, 800, 1100));
+        EXPECT_EQ(copy->m_nFoldSide, 3);
+        // The folded copy now counts plies / 2.
+        EXPECT_EQ(piece->m_rows[0].placed, plies / 2);
+        EXPECT_EQ(piece->m_rows[0].placed + piece->m_rows[0].remaining, 10 + plies);
+        EXPECT_EQ(piece->CountPlacedUnmirrored(0, {copy.get()}, plies), plies / 2);
+
+        copy->Unfold(plies);
+        EXPECT_EQ(copy->m_rows[0].fold_mode, 0);
+        EXPECT_EQ(copy->m_nFoldSide, 0);
+        EXPECT_EQ(piece->m_rows[0].placed, plies);
+        EXPECT_EQ(piece->m_rows[0].remaining, 10);
+        EXPECT_EQ(copy->m_rcOutline.Width(), 1000);
+    }
+}
+
+TEST(PttnFold, FoldEdgeFollowsQuarterTurns) {
+    struct Row {
+        int mode;
+        double angle;
+        int edge;
+    };
+    for (const Row& r : {Row{0, 0, 0}, Row{1, 0, 1}, Row{2, 0, 2}, Row{3, 0, 3}, Row{4, 0, 0}, Row{1, 90, 0},
+                         Row{1, 180, 2}, Row{1, 270, 3}, Row{4, 90, 2}, Row{3, 89.9, 1}}) {
+        SCOPED_TRACE(testing::Message() << r.mode << " at " << r.angle);
+        CPttn piece;
+        piece.SetRowCount(1);
+        piece.m_rows[0].fold_mode = r.mode;
+        piece.m_dAngle = r.angle;
+        EXPECT_EQ(piece.IsFoldOrientationValid(), r.edge);
+    }
+}
