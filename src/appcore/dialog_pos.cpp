@@ -1,5 +1,6 @@
 #include "appcore/dialog_pos.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/ini_file.h"
@@ -11,20 +12,12 @@ namespace {
 constexpr std::string_view kScreenSection = "WINDOWS_DEVICE_CAP";
 // The reads went into 128-character buffers.
 constexpr size_t kMaxValue = 127;
-
-std::string_view trim(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
+constexpr std::string_view kBlanks = " \t\r\n";
 
 // atoi: blanks, a sign, decimal digits; the rest is ignored. Wraps at 32 bits
 // rather than overflowing.
 int32_t read_decimal(std::string_view s) {
-    s = trim(s);
+    s.remove_prefix(std::min(s.find_first_not_of(kBlanks), s.size()));
     bool negative = false;
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
         negative = s.front() == '-';
@@ -68,8 +61,7 @@ std::string format_dialog_rect(const DialogRect& r) {
 }
 
 DialogRestore parse_dialog_rect(std::string_view value) {
-    value = trim(value);
-    if (value.empty())
+    if (value.find_first_not_of(kBlanks) == std::string_view::npos)
         return {DialogPlacement::Centre, {}};
     int32_t numbers[4];
     for (int i = 0; i < 3; ++i) {

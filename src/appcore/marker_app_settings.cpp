@@ -12,11 +12,12 @@ namespace appcore {
 
 SettingsFiles SettingsFiles::program_files() {
     return {platform::settings_file("VX-YQM.ini"), platform::settings_file("color.set"),
-            platform::settings_file("toolbar.set")};
+            platform::settings_file("toolbar.set"), platform::data_folder() / "private" / "VX-YQM.credentials"};
 }
 
 SettingsFiles SettingsFiles::in_folder(const std::filesystem::path& folder) {
-    return {folder / "VX-YQM.ini", folder / "color.set", folder / "toolbar.set"};
+    return {folder / "VX-YQM.ini", folder / "color.set", folder / "toolbar.set",
+            folder / "private" / "VX-YQM.credentials"};
 }
 
 namespace {
@@ -26,6 +27,9 @@ namespace {
 const std::string& unit_name(const std::array<std::string, 6>& names, int code) {
     return names[code >= 0 && code < 6 ? static_cast<size_t>(code) : 0];
 }
+
+constexpr std::string_view kSecretSection = "Preferences";
+constexpr std::string_view kSecretKey = "SQLPassword";
 
 // Files of a few kilobytes; anything larger is not ours.
 constexpr std::uintmax_t kMaxSetFileBytes = 16u << 20;
@@ -55,6 +59,7 @@ void CMarkerAppSettings::LoadSettings() {
     load_unit_names();
     const platform::IniFile ini(m_files.profile);
     read_profile(ini);
+    load_credentials();
     m_strLengthUnit = appcore::unit_name(m_strLengthUnitNames, Unit.Length);
     m_strAreaUnit = appcore::unit_name(m_strAreaUnitNames, Unit.Square);
     m_strWeightUnit = appcore::unit_name(m_strWeightUnitNames, Unit.Weight);
@@ -67,7 +72,39 @@ Status CMarkerAppSettings::SaveSettings() {
     // bar layout, language) survive.
     platform::IniFile ini(m_files.profile);
     write_profile(ini);
-    return ini.save();
+    Status profile = ini.save();
+    Status credentials = save_credentials();
+    return profile ? credentials : profile;
+}
+
+// A profile of an older program may still hold the password; it is read from
+// there until the first save moves it (write_profile leaves it out).
+void CMarkerAppSettings::load_credentials() {
+    const platform::IniFile credentials(m_files.credentials);
+    if (credentials.has_key(appcore::kSecretSection, appcore::kSecretKey))
+        Preferences.SQLPassword = credentials.get_string(appcore::kSecretSection, appcore::kSecretKey);
+}
+
+Status CMarkerAppSettings::save_credentials() const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (Preferences.SQLPassword.empty()) {
+        fs::remove(m_files.credentials, ec);
+        return {};
+    }
+    const fs::path folder = m_files.credentials.parent_path();
+    fs::create_directories(folder, ec);
+    // Owner-only before anything is written into it, so that not even the
+    // temporary file of the atomic save is readable by others.
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (ec)
+        return Status::error("cannot make " + folder.string() + " private: " + ec.message());
+    platform::IniFile credentials(m_files.credentials);
+    credentials.write_string(appcore::kSecretSection, appcore::kSecretKey, Preferences.SQLPassword);
+    Status st = credentials.save_as(m_files.credentials);
+    fs::permissions(m_files.credentials, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace, ec);
+    return st;
 }
 
 std::string CMarkerAppSettings::DecodeLineBreaks(std::string_view text) const {

@@ -26,10 +26,13 @@ namespace appcore {
 
 // Where the settings files live; the default constructor takes the program's
 // own ("VX-YQM.ini", "color.set", "toolbar.set" through platform::settings_file).
+// The database login password is kept apart from the profile, in a file only
+// its owner can read (the profile may sit beside the program for all to read).
 struct SettingsFiles {
     std::filesystem::path profile;
     std::filesystem::path color_set;
     std::filesystem::path toolbar_set;
+    std::filesystem::path credentials;  // its folder is made owner-only
 
     static SettingsFiles program_files();
     static SettingsFiles in_folder(const std::filesystem::path& folder);
@@ -147,6 +150,8 @@ private:
     void read_profile(const platform::IniFile& ini);
     void write_profile(platform::IniFile& ini);
     void load_unit_names();
+    void load_credentials();
+    Status save_credentials() const;
 
     appcore::SettingsFiles m_files;
 };

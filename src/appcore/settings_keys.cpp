@@ -51,6 +51,7 @@ public:
     }
     // Modes that start off at every start.
     void written_only(std::string_view, int32_t& value) { value = 0; }
+    void secret(std::string_view key, std::string& value) { text(key, value, ""); }
 
 private:
     const platform::IniFile& m_ini;
@@ -81,6 +82,8 @@ public:
         m_ini.write_int(m_section, s + "CharSet", value.lfCharSet);
     }
     void written_only(std::string_view key, int32_t& value) { m_ini.write_int(m_section, key, value); }
+    // Kept in the credentials file instead (CMarkerAppSettings::SaveSettings).
+    void secret(std::string_view key, std::string&) { m_ini.delete_key(m_section, key); }
 
 private:
     platform::IniFile& m_ini;
@@ -338,7 +341,7 @@ void visit_preferences(V& v, CMarkerAppSettings& s) {
     VX_INT(p, SWDashNullLength, 400);
 
     VX_TEXT(p, SQLServer, "");
-    VX_TEXT(p, SQLPassword, "");
+    v.secret("SQLPassword", p.SQLPassword);
     VX_TEXT(p, SQLUserId, "");
     VX_TEXT(p, SQLDatabase, "");
 

@@ -259,7 +259,9 @@ struct PreferencesSection {
     int32_t SWDashNullLength;
 
     std::string SQLServer;
-    std::string SQLPassword;  // the database login needs it back, so it cannot be hashed
+    // The login needs it back, so it cannot be hashed; it is saved to the
+    // owner-only credentials file, not the profile (SettingsFiles).
+    std::string SQLPassword;
     std::string SQLUserId;
     std::string SQLDatabase;
 

@@ -258,7 +258,6 @@ const std::map<std::string, std::vector<KeyText>> kDefaults = {
         {"SWDashPlotLength", "100"},
         {"SWDashNullLength", "400"},
         {"SQLServer", ""},
-        {"SQLPassword", ""},
         {"SQLUserId", ""},
         {"SQLDatabase", ""},
         {"SmallPieceLength", "2147483647.000000"},
@@ -698,4 +697,24 @@ TEST(SettingsStore, UnchangedProfileFolderStaysWritable) {
     TempDir dir;
     CMarkerAppSettings s(SettingsFiles::in_folder(dir.path / "missing"));
     EXPECT_FALSE(s.SaveSettings());  // the folder does not exist: reported, not thrown
+}
+
+TEST(SettingsStore, DatabasePasswordLeavesTheProfileForAPrivateFile) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    CMarkerAppSettings s = loaded(dir, "[Preferences]\nSQLServer=db\nSQLPassword=old pw\n");
+    EXPECT_EQ(s.Preferences.SQLPassword, "old pw");  // an older profile's value still counts once
+
+    const platform::IniFile ini = saved(s);
+    EXPECT_FALSE(ini.has_key("Preferences", "SQLPassword"));
+    EXPECT_EQ(ini.get_string("Preferences", "SQLServer"), "db");
+    const fs::path file = s.files().credentials;
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(file.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(loaded(dir, nullptr).Preferences.SQLPassword, "old pw");
+
+    s.Preferences.SQLPassword.clear();
+    saved(s);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(loaded(dir, nullptr).Preferences.SQLPassword, "");
 }
