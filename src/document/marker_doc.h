@@ -1,0 +1,158 @@
+#pragma once
+// The one document of the program. It lives from start-up to shut-down and is
+// emptied and refilled for every New, Open and import. It holds the set of
+// markers with one active marker, whose definition and figures it keeps as
+// working copies while the marker is active (StoreActiveMarker copies them
+// back), and the values of the marker-file header.
+//
+// Qt-free: questions and messages go through the Prompt given at construction.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/marker_set.h"
+#include "platform/prompt.h"
+#include "platform/result.h"
+
+class CWriteBuffer;
+namespace document {
+class OutputFile;
+}
+
+// The nesting parameters of a production cut plan that a marker file may carry
+// (the header's nesting block); the keys of "QueueNestPara" in "SuperNest.para".
+struct NestBlock {
+    int32_t NestTime = 0;
+    double NestEfficiency = 0.0;
+    int32_t SetEfficiency = 0;
+    int32_t NestOperation = 0;
+    int32_t ColorDiffType = 0;
+    int32_t NestSectionH = 0;
+    int32_t NestSectionV = 0;
+    int32_t SetPttnsGapType = 0;
+    int32_t ColorDiff = 0;
+    int32_t Gradient = 0;
+    int32_t AllowOverlap = 0;
+    int32_t SizeOrderByUpToDown = 0;
+    int32_t NestKeepLeft = 0;
+    int32_t NestSection = 0;
+    int32_t SetPttnsGap = 0;
+    int32_t SectionAberration = 0;
+    int32_t NestJustMarkerPieces = 0;
+    int32_t NestWithDeleteAllPiecesBufferMarker = 0;
+    int32_t NotLimitMarkerLength = 0;
+    double OverlapDis = 0.0;
+    double SetPttnsOverlapValue = 0.0;
+    double SetPttnsBufferValue = 0.0;
+    int32_t VerticalSetsInMaxColor = 0;
+
+    friend bool operator==(const NestBlock&, const NestBlock&) = default;
+};
+
+class CMarkerDoc {
+public:
+    explicit CMarkerDoc(platform::Prompt& prompt);
+    virtual ~CMarkerDoc();
+    CMarkerDoc(const CMarkerDoc&) = delete;
+    CMarkerDoc& operator=(const CMarkerDoc&) = delete;
+
+    // Empties the document: styles, markers, selections; no marker is active.
+    void DeleteContents();
+    // Makes marker i active: its definition and figures become the working
+    // copies and its lists the ones the views show. i = -1 deactivates.
+    void ActivateMarker(int i);
+    // Copies the working values back into marker i.
+    void StoreActiveMarker(int i);
+    void DeleteAllMarkers();
+
+    CMarker* ActiveMarker() { return m_set.At(m_iActiveMarker); }
+    // The active marker's placed and buffer lists; nullptr with no active marker.
+    CMarker::PttnList* PlacedPttns();
+    CMarker::PttnList* BufferPttns();
+
+    // Reading (marker_doc_file.cpp). Each refuses a foreign, newer, damaged or
+    // truncated file with a message through the prompt and leaves the document
+    // exactly as it was; on success the document holds the file's markers.
+    bool ReadMarkerFileByPath(const std::filesystem::path& path, bool show_error);
+    // `image` is the whole file; `path` names it in messages. With
+    // `do_not_activate` the active marker index is the file's but nothing is
+    // activated (callers that only measure markers).
+    bool ReadMarkerFile(std::string image, const std::filesystem::path& path, bool do_not_activate);
+
+    // Writing. Stores the active marker, then replaces the file atomically: a
+    // failed save leaves the old file as it was.
+    bool SaveMarkerFile(const std::filesystem::path& path);
+    // The whole file into `file` through a 100,000,000-byte buffer.
+    Status WriteMarkerToFile(document::OutputFile& file);
+    void WriteMarkerHeader(CWriteBuffer& out);
+    // The placed-outline record of a marker for the production database.
+    Status WriteOutlinesToFile(document::OutputFile& file, const CMarker& marker);
+    void WritePlacedOutlines(CWriteBuffer& out, const CMarker& marker);
+
+    platform::Prompt& m_prompt;
+
+    // File.
+    std::filesystem::path m_strPathName;
+    std::string m_magic = "VXMF";
+    int16_t m_major_written = 3;
+    int16_t m_minor_written = 62;
+    int32_t m_newest_version = 362;
+    int16_t m_major_read = 0;
+    int16_t m_minor_read = 0;
+    int32_t m_version_read = 0;
+    int32_t m_carried = 0;          // header integer kept from the file and written back
+    int32_t m_calc_mode = 0;        // 3 while material-calculation files are created
+    int32_t m_database_id = -1;     // record in the production database, -1 none
+    int32_t m_piece_write_mode = 0; // 0 ordinary, 1 only the placed part, 2 lay save
+    bool m_save_one_marker = false;
+    std::string m_save_marker_name;
+    // The production cut-plan state the header carries: -1 none, 0 being
+    // prepared (the nesting block follows), 1 being processed.
+    int32_t m_cut_plan_state = -1;
+    NestBlock m_nest_block;
+    bool m_modified = false;
+    bool m_autosave = false;        // set while an automatic save writes its copy
+
+    // Markers.
+    CMarkerSet m_set;
+    int32_t m_iActiveMarker = -1;
+    int32_t m_preview_index = -1;
+    bool m_has_marker = false;
+
+    // The active marker's values while it is active.
+    CMarkerDef m_def;
+    std::string m_name;
+    MarkerFigures m_figures;
+    FabricPicture* m_picture = nullptr;          // the active marker's, not owned
+    MarkerAnnotations* m_annotations = nullptr;  // the active marker's, not owned
+    std::vector<CPttn*> m_marker_selection;      // placed pieces with the selected flag
+    std::vector<CPttn*> m_buffer_selection;
+
+    // The document's styles and their file paths, parallel.
+    std::vector<std::unique_ptr<CStyle>> m_styles;
+    std::vector<std::string> m_style_paths;
+
+    // Settings that reach the marker file. The plot preference of the
+    // cutting order replaces every definition's cut-order index on reading;
+    // notch length and width (0.01 mm) give the size points of drill holes
+    // and buttons of very old files.
+    int32_t m_cut_order_setting = -1;
+    double m_notch_length = 1000.0;
+    double m_notch_width = 100.0;
+
+    // Flags.
+    bool m_calc_link = false;
+    bool m_calc_running = false;
+    int32_t m_calc_plies = 1;  // plies of the lay while m_calc_running
+    bool m_merge_no_dialog = false;
+    std::filesystem::path m_merge_path;
+    bool m_reading_shrinkage = false;
+
+private:
+    void show_file_message(int message_id, const std::filesystem::path& path);
+};
+
+// Set by the document's constructor.
+extern CMarkerDoc* g_pDoc;

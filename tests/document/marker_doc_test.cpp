@@ -1,0 +1,143 @@
+#include "document/marker_doc.h"
+
+#include <gtest/gtest.h>
+
+#include "marker_fixture.h"
+
+namespace {
+
+struct MarkerSnapshot {
+    std::string name;
+    CMarkerDef def;
+    MarkerFigures figures;
+    std::vector<const CPttn*> placed;
+    std::vector<const CPttn*> buffer;
+    std::vector<PttnRow> placed_rows;
+    std::vector<const CStyle*> styles;
+};
+
+std::vector<MarkerSnapshot> snapshot(const CMarkerSet& set) {
+    std::vector<MarkerSnapshot> out;
+    for (const auto& m : set.m_markers) {
+        MarkerSnapshot s{m->m_name, m->m_def, m->m_figures, {}, {}, {}, {}};
+        for (const auto& p : m->m_placed) {
+            s.placed.push_back(p.get());
+            s.placed_rows.push_back(p->m_rows.at(0));
+        }
+        for (const auto& p : m->m_buffer)
+            s.buffer.push_back(p.get());
+        for (const auto& st : m->m_styles)
+            s.styles.push_back(st.get());
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+void expect_same(const std::vector<MarkerSnapshot>& a, const std::vector<MarkerSnapshot>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(a[i].name);
+        EXPECT_EQ(a[i].name, b[i].name);
+        EXPECT_EQ(a[i].def, b[i].def);
+        EXPECT_EQ(a[i].figures, b[i].figures);
+        EXPECT_EQ(a[i].placed, b[i].placed);
+        EXPECT_EQ(a[i].buffer, b[i].buffer);
+        EXPECT_EQ(a[i].placed_rows, b[i].placed_rows);
+        EXPECT_EQ(a[i].styles, b[i].styles);
+    }
+}
+
+}  // namespace
+
+TEST(MarkerDoc, SwitchingMarkersKeepsEachMarkersPiecesAndDefinition) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc doc(prompt);
+    EXPECT_EQ(g_pDoc, &doc);
+    fixture::fill(doc);
+    ASSERT_EQ(doc.m_set.Count(), 2);
+    ASSERT_NE(doc.m_set.At(0)->m_def.m_width, doc.m_set.At(1)->m_def.m_width);
+    const auto before = snapshot(doc.m_set);
+
+    for (int round = 0; round < 3; ++round) {
+        for (int next : {1, 0}) {
+            doc.StoreActiveMarker(doc.m_iActiveMarker);
+            doc.ActivateMarker(next);
+            EXPECT_EQ(doc.m_iActiveMarker, next);
+            EXPECT_EQ(doc.m_name, doc.m_set.At(next)->m_name);
+            EXPECT_EQ(doc.m_def, doc.m_set.At(next)->m_def);
+            EXPECT_EQ(doc.m_figures, doc.m_set.At(next)->m_figures);
+            EXPECT_EQ(doc.PlacedPttns(), &doc.m_set.At(next)->m_placed);
+            EXPECT_EQ(doc.m_annotations, &doc.m_set.At(next)->m_annotations);
+        }
+    }
+    expect_same(before, snapshot(doc.m_set));
+}
+
+TEST(MarkerDoc, WorkingValuesGoBackOnlyIntoTheActiveMarker) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc doc(prompt);
+    fixture::fill(doc);
+    const CMarkerDef lining = doc.m_set.At(1)->m_def;
+
+    doc.m_def.m_width = 160000;
+    doc.m_figures.picture_x = 11;  // origin x and y stay two values
+    doc.m_figures.picture_y = 22;
+    doc.m_figures.used_length = 777;
+    // Until stored, the marker's own copy is stale.
+    EXPECT_EQ(doc.m_set.At(0)->m_def.m_width, 150000);
+    doc.StoreActiveMarker(0);
+    doc.ActivateMarker(1);
+    EXPECT_EQ(doc.m_def, lining);
+    doc.ActivateMarker(0);
+    EXPECT_EQ(doc.m_def.m_width, 160000);
+    EXPECT_EQ(doc.m_figures.picture_x, 11);
+    EXPECT_EQ(doc.m_figures.picture_y, 22);
+    EXPECT_EQ(doc.m_figures.used_length, 777);
+    EXPECT_EQ(doc.m_set.At(1)->m_def, lining);
+}
+
+TEST(MarkerDoc, SelectionFollowsTheSelectedFlags) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc doc(prompt);
+    fixture::fill(doc);
+    CMarker& cotton = *doc.m_set.At(0);
+    cotton.m_placed[1]->m_bSelected = 1;
+    cotton.m_buffer[0]->m_bSelected = 1;
+    doc.ActivateMarker(1);
+    EXPECT_TRUE(doc.m_marker_selection.empty());
+    doc.ActivateMarker(0);
+    EXPECT_EQ(doc.m_marker_selection, std::vector<CPttn*>{cotton.m_placed[1].get()});
+    EXPECT_EQ(doc.m_buffer_selection, std::vector<CPttn*>{cotton.m_buffer[0].get()});
+}
+
+TEST(MarkerDoc, ClearingFreesEverythingAndDeactivates) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc doc(prompt);
+    fixture::fill(doc);
+    doc.DeleteContents();
+    EXPECT_EQ(doc.m_set.Count(), 0);
+    EXPECT_EQ(doc.m_iActiveMarker, -1);
+    EXPECT_EQ(doc.ActiveMarker(), nullptr);
+    EXPECT_EQ(doc.PlacedPttns(), nullptr);
+    EXPECT_EQ(doc.m_annotations, nullptr);
+    EXPECT_FALSE(doc.m_has_marker);
+    // The same document takes the next file.
+    fixture::fill(doc);
+    EXPECT_EQ(doc.m_set.Count(), 2);
+    EXPECT_EQ(doc.m_iActiveMarker, 0);
+    // Activating a marker that does not exist shows none.
+    doc.ActivateMarker(5);
+    EXPECT_EQ(doc.m_iActiveMarker, -1);
+}
+
+TEST(MarkerDoc, DefinitionDefaults) {
+    const CMarkerDef def;
+    EXPECT_EQ(def.m_width, 150000);
+    EXPECT_EQ(def.m_length, 400000);
+    EXPECT_EQ(def.m_plies, 1);
+    EXPECT_EQ(def.m_reserved_index, -1);
+    EXPECT_EQ(def.m_cut_order_index, -1);
+    const CMarker marker;
+    EXPECT_EQ(marker.m_figures.tile_height, 5000);
+    EXPECT_EQ(marker.m_figures.stripe_repeat_x, 10000.0);
+}
