@@ -48,7 +48,6 @@ public:
     // Every setting starts at its default.
     CMarkerAppSettings();
     explicit CMarkerAppSettings(appcore::SettingsFiles files);
-    virtual ~CMarkerAppSettings() = default;
 
     const appcore::SettingsFiles& files() const { return m_files; }
 
