@@ -1,0 +1,248 @@
+#include "engine/api/group_slots.h"
+#include "engine/api/slot_frame.h"
+#include "engine/api/support_link.h"
+#include "engine/model/marker_execute.h"
+#include "engine/model/marker_import.h"
+#include "engine/model/marker_settings.h"
+
+namespace qlk {
+
+namespace {
+
+int get_version(int* version) {
+    api_log(QLK_GET_VERSION, log_out{});
+    *version = QLK_INTERFACE_VERSION;
+    return QLK_OK;
+}
+
+int init() {
+    api_log(QLK_INIT);
+    return library_init();
+}
+
+int init_ex() {
+    api_log(QLK_INIT_EX);
+    return library_init();
+}
+
+int deinit() {
+    api_log(QLK_DEINIT);
+    library_deinit();
+    return QLK_OK;
+}
+
+// ids 0-4: type 0 sub-kinds; 5-8: mirror flags; 9-12: marks; all of kind 0.
+int create_predefined_groups(marker_t& m) {
+    if (const int status = slot_reserve_groups(13))
+        return status;
+    int id = -1;
+    for (int s = 0; s <= 4; ++s) {
+        if (const int status = slot_add_group(1, s, &id))
+            return status;
+        if (id != s)
+            return marker_fail(m, QLK_REFUSED);
+        m.groups.items[id].kind = 0;
+    }
+    const struct { int (*slot)(int, int, int*); int flag; int id; } flags[] = {
+        {slot_add_flag_group_a, 1, 5}, {slot_add_flag_group_a, 0, 6},
+        {slot_add_flag_group_b, 1, 7}, {slot_add_flag_group_b, 0, 8}};
+    for (const auto& f : flags) {
+        if (const int status = f.slot(1, f.flag, &id))
+            return status;
+        if (id != f.id)
+            return marker_fail(m, QLK_REFUSED);
+        m.groups.items[id].kind = 0;
+    }
+    for (const auto& [type, flag] : {std::pair{6, 0}, std::pair{6, 1}, std::pair{7, 0}, std::pair{7, 1}}) {
+        group_t* g = nullptr;
+        if (group_container_append(m.groups, &g, &id) != 0)
+            return marker_fail(m, QLK_OUT_OF_MEMORY);
+        g->type = type;
+        g->a = flag;
+    }
+    return m.groups.count == 13 ? QLK_OK : marker_fail(m, QLK_REFUSED);
+}
+
+int begin_marker() {
+    api_log(QLK_BEGIN_MARKER);
+    return engine_operation([](engine_t& e) -> int {
+        e.search->wait_for_run();
+        marker_reset(e.marker);
+        run_context_reset(e.run_context);
+        e.marker.begun = 1;
+        return create_predefined_groups(e.marker);
+    });
+}
+
+int execute() {
+    api_log(QLK_EXECUTE);
+    return marker_operation([](marker_t& m) -> int {
+        engine_t& e = *library().engine;
+        if (const int status = before_execute(m))
+            return marker_fail(m, status);
+        if (!e.search->build_problem(m))
+            return marker_fail(m, QLK_REFUSED);
+        if (const int status = build_result_rows(m, e.run_context))
+            return marker_fail(m, status);
+        m.executed = 1;
+        return QLK_OK;
+    });
+}
+
+int slot_set_marker_name_utf8(const char* text) {
+    api_log(QLK_SET_MARKER_NAME_UTF8);
+    return engine_operation([&](engine_t& e) -> int {
+        set_marker_name_utf8(e.marker, text ? name_from_utf8(text) : std::u16string{});
+        return QLK_OK;
+    });
+}
+
+int slot_set_marker_name(const char16_t* text) {
+    api_log(QLK_SET_MARKER_NAME);
+    return engine_operation([&](engine_t& e) -> int {
+        set_marker_name(e.marker, text);
+        return QLK_OK;
+    });
+}
+
+int set_overlap(int v) {
+    api_log(QLK_SET_OVERLAP, v);
+    return marker_operation([&](marker_t& m) -> int {
+        for (int level = 0; level < 3; ++level) {
+            // Each level passes the whole admission test again.
+            if (const int status = level == 0 ? 0 : marker_admission(m))
+                return status;
+            if (const int status = settings_set_overlap_level(m, level, v))
+                return status;
+        }
+        return QLK_OK;
+    });
+}
+
+template <int Slot, int Level>
+int set_overlap_level(int v) {
+    api_log(Slot, v);
+    return marker_operation([&](marker_t& m) -> int { return settings_set_overlap_level(m, Level, v); });
+}
+
+int set_buffer(int b, int flag) {
+    api_log(QLK_SET_BUFFER, b, flag);
+    return marker_operation([&](marker_t& m) -> int { return settings_set_buffer_all(m, b, flag); });
+}
+
+int set_buffer_0(int b, int flag) {
+    api_log(QLK_SET_BUFFER_0, b, flag);
+    return marker_operation([&](marker_t& m) -> int { return settings_set_buffer_level(m, 0, b, flag, true); });
+}
+
+template <int Slot, int Level>
+int set_buffer_level(int b) {
+    api_log(Slot, b);
+    return marker_operation([&](marker_t& m) -> int { return settings_set_buffer_level(m, Level, b, 0, false); });
+}
+
+int set_gap_options(int a, int b, int g) {
+    api_log(QLK_SET_GAP_OPTIONS, a, b, g);
+    return marker_operation([&](marker_t& m) -> int { return settings_set_gap_options(m, a, b, g); });
+}
+
+int set_search_mode(int mode) {
+    api_log(QLK_SET_SEARCH_MODE, mode);
+    return marker_operation([&](marker_t& m) -> int { return settings_set_search_mode(m, mode); });
+}
+
+int set_search_level(int level) {
+    api_log(QLK_SET_SEARCH_LEVEL, level);
+    return marker_operation([&](marker_t& m) -> int { return settings_set_search_level(m, level); });
+}
+
+int set_rotation_range(int flag, double angle_1, double angle_2) {
+    api_log(QLK_SET_ROTATION_RANGE, flag, angle_1, angle_2);
+    return marker_operation([&](marker_t& m) -> int { return settings_set_rotation_range(m, flag, angle_1, angle_2); });
+}
+
+int add_tilt_range(double from, double to, int steps) {
+    api_log(QLK_ADD_TILT_RANGE, from, to, steps);
+    return marker_operation([&](marker_t& m) -> int { return settings_add_tilt_range(m, from, to, steps); });
+}
+
+int set_engine_option(int v) {
+    api_log(QLK_SET_ENGINE_OPTION, v);
+    library().engine_timing_log = v;
+    return QLK_OK;
+}
+
+int set_api_call_log(int flag) {
+    const api_log_hooks& h = installed_api_log_hooks();
+    if (h.set_enabled)
+        h.set_enabled(flag);
+    return QLK_OK;
+}
+
+int set_validation_level(int level) {
+    api_log(QLK_SET_VALIDATION_LEVEL, level);
+    return engine_operation([&](engine_t& e) -> int {
+        if (static_cast<unsigned>(level) > 2)
+            return QLK_INVALID_ARGUMENT;
+        e.marker.validation_level = level;
+        return QLK_OK;
+    });
+}
+
+int set_dump_data(int flag) {
+    api_log(QLK_SET_DUMP_DATA, flag);
+    return engine_operation([&](engine_t& e) -> int {
+        if (static_cast<unsigned>(flag) > 1)
+            return QLK_INVALID_ARGUMENT;
+        e.marker.dump_flag = flag;
+        return QLK_OK;
+    });
+}
+
+int set_run_option(int flag) {
+    api_log(QLK_SET_RUN_OPTION, flag);
+    return engine_operation([&](engine_t& e) -> int {
+        if (static_cast<unsigned>(flag) > 1)
+            return QLK_INVALID_ARGUMENT;
+        e.run_context.run_log_on = flag;
+        return QLK_OK;
+    });
+}
+
+int slot_get_last_error_text(char* buffer, int* size) {
+    return engine_operation([&](engine_t& e) -> int { return get_last_error_text(e.marker, buffer, size); });
+}
+
+}  // namespace
+
+void fill_marker_slots(qlk_op_t* t) {
+    t[QLK_GET_VERSION] = as_op(get_version);
+    t[QLK_INIT] = as_op(init);
+    t[QLK_INIT_EX] = as_op(init_ex);
+    t[QLK_DEINIT] = as_op(deinit);
+    t[QLK_BEGIN_MARKER] = as_op(begin_marker);
+    t[QLK_EXECUTE] = as_op(execute);
+    t[QLK_SET_MARKER_NAME_UTF8] = as_op(slot_set_marker_name_utf8);
+    t[QLK_SET_MARKER_NAME] = as_op(slot_set_marker_name);
+    t[QLK_SET_OVERLAP] = as_op(set_overlap);
+    t[QLK_SET_OVERLAP_0] = as_op(set_overlap_level<QLK_SET_OVERLAP_0, 0>);
+    t[QLK_SET_OVERLAP_1] = as_op(set_overlap_level<QLK_SET_OVERLAP_1, 1>);
+    t[QLK_SET_OVERLAP_2] = as_op(set_overlap_level<QLK_SET_OVERLAP_2, 2>);
+    t[QLK_SET_BUFFER] = as_op(set_buffer);
+    t[QLK_SET_BUFFER_0] = as_op(set_buffer_0);
+    t[QLK_SET_BUFFER_1] = as_op(set_buffer_level<QLK_SET_BUFFER_1, 1>);
+    t[QLK_SET_BUFFER_2] = as_op(set_buffer_level<QLK_SET_BUFFER_2, 2>);
+    t[QLK_SET_GAP_OPTIONS] = as_op(set_gap_options);
+    t[QLK_SET_SEARCH_MODE] = as_op(set_search_mode);
+    t[QLK_SET_SEARCH_LEVEL] = as_op(set_search_level);
+    t[QLK_SET_ROTATION_RANGE] = as_op(set_rotation_range);
+    t[QLK_ADD_TILT_RANGE] = as_op(add_tilt_range);
+    t[QLK_SET_ENGINE_OPTION] = as_op(set_engine_option);
+    t[QLK_SET_API_CALL_LOG] = as_op(set_api_call_log);
+    t[QLK_SET_VALIDATION_LEVEL] = as_op(set_validation_level);
+    t[QLK_SET_DUMP_DATA] = as_op(set_dump_data);
+    t[QLK_GET_LAST_ERROR_TEXT] = as_op(slot_get_last_error_text);
+    t[QLK_SET_RUN_OPTION] = as_op(set_run_option);
+}
+
+}  // namespace qlk

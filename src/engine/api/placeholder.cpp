@@ -1,1 +1,0 @@
-// The engine's entry points arrive with the engine's own sources.

@@ -1,0 +1,20 @@
+#pragma once
+// The marker-side steps of execute: validation, layers and their relation
+// texts, the rotation option and the result rows of the executed marker.
+#include "engine/model/marker.h"
+#include "engine/model/run_context.h"
+
+namespace qlk {
+
+// 0 or the first marker error code (2-5, 11-17) of validation level 1.
+int validate_marker(const marker_t& m);
+// Trims the containers, validates at the marker's level (the error code is
+// kept in the marker), merges single value groups, builds the layer matrix
+// and applies the rotation option. 0 or a status.
+int before_execute(marker_t& m);
+// Layer numbers of the instance shapes and the (L+1) x (L+1) relation texts.
+int build_layer_matrix(marker_t& m);
+// One row per stencil with its first record fresh; 0, 2 or 3.
+int build_result_rows(const marker_t& m, run_context_t& rows);
+
+}  // namespace qlk

@@ -1,0 +1,64 @@
+#include "engine/model/run_context.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace qlk {
+
+placement_t fresh_placement(int32_t present) {
+    placement_t p{};
+    p.present = present;
+    p.x = no_position;
+    p.y = no_position;
+    p.mark_b = 1;
+    p.link = -1;
+    return p;
+}
+
+bool result_rows_reserve(run_context_t& record, int32_t n, int32_t total) {
+    if (n < 0)
+        return false;
+    if (record.row_capacity < n || (!record.rows && n > 0)) {
+        int64_t capacity = record.row_capacity > 0 ? record.row_capacity : 512;
+        while (capacity < n)
+            capacity += capacity;
+        if (capacity > INT32_MAX / 2 || static_cast<uint64_t>(capacity) > SIZE_MAX / sizeof(result_row_t))
+            return false;
+        const int32_t old = record.rows ? record.row_capacity : 0;
+        auto* rows = static_cast<result_row_t*>(std::realloc(record.rows, sizeof(result_row_t) * static_cast<size_t>(capacity)));
+        if (!rows) {
+            // The rows keep nothing usable: free them rather than pretend they are there.
+            for (int32_t i = 0; i < record.row_capacity; ++i)
+                array_free(record.rows[i].placements);
+            std::free(record.rows);
+            record.rows = nullptr;
+            record.row_capacity = 0;
+            record.row_count = 0;
+            return false;
+        }
+        std::memset(static_cast<void*>(rows + old), 0, sizeof(result_row_t) * static_cast<size_t>(capacity - old));
+        record.rows = rows;
+        record.row_capacity = static_cast<int32_t>(capacity);
+    }
+    record.row_count = n;
+    record.part_total = total;
+    for (int32_t i = 0; i < n; ++i) {
+        record.rows[i].index = i;
+        record.rows[i].selection = -2;
+    }
+    return true;
+}
+
+void run_context_reset(run_context_t& record) {
+    for (int32_t i = 0; i < record.row_capacity; ++i)
+        array_free(record.rows[i].placements);
+    std::free(record.rows);
+    array_free(record.row_order);
+    const int32_t run_log_on = record.run_log_on;
+    const int32_t engine_index = record.engine_index;
+    record = run_context_t{};
+    record.run_log_on = run_log_on;
+    record.engine_index = engine_index;
+}
+
+}  // namespace qlk
