@@ -1,7 +1,7 @@
 #pragma once
 // The persistent settings of the application object, without Qt. The Qt
-// program's CMarkerApp derives from this class, so every Part that says
-// theApp.<setting> or CMarkerApp::LoadSettings reaches it unchanged.
+// program's CMarkerApp derives from this class, so code that says
+// theApp.Other.ComboWidth or theApp.LoadSettings() reaches it unchanged.
 //
 // LoadSettings reads everything once at start-up; SaveSettings writes it all
 // back once at close. In between the members are the live settings, read and

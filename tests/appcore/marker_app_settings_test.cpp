@@ -693,7 +693,7 @@ TEST(SettingsStore, LoadSaveLoadIsStable) {
     EXPECT_EQ(saved(second).to_text(), once);
 }
 
-TEST(SettingsStore, UnchangedProfileFolderStaysWritable) {
+TEST(SettingsStore, SaveIntoAMissingFolderReportsFailure) {
     TempDir dir;
     CMarkerAppSettings s(SettingsFiles::in_folder(dir.path / "missing"));
     EXPECT_FALSE(s.SaveSettings());  // the folder does not exist: reported, not thrown
