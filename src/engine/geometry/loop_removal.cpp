@@ -32,125 +32,183 @@ int clean(loop_remover_t& r, point_list_t& list) {
     return list.count() != before ? 1 : 0;
 }
 
-// The outgoing edge at a node chosen by the turn rule: mode 2 takes the
-// sharpest left turn (outermost way of a clockwise outline), mode 1 the
-// sharpest right turn. A U-turn is taken only when nothing else leaves.
-struct Graph {
+// Exact angular order of directions around a node, counter-clockwise from
+// the positive x axis.
+int half_plane(int64_t dx, int64_t dy) { return (dy > 0 || (dy == 0 && dx > 0)) ? 0 : 1; }
+
+bool direction_before(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+    const int ha = half_plane(ax, ay), hb = half_plane(bx, by);
+    if (ha != hb)
+        return ha < hb;
+    return static_cast<__int128>(ax) * by - static_cast<__int128>(ay) * bx > 0;
+}
+
+// The arrangement of a closed outline cut at its crossings: nodes are the
+// distinct points, half-edges come in twins (2e: a -> b, 2e + 1: b -> a) and
+// carry the net number of times the outline runs along them.
+struct Arrangement {
     std::vector<point_t> nodes;
-    std::vector<int> from, to;
-    std::vector<std::vector<int>> out;
+    std::vector<int> head;              // per half-edge: the node it points to
+    std::vector<int> net;               // per half-edge: forward minus backward runs
+    std::vector<std::vector<int>> out;  // per node: outgoing half-edges, counter-clockwise
+    std::vector<int> rank;              // per half-edge: its index in out[tail]
+
+    int tail(int h) const { return head[static_cast<size_t>(h ^ 1)]; }
 };
 
-// Angular class of direction d measured counter-clockwise from reference r:
-// 0 in (0, pi), 1 straight on (pi), 2 in (pi, 2 pi), 3 U-turn (0).
-int angle_class(int64_t rx, int64_t ry, int64_t dx, int64_t dy) {
-    const __int128 c = static_cast<__int128>(rx) * dy - static_cast<__int128>(ry) * dx;
-    if (c > 0)
-        return 0;
-    if (c < 0)
-        return 2;
-    return rx * dx + ry * dy < 0 ? 1 : 3;
-}
-
-// True when d1 lies at a smaller counter-clockwise angle from r than d2.
-bool angle_less(int64_t rx, int64_t ry, int64_t d1x, int64_t d1y, int64_t d2x, int64_t d2y) {
-    const int c1 = angle_class(rx, ry, d1x, d1y), c2 = angle_class(rx, ry, d2x, d2y);
-    if (c1 != c2)
-        return c1 < c2;
-    const __int128 c = static_cast<__int128>(d1x) * d2y - static_cast<__int128>(d1y) * d2x;
-    return c > 0;
-}
-
-std::vector<int> next_edges(const Graph& g, int mode) {
-    const int m = static_cast<int>(g.from.size());
-    std::vector<int> next(static_cast<size_t>(m), -1);
-    for (int e = 0; e < m; ++e) {
-        const point_t v = g.nodes[static_cast<size_t>(g.to[e])], u = g.nodes[static_cast<size_t>(g.from[e])];
-        const int64_t rx = int64_t{u.x} - v.x, ry = int64_t{u.y} - v.y;
-        int best = -1;
-        int64_t bx = 0, by = 0;
-        bool best_uturn = true;
-        for (const int f : g.out[static_cast<size_t>(g.to[e])]) {
-            const point_t w = g.nodes[static_cast<size_t>(g.to[f])];
-            const int64_t dx = int64_t{w.x} - v.x, dy = int64_t{w.y} - v.y;
-            const bool uturn = angle_class(rx, ry, dx, dy) == 3;
-            bool better;
-            if (best < 0)
-                better = true;
-            else if (uturn != best_uturn)
-                better = !uturn;
-            else if (uturn)
-                better = false;
-            else
-                better = mode == 1 ? angle_less(rx, ry, dx, dy, bx, by) : angle_less(rx, ry, bx, by, dx, dy);
-            if (better) {
-                best = f;
-                bx = dx;
-                by = dy;
-                best_uturn = uturn;
-            }
-        }
-        next[static_cast<size_t>(e)] = best;
-    }
-    return next;
-}
-
-Graph build_graph(const std::vector<point_t>& pts, bool closed) {
-    Graph g;
+Arrangement build_arrangement(const std::vector<point_t>& pts) {
+    Arrangement a;
     std::unordered_map<uint64_t, int> ids;
     ids.reserve(pts.size() * 2);
     std::vector<int> node_of(pts.size());
     for (size_t i = 0; i < pts.size(); ++i) {
-        auto [it, inserted] = ids.try_emplace(point_key(pts[i]), static_cast<int>(g.nodes.size()));
+        auto [it, inserted] = ids.try_emplace(point_key(pts[i]), static_cast<int>(a.nodes.size()));
         if (inserted)
-            g.nodes.push_back(pts[i]);
+            a.nodes.push_back(pts[i]);
         node_of[i] = it->second;
     }
-    g.out.resize(g.nodes.size());
-    const size_t n = pts.size();
-    const size_t m = closed ? n : n - 1;
-    for (size_t i = 0; i < m; ++i) {
-        const int u = node_of[i], v = node_of[(i + 1) % n];
+    std::unordered_map<uint64_t, int> edge_of;
+    edge_of.reserve(pts.size() * 2);
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const int u = node_of[i], v = node_of[(i + 1) % pts.size()];
         if (u == v)
             continue;
-        g.out[static_cast<size_t>(u)].push_back(static_cast<int>(g.from.size()));
-        g.from.push_back(u);
-        g.to.push_back(v);
+        const int lo = std::min(u, v), hi = std::max(u, v);
+        const uint64_t key = (static_cast<uint64_t>(lo) << 32) | static_cast<uint32_t>(hi);
+        auto [it, inserted] = edge_of.try_emplace(key, static_cast<int>(a.head.size() / 2));
+        if (inserted) {
+            a.head.push_back(hi);
+            a.head.push_back(lo);
+            a.net.push_back(0);
+            a.net.push_back(0);
+        }
+        const int h = 2 * it->second + (u == lo ? 0 : 1);
+        ++a.net[static_cast<size_t>(h)];
+        --a.net[static_cast<size_t>(h ^ 1)];
     }
-    return g;
+    a.out.resize(a.nodes.size());
+    for (int h = 0; h < static_cast<int>(a.head.size()); ++h)
+        a.out[static_cast<size_t>(a.tail(h))].push_back(h);
+    a.rank.resize(a.head.size());
+    for (auto& list : a.out) {
+        std::sort(list.begin(), list.end(), [&](int x, int y) {
+            const point_t o = a.nodes[static_cast<size_t>(a.tail(x))];
+            const point_t px = a.nodes[static_cast<size_t>(a.head[static_cast<size_t>(x)])];
+            const point_t py = a.nodes[static_cast<size_t>(a.head[static_cast<size_t>(y)])];
+            return direction_before(int64_t{px.x} - o.x, int64_t{px.y} - o.y, int64_t{py.x} - o.x, int64_t{py.y} - o.y);
+        });
+        for (size_t k = 0; k < list.size(); ++k)
+            a.rank[static_cast<size_t>(list[k])] = static_cast<int>(k);
+    }
+    return a;
 }
 
-// The clockwise cycle of largest area among the cycles of the turn rule.
-std::vector<point_t> best_clockwise_cycle(const Graph& g, int mode) {
-    const std::vector<int> next = next_edges(g, mode);
-    const int m = static_cast<int>(next.size());
-    std::vector<int> state(static_cast<size_t>(m), 0);  // 0 new, 1 on the walk, 2 done
-    std::vector<point_t> best, cycle;
-    int64_t best_sum = 0;
-    std::vector<int> walk;
-    for (int s = 0; s < m; ++s) {
-        if (state[static_cast<size_t>(s)] != 0)
+// Half-edge after h along its face (the face on its left): the outgoing
+// half-edge just clockwise of h's twin around h's head.
+int face_next(const Arrangement& a, int h) {
+    const int t = h ^ 1;
+    const auto& list = a.out[static_cast<size_t>(a.tail(t))];
+    const int k = a.rank[static_cast<size_t>(t)];
+    return list[static_cast<size_t>(k == 0 ? static_cast<int>(list.size()) - 1 : k - 1)];
+}
+
+// Boundary loops of the region the outline winds clockwise around (winding
+// number below zero), with the region on their right. At a node where the
+// region touches itself, mode 2 joins the passes across the outside (one
+// loop touching itself), mode 1 keeps them apart (separate loops).
+std::vector<std::vector<point_t>> clockwise_region_loops(const Arrangement& a, int mode) {
+    const int halves = static_cast<int>(a.head.size());
+    std::vector<int> face(static_cast<size_t>(halves), -1);
+    std::vector<int64_t> face_sum;
+    for (int h = 0; h < halves; ++h) {
+        if (face[static_cast<size_t>(h)] >= 0)
             continue;
-        walk.clear();
-        int e = s;
-        while (e >= 0 && state[static_cast<size_t>(e)] == 0) {
-            state[static_cast<size_t>(e)] = 1;
-            walk.push_back(e);
-            e = next[static_cast<size_t>(e)];
+        const int f = static_cast<int>(face_sum.size());
+        int64_t sum = 0;
+        int g = h;
+        do {
+            face[static_cast<size_t>(g)] = f;
+            const point_t p = a.nodes[static_cast<size_t>(a.tail(g))];
+            const point_t q = a.nodes[static_cast<size_t>(a.head[static_cast<size_t>(g)])];
+            sum += int64_t{diff32(p.x, q.x)} * (int64_t{p.y} + q.y);
+            g = face_next(a, g);
+        } while (g != h);
+        face_sum.push_back(sum);
+    }
+    const int faces = static_cast<int>(face_sum.size());
+    if (faces == 0)
+        return {};
+    // The unbounded face of the connected arrangement is the one traced clockwise.
+    const int outer = static_cast<int>(std::min_element(face_sum.begin(), face_sum.end()) - face_sum.begin());
+    if (face_sum[static_cast<size_t>(outer)] >= 0)
+        return {};
+    std::vector<std::vector<int>> face_halves(static_cast<size_t>(faces));
+    for (int h = 0; h < halves; ++h)
+        face_halves[static_cast<size_t>(face[static_cast<size_t>(h)])].push_back(h);
+    // The outline's left side winds once more than its right side.
+    std::vector<int64_t> winding(static_cast<size_t>(faces), 0);
+    std::vector<char> known(static_cast<size_t>(faces), 0);
+    std::vector<int> queue{outer};
+    known[static_cast<size_t>(outer)] = 1;
+    for (size_t qi = 0; qi < queue.size(); ++qi) {
+        const int f = queue[qi];
+        for (const int h : face_halves[static_cast<size_t>(f)]) {
+            const int g = face[static_cast<size_t>(h ^ 1)];
+            if (known[static_cast<size_t>(g)])
+                continue;
+            known[static_cast<size_t>(g)] = 1;
+            winding[static_cast<size_t>(g)] = winding[static_cast<size_t>(f)] - a.net[static_cast<size_t>(h)];
+            queue.push_back(g);
         }
-        if (e >= 0 && state[static_cast<size_t>(e)] == 1) {
-            cycle.clear();
-            const auto first = std::find(walk.begin(), walk.end(), e);
-            for (auto it = first; it != walk.end(); ++it)
-                cycle.push_back(g.nodes[static_cast<size_t>(g.from[static_cast<size_t>(*it)])]);
-            const int64_t sum = shoelace_sum(cycle);
-            if (sum < best_sum) {
-                best_sum = sum;
-                best = cycle;
-            }
+    }
+    auto inside = [&](int f) { return winding[static_cast<size_t>(f)] < 0; };
+    std::vector<char> boundary(static_cast<size_t>(halves), 0);
+    for (int h = 0; h < halves; ++h)
+        boundary[static_cast<size_t>(h)] =
+            !inside(face[static_cast<size_t>(h)]) && inside(face[static_cast<size_t>(h ^ 1)]) ? 1 : 0;
+    // Around a node the boundary half-edges alternate in and out, so either
+    // pairing is a bijection and its passes through a node never cross.
+    auto pair = [&](int h) {
+        const int t = h ^ 1;
+        const auto& list = a.out[static_cast<size_t>(a.tail(t))];
+        const int n = static_cast<int>(list.size());
+        const int step = mode == 1 ? 1 : n - 1;
+        int k = a.rank[static_cast<size_t>(t)];
+        for (int i = 0; i < n; ++i) {
+            k = (k + step) % n;
+            const int g = list[static_cast<size_t>(k)];
+            if (boundary[static_cast<size_t>(g)])
+                return g;
         }
-        for (const int w : walk)
-            state[static_cast<size_t>(w)] = 2;
+        return -1;
+    };
+    std::vector<char> used(static_cast<size_t>(halves), 0);
+    std::vector<std::vector<point_t>> loops;
+    for (int h = 0; h < halves; ++h) {
+        if (!boundary[static_cast<size_t>(h)] || used[static_cast<size_t>(h)])
+            continue;
+        std::vector<point_t> loop;
+        int g = h;
+        while (g >= 0 && !used[static_cast<size_t>(g)]) {
+            used[static_cast<size_t>(g)] = 1;
+            loop.push_back(a.nodes[static_cast<size_t>(a.tail(g))]);
+            g = pair(g);
+        }
+        if (g == h)
+            loops.push_back(std::move(loop));
+    }
+    return loops;
+}
+
+std::vector<point_t> largest_clockwise_loop(const std::vector<point_t>& pts, int mode) {
+    std::vector<point_t> best;
+    int64_t best_sum = 0;
+    for (auto& loop : clockwise_region_loops(build_arrangement(pts), mode)) {
+        const int64_t sum = shoelace_sum(loop);
+        if (sum < best_sum) {
+            best_sum = sum;
+            best = std::move(loop);
+        }
     }
     return best;
 }
@@ -274,13 +332,7 @@ int remove_loops(loop_remover_t& r, const point_list_t& list, const loop_removal
             clean(r, r.work);
             continue;
         }
-        const Graph g = build_graph(pts, true);
-        // Either turn rule can miss the largest clockwise loop (a straight
-        // continuation into a counter-clockwise lobe), so both are traced.
-        std::vector<point_t> loop = best_clockwise_cycle(g, options.mode);
-        std::vector<point_t> other = best_clockwise_cycle(g, options.mode == 1 ? 2 : 1);
-        if (shoelace_sum(other) < shoelace_sum(loop))
-            loop = std::move(other);
+        std::vector<point_t> loop = largest_clockwise_loop(pts, options.mode);
         const std::vector<int> touching = repeated_vertices(loop);
         if (!touching.empty()) {
             loop = r.iterations <= pull_apart_iterations ? pull_apart(loop, touching) : largest_simple_piece(loop);
