@@ -36,11 +36,7 @@ bool is_today(const log_channel_t& c, const time_stamp_t& now) {
 
 std::string header_text(const log_channel_t& c, const time_stamp_t& now) {
     std::string out = "[GENERAL]\n\nDate = ";
-    append_zero_padded(out, now.year, 4);
-    out += '.';
-    append_zero_padded(out, now.month, 2);
-    out += '.';
-    append_zero_padded(out, now.day, 2);
+    append_date(out, now, ".");
     out += "\nType = ";
     out += kind_text(c.kind);
     out += "\nApplication = ";
@@ -65,11 +61,7 @@ bool open_day_file_at(log_channel_t& c, const time_stamp_t& now) {
     else
         return false;
     std::string file;
-    append_zero_padded(file, now.year, 4);
-    file += '_';
-    append_zero_padded(file, now.month, 2);
-    file += '_';
-    append_zero_padded(file, now.day, 2);
+    append_date(file, now, "_");
     file += '.';
     file += c.name;
     path_request_t request;
@@ -150,19 +142,11 @@ std::string log_prefix_text(const log_channel_t& c, const time_stamp_t& t) {
     const std::string& fs = c.field_separator;
     std::string out;
     if (c.prefix_flags & log_prefix_date) {
-        append_zero_padded(out, t.year, 4);
-        out += c.date_separator;
-        append_zero_padded(out, t.month, 2);
-        out += c.date_separator;
-        append_zero_padded(out, t.day, 2);
+        append_date(out, t, c.date_separator);
         out += fs;
     }
     if (c.prefix_flags & log_prefix_time) {
-        append_zero_padded(out, t.hour, 2);
-        out += c.time_separator;
-        append_zero_padded(out, t.minute, 2);
-        out += c.time_separator;
-        append_zero_padded(out, t.second, 2);
+        append_time(out, t, c.time_separator);
         if (c.prefix_flags & log_prefix_milliseconds) {
             out += c.time_separator;
             append_zero_padded(out, t.millisecond, 3);

@@ -56,9 +56,7 @@ std::string date_component() {
     time_stamp_t now;
     get_time_stamp(now);
     std::string out;
-    append_zero_padded(out, now.year, 4);
-    append_zero_padded(out, now.month, 2);
-    append_zero_padded(out, now.day, 2);
+    append_date(out, now, "");
     return out;
 }
 

@@ -41,28 +41,35 @@ bool get_time_stamp(time_stamp_t& stamp) {
 
 void set_time_source(time_source_fn source) { g_time_source.store(source); }
 
+void append_date(std::string& out, const time_stamp_t& stamp, std::string_view separator) {
+    append_zero_padded(out, stamp.year, 4);
+    out += separator;
+    append_zero_padded(out, stamp.month, 2);
+    out += separator;
+    append_zero_padded(out, stamp.day, 2);
+}
+
+void append_time(std::string& out, const time_stamp_t& stamp, std::string_view separator) {
+    append_zero_padded(out, stamp.hour, 2);
+    out += separator;
+    append_zero_padded(out, stamp.minute, 2);
+    out += separator;
+    append_zero_padded(out, stamp.second, 2);
+}
+
 std::string time_stamp_text(const time_stamp_t& stamp) {
     std::string out;
-    append_zero_padded(out, stamp.year, 4);
-    for (int v : {stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second})
-        append_zero_padded(out, v, 2);
+    append_date(out, stamp, "");
+    append_time(out, stamp, "");
     append_zero_padded(out, stamp.millisecond, 3);
     return out;
 }
 
 std::string stamp_name_text(const time_stamp_t& stamp) {
     std::string out;
-    append_zero_padded(out, stamp.year, 4);
-    out += '_';
-    append_zero_padded(out, stamp.month, 2);
-    out += '_';
-    append_zero_padded(out, stamp.day, 2);
+    append_date(out, stamp, "_");
     out += "__";
-    append_zero_padded(out, stamp.hour, 2);
-    out += '.';
-    append_zero_padded(out, stamp.minute, 2);
-    out += '.';
-    append_zero_padded(out, stamp.second, 2);
+    append_time(out, stamp, ".");
     out += '.';
     append_zero_padded(out, stamp.millisecond, 3);
     return out;

@@ -26,6 +26,10 @@ bool get_time_stamp(time_stamp_t& stamp);
 using time_source_fn = bool (*)(time_stamp_t&);
 void set_time_source(time_source_fn source);
 
+// "YYYY<separator>MM<separator>DD" and "hh<separator>mm<separator>ss", zero-padded.
+void append_date(std::string& out, const time_stamp_t& stamp, std::string_view separator);
+void append_time(std::string& out, const time_stamp_t& stamp, std::string_view separator);
+
 // "YYYYMMDDhhmmssmmm", 17 digits.
 std::string time_stamp_text(const time_stamp_t& stamp);
 // "YYYY_MM_DD__hh.mm.ss.mmm".
