@@ -14,27 +14,6 @@ namespace {
 constexpr double kPlaceTolerance = 5.0;
 constexpr double kTrimFactor = 0.05;
 
-// Arc-length walk along `ring` (closed, starting at its first point).
-CPoint walk(const std::vector<CPoint>& ring, double s) {
-    const std::size_t n = ring.size();
-    double total = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        total += std::hypot(double(ring[(i + 1) % n].x) - ring[i].x, double(ring[(i + 1) % n].y) - ring[i].y);
-    if (!(total > 0))
-        return ring[0];
-    s = std::fmod(s, total);
-    for (std::size_t i = 0; i < n; ++i) {
-        const CPoint a = ring[i], b = ring[(i + 1) % n];
-        const double len = std::hypot(double(b.x) - a.x, double(b.y) - a.y);
-        if (s <= len && len > 0) {
-            const double t = s / len;
-            return {RoundToInt(a.x + t * (double(b.x) - a.x)), RoundToInt(a.y + t * (double(b.y) - a.y))};
-        }
-        s -= len;
-    }
-    return ring[0];
-}
-
 bool walk_from(const CPointList& list, CPoint p, double d, CPoint& out) {
     const auto v = list.ToVector();
     const auto spot = locate_on_outline(v, true, p, kPlaceTolerance);
@@ -56,7 +35,7 @@ bool walk_from(const CPointList& list, CPoint p, double d, CPoint& out) {
         if (!spot->node)
             ring.push_back(v[(e + 1) % n]);
     }
-    out = walk(ring, std::fabs(d));
+    out = point_at_arc_length(ring, true, std::fabs(d));
     return true;
 }
 
@@ -74,6 +53,37 @@ int place_on_ring(std::vector<CPoint>& v, CPoint p, double tolerance) {
 }
 
 }  // namespace
+
+double arc_length(const std::vector<CPoint>& v, bool closed) {
+    const std::size_t n = v.size();
+    const std::size_t edges = n < 2 ? 0 : (closed ? n : n - 1);
+    double total = 0;
+    for (std::size_t i = 0; i < edges; ++i)
+        total += std::hypot(double(v[(i + 1) % n].x) - v[i].x, double(v[(i + 1) % n].y) - v[i].y);
+    return total;
+}
+
+CPoint point_at_arc_length(const std::vector<CPoint>& v, bool closed, double s) {
+    const std::size_t n = v.size();
+    if (n == 0)
+        return {};
+    const double total = arc_length(v, closed);
+    if (!(total > 0))
+        return v[0];
+    if (closed)
+        s = std::fmod(s, total);
+    const std::size_t edges = closed ? n : n - 1;
+    for (std::size_t i = 0; i < edges; ++i) {
+        const CPoint a = v[i], b = v[(i + 1) % n];
+        const double len = std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+        if (s <= len && len > 0) {
+            const double t = s / len;
+            return {RoundToInt(a.x + t * (double(b.x) - a.x)), RoundToInt(a.y + t * (double(b.y) - a.y))};
+        }
+        s -= len;
+    }
+    return closed ? v[0] : v[n - 1];
+}
 
 std::optional<OutlineSpot> locate_on_outline(const std::vector<CPoint>& v, bool closed, CPoint p, double tolerance,
                                              bool later_wins) {

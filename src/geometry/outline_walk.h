@@ -22,6 +22,12 @@ struct OutlineSpot {
 std::optional<OutlineSpot> locate_on_outline(const std::vector<CPoint>& points, bool closed, CPoint p,
                                              double tolerance, bool later_wins = false);
 
+// The point at arc length s from the first point (RoundToInt), s >= 0. A
+// closed list wraps round; an open one gives its last point past its end.
+CPoint point_at_arc_length(const std::vector<CPoint>& points, bool closed, double s);
+// Total length of the open or closed list, in doubles.
+double arc_length(const std::vector<CPoint>& points, bool closed);
+
 // Nearest point of the open polyline: 0 with outputs untouched for an empty
 // list, the single point for one point, else 1 with the nearest point.
 int NearestPointOnPolyline(const CPointList& list, CPoint p, CPoint& out, double& distance);

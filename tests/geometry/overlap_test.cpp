@@ -1,0 +1,106 @@
+#include "geometry/clip.h"
+#include "geometry/overlap_check.h"
+#include "geometry/overlap_polygon.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+using Points = std::vector<CPoint>;
+
+Points box(int l, int t, int r, int b) {
+    return {{l, t}, {r, t}, {r, b}, {l, b}};
+}
+
+COverlapPolygon polygon(const Points& p) {
+    COverlapPolygon poly;
+    poly.SetPoints(p);
+    return poly;
+}
+}  // namespace
+
+TEST(OverlapPolygon, AllowanceFromMillimetres) {
+    EXPECT_EQ(geometry::overlap_allowance(0.0), 21);
+    EXPECT_EQ(geometry::overlap_allowance(1.5), 171);
+}
+
+TEST(OverlapPolygon, OverlapsBeyondTheAllowance) {
+    const int32_t a = 21;
+    const Points base = box(0, 0, 1000, 1000);
+    struct Row { const char* name; Points other; bool overlaps; };
+    const Row rows[] = {
+        {"apart", box(2000, 0, 3000, 1000), false},
+        {"sharing an edge", box(1000, 0, 2000, 1000), false},
+        {"overlap of 10, within the allowance", box(990, 100, 2000, 900), false},
+        {"overlap of 21 in x", box(979, 100, 2000, 900), false},
+        {"overlap of 22 in x", box(978, 100, 2000, 900), true},
+        {"deep overlap", box(500, 500, 1500, 1500), true},
+        {"inside, no crossing", box(100, 100, 200, 200), true},
+        {"around, no crossing", box(-100, -100, 1100, 1100), true},
+        {"touching inside along an edge", box(0, 100, 200, 200), true},
+        {"corner to corner", box(1000, 1000, 2000, 2000), false},
+        {"vertex on the edge, pointing in", {{1000, 500}, {1500, 400}, {1500, 600}}, false},
+    };
+    const COverlapPolygon p = polygon(base);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const COverlapPolygon q = polygon(r.other);
+        EXPECT_EQ(p.Overlaps(q, a), r.overlaps);
+        EXPECT_EQ(q.Overlaps(p, a), r.overlaps);
+    }
+    COverlapPolygon empty;
+    EXPECT_FALSE(p.Overlaps(empty, a));
+}
+
+TEST(OverlapPolygon, BoundAndPointTest) {
+    COverlapPolygon p = polygon({{5, 7}, {20, -3}, {9, 30}});
+    EXPECT_EQ(p.GetBound(), CRect(5, -3, 20, 30));
+    EXPECT_EQ(p.PtInPolygon(10, 10), 1);
+    EXPECT_EQ(p.PtInPolygon(5, 7), 0);
+    EXPECT_EQ(p.PtInPolygon(0, 0), -1);
+    p.Clear();
+    EXPECT_EQ(p.GetCount(), 0);
+    EXPECT_EQ(p.GetBound(), CRect());
+    p.SetPoints(nullptr, 0);
+    EXPECT_EQ(p.GetCount(), 0);
+}
+
+TEST(Clip, IntersectionRegions) {
+    auto regions = geometry::intersect_outlines(box(0, 0, 100, 100), box(50, 20, 150, 60));
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions[0].size(), 4u);
+    // A U-shape over a bar gives two separate regions.
+    const Points u{{0, 0}, {30, 0}, {30, 80}, {70, 80}, {70, 0}, {100, 0}, {100, 100}, {0, 100}};
+    regions = geometry::intersect_outlines(u, box(-10, 40, 110, 60));
+    EXPECT_EQ(regions.size(), 2u);
+    EXPECT_TRUE(geometry::intersect_outlines(box(0, 0, 10, 10), box(10, 0, 20, 10)).empty());  // touching
+    regions = geometry::intersect_outlines(box(0, 0, 10, 10), box(0, 0, 10, 10));                // identical
+    ASSERT_EQ(regions.size(), 1u);
+    regions = geometry::intersect_outlines(box(0, 0, 100, 100), box(20, 20, 40, 40));  // contained
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions[0].size(), 4u);
+}
+
+TEST(OverlapCheck, DepthsCodesAndMarkerEdges) {
+    const CRect marker(0, 0, 10000, 5000);
+    struct Row { const char* name; Points outline; std::vector<Points> others; int start; int result; };
+    const Row rows[] = {
+        {"alone inside the marker", box(100, 100, 500, 500), {}, 0, 0},
+        {"start value kept", box(100, 100, 500, 500), {}, 7, 7},
+        {"leaves the top by 30", box(100, -30, 500, 500), {}, 0, 30},
+        {"leaves the end by 12", box(9600, 100, 10012, 500), {}, 0, 12},
+        {"strip overlap of 40", box(100, 100, 500, 500), {box(460, 0, 900, 900)}, 0, 40},
+        {"deepest of two", box(100, 100, 500, 500), {box(460, 0, 900, 900), box(0, 400, 900, 900)}, 0, 100},
+        {"the piece inside another", box(100, 100, 200, 300), {box(0, 0, 900, 900)}, 0, 100},
+        {"another piece covered", box(100, 100, 500, 500), {box(200, 200, 300, 300)}, 0, COverlapCheck::kCovered},
+        {"just touching", box(100, 100, 500, 500), {box(500, 100, 900, 500)}, 0, 0},
+        {"boxes apart", box(100, 100, 500, 500), {box(600, 100, 900, 500)}, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        COverlapCheck check;
+        check.SetOutlines(r.outline, r.others, marker);
+        EXPECT_EQ(check.FindOverlapRegions(r.start), r.result);
+    }
+}
