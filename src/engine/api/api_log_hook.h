@@ -1,7 +1,7 @@
 #pragma once
-// The one point where the API call log joins the operation table. The
-// support layer installs its writer at load time; until then, and whenever
-// its `enabled` answers false, a slot builds no record at all.
+// The one point where the API call log joins the operation table: the
+// support layer's writer by default, replaceable (a test installs its own).
+// Whenever `enabled` answers false a slot builds no record at all.
 namespace qlk {
 
 // Argument record types of the call log.

@@ -4,6 +4,8 @@
 
 #include "engine/api/slot_frame.h"
 #include "engine/api/support_link.h"
+#include "engine/support/api_call_log.h"
+#include "engine/support/support_state.h"
 
 namespace qlk {
 
@@ -41,6 +43,16 @@ qlk_interface_t fill_interface_table() {
 
 // Filled once when the library is loaded, before any caller can reach it.
 const qlk_interface_t g_table = fill_interface_table();
+
+// Process attach and detach of the library.
+struct Attachment {
+    Attachment() { engine_support_attach(); }
+    ~Attachment() {
+        api_call_log_release();
+        engine_support_detach();
+    }
+};
+const Attachment g_attachment;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/api/import_workspace.h"
+#include "engine/support/timing_log.h"
 
 namespace qlk {
 
@@ -49,12 +50,16 @@ void library_deinit() {
     library_t& lib = library();
     if (!lib.initialised_flag || !lib.engine)
         return;
+    library_event_begin(lib_event_global_deinit);
+    library_event_begin(lib_event_stop_nesting);
     // Waiting without a time limit: freeing what a running search still
     // reads would crash it, so deinit returns only after the run has ended.
     lib.engine->search->signal_stop();
     lib.engine->search->wait_for_run();
+    library_event_end(lib_event_stop_nesting, "nesting stoppped");
     lib.initialised_flag = 0;
     lib.engine.reset();
+    library_event_end(lib_event_global_deinit);
 }
 
 }  // namespace qlk

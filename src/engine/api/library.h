@@ -57,7 +57,6 @@ struct library_t {
     std::unique_ptr<engine_t> engine;
     int32_t processor_count = 1;
     int32_t pairing_factor = 0;
-    int32_t engine_timing_log = 0;  // slot 118
 };
 
 library_t& library();

@@ -1,9 +1,10 @@
 #include "engine/api/group_slots.h"
 #include "engine/api/slot_frame.h"
-#include "engine/api/support_link.h"
 #include "engine/model/marker_execute.h"
 #include "engine/model/marker_import.h"
 #include "engine/model/marker_settings.h"
+#include "engine/support/text.h"
+#include "engine/support/timing_log.h"
 
 namespace qlk {
 
@@ -15,19 +16,33 @@ int get_version(int* version) {
     return QLK_OK;
 }
 
+int start_library() {
+    library_timing_log();
+    library_event_begin(lib_event_attach);
+    library_event_begin(lib_event_global_init);
+    const int status = library_init();
+    library_event_end(lib_event_global_init);
+    library_event_end(lib_event_attach);
+    return status;
+}
+
 int init() {
     api_log(QLK_INIT);
-    return library_init();
+    return start_library();
 }
 
 int init_ex() {
     api_log(QLK_INIT_EX);
-    return library_init();
+    return start_library();
 }
 
 int deinit() {
     api_log(QLK_DEINIT);
+    library_timing_log();
+    library_event_begin(lib_event_detach);
     library_deinit();
+    library_event_end(lib_event_detach);
+    library_timing_log_destroy();
     return QLK_OK;
 }
 
@@ -74,25 +89,54 @@ int begin_marker() {
     });
 }
 
+// The closing text of the timing event: "<word> (<status>)".
+int close_import(const char* word, int status) {
+    std::string text = word;
+    text += " (";
+    append_int(text, status);
+    text += ')';
+    library_event_end(lib_event_import, text);
+    return status;
+}
+
 int execute() {
     api_log(QLK_EXECUTE);
-    return marker_operation([](marker_t& m) -> int {
+    library_timing_log();
+    library_event_begin(lib_event_import);
+    bool admitted = false;
+    const char* word = "invalid call";
+    const int status = marker_operation([&](marker_t& m) -> int {
+        admitted = true;
         engine_t& e = *library().engine;
-        if (const int status = before_execute(m))
-            return marker_fail(m, status);
-        if (!e.search->build_problem(m))
+        word = "before execute";
+        library_event_begin(lib_event_before_execute);
+        const int prepared = before_execute(m);
+        library_event_end(lib_event_before_execute);
+        if (prepared)
+            return marker_fail(m, prepared);
+        word = "execute";
+        library_event_begin(lib_event_execute);
+        const bool built = e.search->build_problem(m);
+        library_event_end(lib_event_execute);
+        if (!built)
             return marker_fail(m, QLK_REFUSED);
-        if (const int status = build_result_rows(m, e.run_context))
-            return marker_fail(m, status);
+        word = "marker";
+        if (const int rows = build_result_rows(m, e.run_context))
+            return marker_fail(m, rows);
         m.executed = 1;
         return QLK_OK;
     });
+    if (status == QLK_OK) {
+        library_event_end(lib_event_import);
+        return status;
+    }
+    return close_import(admitted ? word : "invalid call", status);
 }
 
 int slot_set_marker_name_utf8(const char* text) {
     api_log(QLK_SET_MARKER_NAME_UTF8);
     return engine_operation([&](engine_t& e) -> int {
-        set_marker_name_utf8(e.marker, text ? name_from_utf8(text) : std::u16string{});
+        set_marker_name_utf8(e.marker, text ? utf8_to_utf16(text) : std::u16string{});
         return QLK_OK;
     });
 }
@@ -168,7 +212,7 @@ int add_tilt_range(double from, double to, int steps) {
 
 int set_engine_option(int v) {
     api_log(QLK_SET_ENGINE_OPTION, v);
-    library().engine_timing_log = v;
+    set_library_timing_switch(v != 0);
     return QLK_OK;
 }
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "engine/api/slot_frame.h"
-#include "engine/api/support_link.h"
+#include "engine/support/text.h"
 
 namespace qlk {
 
@@ -437,7 +437,7 @@ int stop_nesting() {
 
 int set_debug_name_utf8(const char* text) {
     return engine_operation([&](engine_t& e) -> int {
-        e.debug.name_a = text ? name_from_utf8(text) : std::u16string{};
+        e.debug.name_a = text ? utf8_to_utf16(text) : std::u16string{};
         return QLK_OK;
     });
 }

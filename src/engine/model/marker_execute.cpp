@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/model/marker_import.h"
+#include "engine/support/text.h"
 
 namespace qlk {
 
@@ -71,7 +72,9 @@ void apply_rotation_option(marker_t& m) {
 // ((0i1)+(0i2)+...+(0ik)) or (1c0)... for one key.
 void append_terms(std::string& out, int key, bool inside) {
     auto term = [&](int i) {
-        out += inside ? "(0i" + std::to_string(i) + ")" : "(" + std::to_string(i) + "c0)";
+        out += inside ? "(0i" : "(";
+        append_int(out, i);
+        out += inside ? ")" : "c0)";
     };
     if (key == 1) {
         term(1);
