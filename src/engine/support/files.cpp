@@ -32,6 +32,23 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// The mode a newly created file gets: the old file's when there is one, else
+// what the umask leaves of 0666. umask() itself cannot be read without
+// changing it for every thread, so the kernel's report is used.
+mode_t new_file_mode(const fs::path& target) {
+    struct stat st{};
+    if (::stat(target.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) == 0) {
+            const unsigned long mask = std::strtoul(line.c_str() + 6, nullptr, 8);
+            return static_cast<mode_t>(0666 & ~mask);
+        }
+    }
+    return 0644;
+}
+
 std::FILE* open_making_folder(const fs::path& path, const char* mode) {
     std::FILE* f = std::fopen(path.c_str(), mode);
     if (!f && !file_exists(path) && path.has_parent_path() && make_dirs(path.parent_path()))
@@ -156,12 +173,9 @@ bool write_file_atomically(const fs::path& path, std::string_view bytes) {
     const int fd = mkstemp(temp.data());
     if (fd < 0)
         return false;
-    bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+    // mkstemp makes the file private; it takes the mode the target would have.
+    bool ok = ::fchmod(fd, new_file_mode(path)) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    // mkstemp leaves the file private; give it the mode a new file would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ok = ok && ::chmod(temp.c_str(), 0666 & ~mask) == 0;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok)
         ::unlink(temp.c_str());

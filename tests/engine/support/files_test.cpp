@@ -36,16 +36,22 @@ TEST_F(SupportFiles, Utf16TextHasMarkAndCrLf) {
     EXPECT_EQ(qlk::encode_utf16le_text("a\n"), std::string("\xFF\xFE" "a\0\r\0\n\0", 8));
 }
 
-TEST_F(SupportFiles, AtomicWriteReplacesWithAnOrdinaryFile) {
-    const fs::path file = m_root / "target.ini";
-    ASSERT_TRUE(qlk::write_file_atomically(file, "old"));
-    ASSERT_TRUE(qlk::write_file_atomically(file, "new"));
-    EXPECT_EQ(qlk_test::read_bytes(file), "new");
+mode_t mode_of(const fs::path& file) {
     struct stat st{};
-    ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    const mode_t mask = ::umask(0);
+    EXPECT_EQ(::stat(file.c_str(), &st), 0);
+    return st.st_mode & 0777;
+}
+
+TEST_F(SupportFiles, AtomicWriteKeepsTheModeAFileWouldHave) {
+    const fs::path file = m_root / "target.ini";
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(qlk::write_file_atomically(file, "old"));
+    EXPECT_EQ(mode_of(file), 0644u);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    ASSERT_TRUE(qlk::write_file_atomically(file, "new"));
     ::umask(mask);
-    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    EXPECT_EQ(qlk_test::read_bytes(file), "new");
+    EXPECT_EQ(mode_of(file), 0640u);
     EXPECT_FALSE(qlk::write_file_atomically(m_root / "no" / "such" / "dir.ini", "x"));
 }
 
