@@ -2,7 +2,11 @@
 #include <cmath>
 #include <limits>
 
+#include "geometry/exact.h"
+#include "geometry/polygon.h"
+#include "geometry/polyline.h"
 #include "geometry/rounding.h"
+#include "geometry/segment.h"
 #include "model/pttn.h"
 #include "model/pttn_transform.h"
 #include "model/style.h"
@@ -142,41 +146,9 @@ std::vector<CPoint> outline_points(const CPttn& piece, int row) {
     return points;
 }
 
-// Even-odd test of a point strictly inside a ring.
-bool inside_ring(const std::vector<CPoint>& ring, double x, double y) {
-    bool inside = false;
-    const size_t n = ring.size();
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const CPoint& a = ring[i];
-        const CPoint& b = ring[j];
-        if ((a.y > y) != (b.y > y)) {
-            const double xi = a.x + (y - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
-            if (x < xi)
-                inside = !inside;
-        }
-    }
-    return inside;
-}
-
-int orientation(CPoint a, CPoint b, CPoint c) {
-    const double v = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
-                     (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
-    return v > 0 ? 1 : (v < 0 ? -1 : 0);
-}
-
-// Proper crossing of two segments (touching ends and collinear runs do not count).
+// Proper crossing of two segments: touching ends and collinear runs do not count.
 bool segments_cross(CPoint a, CPoint b, CPoint c, CPoint d, CPoint& at) {
-    const int o1 = orientation(a, b, c), o2 = orientation(a, b, d);
-    const int o3 = orientation(c, d, a), o4 = orientation(c, d, b);
-    if (o1 == 0 || o2 == 0 || o3 == 0 || o4 == 0 || o1 == o2 || o3 == o4)
-        return false;
-    const double a1 = static_cast<double>(b.y) - a.y, b1 = static_cast<double>(a.x) - b.x;
-    const double c1 = a1 * a.x + b1 * a.y;
-    const double a2 = static_cast<double>(d.y) - c.y, b2 = static_cast<double>(c.x) - d.x;
-    const double c2 = a2 * c.x + b2 * c.y;
-    const double det = a1 * b2 - a2 * b1;
-    at = {geometry::RoundToInt((b2 * c1 - b1 * c2) / det), geometry::RoundToInt((a1 * c2 - a2 * c1) / det)};
-    return true;
+    return geometry::exact::segments_cross_properly(a, b, c, d) && geometry::LineCrossingPoint(a, b, c, d, at);
 }
 
 }  // namespace
@@ -187,7 +159,7 @@ CRect CPttn::GetRowRect(int row) const {
 
 double CPttn::GetArea(int row) const {
     const double scale = 100.0 / model::StyleResolution(*this);
-    return std::fabs(model::RingArea(outline_points(*this, row))) * scale * scale;
+    return std::fabs(geometry::PolygonArea(outline_points(*this, row))) * scale * scale;
 }
 
 double CPttn::GetPerimeter(int row) const {
@@ -551,7 +523,7 @@ CPoint CPttn::GetLabelPoint() const {
     const std::vector<CPoint> ring = outline_points(*this, 0);
     const CRect r = model::PointsBoundRect(ring);
     const CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    if (ring.size() < 3 || inside_ring(ring, centre.x, centre.y))
+    if (ring.size() < 3 || geometry::point_in_polygon(ring.data(), ring.size(), centre) == 1)
         return centre;
     // The widest inside run of the scan line through the centre.
     const double y = centre.y + 0.5;

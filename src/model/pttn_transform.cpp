@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/polyline.h"
 #include "geometry/rounding.h"
 #include "model/pttn.h"
 #include "model/style.h"
@@ -61,7 +62,7 @@ void NormalizePointRing(int direction, std::vector<CPoint>& points) {
         points.pop_back();
     if (points.size() < 2)
         return;
-    const double area = RingArea(points);
+    const double area = geometry::PolygonArea(points);
     const bool clockwise = area > 0;
     if ((direction == 1) != clockwise && area != 0)
         std::reverse(points.begin(), points.end());
@@ -94,17 +95,6 @@ CRect PointsBoundRect(const std::vector<CPoint>& points) {
         r.bottom = std::max(r.bottom, p.y);
     }
     return r;
-}
-
-double RingArea(const std::vector<CPoint>& points) {
-    double sum = 0.0;
-    const size_t n = points.size();
-    for (size_t i = 0; i < n; ++i) {
-        const CPoint& p = points[i];
-        const CPoint& q = points[(i + 1) % n];
-        sum += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
-    }
-    return sum / 2.0;
 }
 
 }  // namespace model

@@ -35,9 +35,6 @@ bool ArePointsCollinear(CDblPoint a, CDblPoint b, CDblPoint c);
 // (0, 0, 0, 0) for no points.
 CRect PointsBoundRect(const std::vector<CPoint>& points);
 
-// Signed shoelace area, positive for a ring clockwise on the screen.
-double RingArea(const std::vector<CPoint>& points);
-
 }  // namespace model
 
 namespace model {
