@@ -86,10 +86,13 @@ bool parse_integer(std::string_view text, T& out) {
     return true;
 }
 
-bool parse_real(std::string_view text, double& out) {
+// Parsed at the field's own precision, so the shortest text of a float
+// comes back as the same float.
+template <class T>
+bool parse_real(std::string_view text, T& out) {
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
-    double value = 0;
+    T value = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
     if (r.ec != std::errc() || r.ptr != text.data() + text.size() || std::isinf(value))
         return false;
@@ -125,10 +128,9 @@ std::string real_text(T value) {
         if (fixed.back() == '.')
             fixed += '0';
     }
-    double back = 0;
+    T back = 0;
     if (std::isnan(value) ||
-        (fixed.size() <= 40 && parse_real(fixed, back) && static_cast<T>(back) == value &&
-         std::signbit(static_cast<T>(back)) == std::signbit(value)))
+        (fixed.size() <= 40 && parse_real(fixed, back) && back == value && std::signbit(back) == std::signbit(value)))
         return fixed;
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, value);
@@ -256,12 +258,7 @@ bool entry_parse_text(param_entry_t& entry, std::string_view text) {
                 *ref = utf8_to_utf16(text);
                 return true;
             } else if constexpr (std::is_same_v<R, float*> || std::is_same_v<R, double*>) {
-                using T = std::remove_pointer_t<R>;
-                double value = 0;
-                if (!parse_real(text, value) || std::isinf(static_cast<T>(value)))
-                    return false;
-                *ref = static_cast<T>(value);
-                return true;
+                return parse_real(text, *ref);
             } else {
                 return parse_integer(text, *ref);
             }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <limits>
 #include <string>
 #include <vector>
@@ -226,6 +229,29 @@ TEST_F(ParamStore, SaveLeavesNoTemporaryFileBehind) {
     qlk::param_store_t empty;
     qlk::store_init(empty);
     EXPECT_FALSE(qlk::store_save(empty, m_root / "missing" / "qlk.ini"));
+}
+
+// Any finite bit pattern, subnormals included, survives text and back.
+TEST(ParamEntry, RealsSurviveTheirText) {
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t bits = random();
+        double d = std::bit_cast<double>(bits);
+        float f = std::bit_cast<float>(static_cast<uint32_t>(bits));
+        if (!std::isfinite(d) || !std::isfinite(f))
+            continue;
+        const double d_in = d;
+        const float f_in = f;
+        qlk::param_entry_t de{&d, qlk::param_double, "d", "", ""};
+        qlk::param_entry_t fe{&f, qlk::param_float, "f", "", ""};
+        const std::string d_text = qlk::entry_to_text(de);
+        const std::string f_text = qlk::entry_to_text(fe);
+        d = 0, f = 0;
+        ASSERT_TRUE(qlk::entry_parse_text(de, d_text)) << d_text;
+        ASSERT_TRUE(qlk::entry_parse_text(fe, f_text)) << f_text;
+        ASSERT_EQ(std::bit_cast<uint64_t>(d), std::bit_cast<uint64_t>(d_in)) << d_text;
+        ASSERT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(f_in)) << f_text;
+    }
 }
 
 TEST(ParamSections, SortByOrderKeyThenName) {
