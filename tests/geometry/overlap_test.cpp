@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/geometry_print.h"
+
 #include <vector>
 
 namespace {

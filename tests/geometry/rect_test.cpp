@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/geometry_print.h"
+
 TEST(Rect, PtInRectIsHalfOpen) {
     const CRect r(10, 20, 30, 40);
     struct Row { const char* name; CPoint p; bool in; };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/geometry_print.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
