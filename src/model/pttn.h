@@ -357,6 +357,13 @@ public:
     // quarter turns: 1 top, 2 bottom, 3 left; 0 unfolded or at the right end.
     int IsFoldOrientationValid() const;
 
+    // Multiplies every coordinate of every row, element and the companion by
+    // the factor (a direction's angle excepted); for a change of style units.
+    void scale_geometry(double factor);
+    // Takes this piece out of the links of its style's stripe marks and clears
+    // the mark numbers of its drill holes, buttonholes and button positions.
+    void DetachStripeMarks();
+
     // Quantities.
     // The style piece's row whose size index is this copy's; RowCount() of the
     // style piece (or 0) when none.

@@ -49,8 +49,10 @@ void visit_list(CPointList& list, Fn& fn) {
 // elements are visited at entry `row` where the element is present; the row's
 // own lists hold the row alone and are visited whole.
 template <typename Fn>
-void visit_row(CPttn& piece, int row, bool with_texts, Fn&& fn) {
+void visit_row(CPttn& piece, int row, bool with_texts, Fn&& fn, bool with_elements = true) {
     for (auto* list : {&piece.m_listElements, &piece.m_listOldAid}) {
+        if (!with_elements)
+            break;
         for (auto& e : *list) {
             if (!e->IsInSize(row))
                 continue;
@@ -543,4 +545,40 @@ CPoint CPttn::GetLabelPoint() const {
         }
     }
     return {geometry::RoundToInt(best_x), centre.y};
+}
+
+void CPttn::scale_geometry(double factor) {
+    const auto scale = [factor](int32_t, int32_t code, int32_t& x, int32_t& y) {
+        x = geometry::RoundToInt(x * factor);
+        if (!is_direction_code(code))
+            y = geometry::RoundToInt(y * factor);
+    };
+    for (auto* list : {&m_listElements, &m_listOldAid, &m_listInnerRows}) {
+        for (auto& e : *list)
+            visit_items(e->m_listItems, e->m_nType, scale);
+    }
+    const size_t rows = std::max({m_rows.size(), m_arOutline.size(), m_arAidLines.size(), m_arTexts.size()});
+    for (size_t r = 0; r < rows; ++r)
+        visit_row(*this, static_cast<int>(r), true, scale, false);
+    if (m_pSourcePttn)
+        m_pSourcePttn->scale_geometry(factor);
+}
+
+void CPttn::DetachStripeMarks() {
+    for (int r = 0; r < RowCount(); ++r) {
+        const int32_t size = m_rows[r].size_index;
+        if (m_pStyle && size >= 0 && size < static_cast<int>(m_pStyle->m_arStripeMarks.size())) {
+            for (auto& mark : m_pStyle->m_arStripeMarks[size]) {
+                auto& links = mark->m_links;
+                links.erase(std::remove_if(links.begin(), links.end(),
+                                           [this](const CStripeLink& l) { return l.piece == this; }),
+                            links.end());
+            }
+        }
+        for (CPttnElement* e : m_listInternal) {
+            if (e->m_nType >= model::kElemDrillHole && e->m_nType <= model::kElemButton &&
+                r < static_cast<int>(e->m_arStripeMarkNo.size()))
+                e->m_arStripeMarkNo[r] = 0;
+        }
+    }
 }

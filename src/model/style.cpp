@@ -1,5 +1,11 @@
 #include "model/style.h"
 
+#include <algorithm>
+#include <fstream>
+
+#include "geometry/rounding.h"
+#include "model/pttn_transform.h"
+
 CStyle::CStyle() = default;
 CStyle::~CStyle() = default;
 
@@ -33,3 +39,199 @@ void CStyle::SetSizeCount(int n) {
     m_arReverseSets.resize(sizes, 0);
     m_arLayQuantity.resize(sizes, 0);
 }
+
+void CStyle::InitForImport(const std::vector<std::string>& size_names) {
+    SetSizeCount(static_cast<int>(size_names.size()));
+    m_arSizeNames = size_names;
+}
+
+void CStyle::CopyHeader(const CStyle& other) {
+    m_nMagic = other.m_nMagic;
+    m_version = other.m_version;
+    m_header_h = other.m_header_h;
+    m_header_values[0] = other.m_header_values[0];
+    m_header_values[1] = other.m_header_values[1];
+    m_modified_time = other.m_modified_time;
+    m_nResolution = other.m_nResolution;
+    for (int slot = 0; slot < 7; ++slot)
+        TextSlot(slot) = other.TextSlot(slot);
+    m_bFabricHidden = other.m_bFabricHidden;
+    m_nSizes = other.m_nSizes;
+    m_arSizeNames = other.m_arSizeNames;
+    m_arSets = other.m_arSets;
+    m_arReverseSets = other.m_arReverseSets;
+    m_arLayQuantity.resize(m_nSizes < 0 ? 0 : static_cast<size_t>(m_nSizes), 0);
+}
+
+void CStyle::ChangeResolution(int32_t resolution) {
+    if (resolution == m_nResolution || resolution <= 0 || m_nResolution <= 0)
+        return;
+    const double factor = static_cast<double>(resolution) / m_nResolution;
+    for (auto& piece : m_plstPttns)
+        piece->scale_geometry(factor);
+    m_nResolution = resolution;
+}
+
+bool CStyle::HasOrderForFabric(const std::string& fabric) const {
+    const CStyle& order = m_pSourceStyle ? *m_pSourceStyle : *this;
+    for (const CMarkerQuantity& row : order.m_listFabric) {
+        if (row.fabric != fabric)
+            continue;
+        const size_t sizes = std::min(row.sets.size(), static_cast<size_t>(std::max(m_nSizes, 0)));
+        return std::any_of(row.sets.begin(), row.sets.begin() + static_cast<std::ptrdiff_t>(sizes),
+                           [](int32_t n) { return n != 0; });
+    }
+    return false;
+}
+
+namespace {
+
+// Rows of a piece that hold a size.
+std::vector<int> rows_of_size(const CPttn& piece, int size) {
+    std::vector<int> rows;
+    for (int r = 0; r < piece.RowCount(); ++r) {
+        if (piece.m_rows[r].size_index == size)
+            rows.push_back(r);
+    }
+    return rows;
+}
+
+bool is_match_element(const CPttnElement& e) {
+    return e.m_nType >= model::kElemDrillHole && e.m_nType <= model::kElemButton;
+}
+
+// The marked element's position on the piece (its last point), 0.01 mm.
+bool element_position(const CPttn& piece, int size, int32_t element_no, CPoint& out) {
+    for (int r : rows_of_size(piece, size)) {
+        for (const CPttnElement* e : piece.m_listInternal) {
+            if (CGradedItem::At(e->m_arNo, r) != element_no || e->m_listItems.empty())
+                continue;
+            const CGradedItem& last = e->m_listItems.back();
+            const double scale = 100.0 / model::StyleResolution(piece);
+            out = {geometry::RoundToInt(CGradedItem::At(last.m_arX, r) * scale),
+                   geometry::RoundToInt(CGradedItem::At(last.m_arY, r) * scale)};
+            return true;
+        }
+    }
+    return false;
+}
+
+const CStripeLink* link_to(const CStripeMark& mark, const CPttn* piece) {
+    for (const CStripeLink& l : mark.m_links) {
+        if (l.piece == piece)
+            return &l;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void CStyle::ResetStripeGroups(int size) {
+    if (size < 0 || size >= static_cast<int>(m_arStripeMarks.size()))
+        return;
+    if (size < static_cast<int>(m_arStripeGroups.size()))
+        m_arStripeGroups[size].clear();
+    auto& marks = m_arStripeMarks[size];
+    for (auto& mark : marks)
+        mark->m_links.clear();
+    for (auto& piece : m_plstPttns) {
+        for (int r : rows_of_size(*piece, size)) {
+            for (CPttnElement* e : piece->m_listInternal) {
+                if (!is_match_element(*e) || r >= static_cast<int>(e->m_arStripeMarkNo.size()))
+                    continue;
+                int32_t& mark_no = e->m_arStripeMarkNo[r];
+                if (mark_no == 0)
+                    continue;
+                if (mark_no < 1 || mark_no > static_cast<int32_t>(marks.size())) {
+                    mark_no = 0;
+                    continue;
+                }
+                CStripeMark& mark = *marks[mark_no - 1];
+                if (!link_to(mark, piece.get()))
+                    mark.m_links.push_back({piece.get(), CGradedItem::At(e->m_arNo, r)});
+            }
+        }
+    }
+}
+
+void CStyle::MergeStripeGroups(int size) {
+    if (size < 0 || size >= static_cast<int>(m_arStripeGroups.size()) ||
+        size >= static_cast<int>(m_arStripeMarks.size()))
+        return;
+    auto& marks = m_arStripeMarks[size];
+    std::vector<std::vector<CStripeMark*>> groups;
+    std::vector<int> group_of(marks.size(), -1);
+    for (size_t i = 0; i < marks.size(); ++i) {
+        CStripeMark& m = *marks[i];
+        int joined = -1;
+        for (size_t j = 0; j < i; ++j) {
+            CStripeMark& other = *marks[j];
+            if (!(m.m_match_h && other.m_match_h) && !(m.m_match_v && other.m_match_v))
+                continue;
+            for (const CStripeLink& mine : m.m_links) {
+                const CStripeLink* theirs = link_to(other, mine.piece);
+                CPoint here, there;
+                if (!theirs || !element_position(*mine.piece, size, mine.element_no, here) ||
+                    !element_position(*mine.piece, size, theirs->element_no, there))
+                    continue;
+                const int g = group_of[j];
+                if (joined < 0) {
+                    joined = g;
+                    m.m_ptOffset = other.m_ptOffset + (here - there);
+                    group_of[i] = g;
+                    groups[g].push_back(&m);
+                } else if (g != joined) {
+                    // The other group moves as a whole so that this connection holds too.
+                    const CPoint shift = (m.m_ptOffset - (here - there)) - other.m_ptOffset;
+                    for (CStripeMark* moved : groups[g]) {
+                        moved->m_ptOffset += shift;
+                        const auto k = static_cast<size_t>(std::find_if(marks.begin(), marks.end(),
+                            [moved](const auto& p) { return p.get() == moved; }) - marks.begin());
+                        group_of[k] = joined;
+                        groups[joined].push_back(moved);
+                    }
+                    groups[g].clear();
+                }
+                break;
+            }
+        }
+        if (joined < 0) {
+            m.m_ptOffset = CPoint();
+            group_of[i] = static_cast<int>(groups.size());
+            groups.push_back({&m});
+        }
+    }
+    auto& out = m_arStripeGroups[size];
+    out.clear();
+    for (const auto& members : groups) {
+        if (members.empty())
+            continue;
+        auto group = std::make_unique<CStripeGroup>();
+        for (CStripeMark* m : members) {
+            group->m_marks.push_back(m);
+            group->m_horizontal |= m->m_match_h ? 1 : 0;
+            group->m_vertical |= m->m_match_v ? 1 : 0;
+            for (const CStripeLink& l : m->m_links) {
+                if (std::none_of(group->m_links.begin(), group->m_links.end(),
+                                 [&l](const CStripeLink& x) { return x.piece == l.piece; }))
+                    group->m_links.push_back(l);
+            }
+        }
+        out.push_back(std::move(group));
+    }
+}
+
+namespace model {
+
+int32_t GetStyleFileVersion(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char bytes[8] = {};
+    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes))
+        return -1;
+    if (bytes[0] != 'V' || bytes[1] != 'X' || bytes[2] != 'G' || bytes[3] != 'E')
+        return -1;
+    return static_cast<int32_t>(static_cast<uint32_t>(bytes[4]) | static_cast<uint32_t>(bytes[5]) << 8 |
+                                static_cast<uint32_t>(bytes[6]) << 16 | static_cast<uint32_t>(bytes[7]) << 24);
+}
+
+}  // namespace model

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,30 @@ public:
     CPttn* AddPttn(std::unique_ptr<CPttn> piece);
     // Size names and order arrays to n sizes.
     void SetSizeCount(int n);
+    // A new style of the drawing import: its sizes and their names.
+    void InitForImport(const std::vector<std::string>& size_names);
+
+    // Copies the header of another style: magic, version, header values,
+    // modification time, resolution, the seven texts, fabric-hidden flag,
+    // sizes with names, sets and reverse sets; order counts are sized to the
+    // sizes. Pieces, stripe marks and groups and notch shapes stay.
+    void CopyHeader(const CStyle& other);
+    // Rescales every piece from the current resolution to the new one and
+    // keeps it; nothing when equal or either is not positive.
+    void ChangeResolution(int32_t resolution);
+    // The first order row of the document style (m_pSourceStyle, else this)
+    // for the fabric has a set other than 0 in one of this style's sizes.
+    bool HasOrderForFabric(const std::string& fabric) const;
+
+    // Stripe matching of one size. Marks are numbered from 1 in list order.
+    //
+    // Deletes the size's groups and re-links its marks from the pieces'
+    // elements; a mark number that names no mark is cleared.
+    void ResetStripeGroups(int size);
+    // Rebuilds the size's groups: a mark joins the group of an earlier mark
+    // that shares a piece with it and matches in the same direction, and links
+    // two groups into one; offsets follow the marked elements' positions.
+    void MergeStripeGroups(int size);
 
     int32_t m_nMagic = 0;            // first 32-bit value of the style file
     int32_t m_version = 0;
@@ -116,3 +141,9 @@ public:
 
     CStyle* m_pSourceStyle = nullptr;  // a marker's copy: the document style it came from
 };
+
+namespace model {
+// The version that follows the magic "VXGE" of a style file; -1 for another
+// magic or a file that cannot be read.
+int32_t GetStyleFileVersion(const std::filesystem::path& path);
+}  // namespace model
