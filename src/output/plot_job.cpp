@@ -178,6 +178,12 @@ Status CPlotJob::Close() {
     return m_status;
 }
 
+Status CPlotJob::status() const {
+    if (m_status && !m_file.status())
+        return Status::error(output::kMsgOutputFailed, m_file.status().detail());
+    return m_status;
+}
+
 void CPlotJob::Discard() { m_file.discard(); }
 
 void CPlotJob::ToDevice(int x, int y, int* dx, int* dy) const {
@@ -472,6 +478,8 @@ void CPlotJob::SetPageRange(int first, int last) {
 }
 
 CRect CPlotJob::GetPageRect(int index) const {
+    if (m_nPagesAcross <= 0)
+        return {};
     const int W = m_sizePage.cx;
     const int H = m_sizePage.cy;
     const int c = index % m_nPagesAcross;
@@ -501,6 +509,8 @@ CSize CPlotJob::GetPlotSizeMm() const {
 }
 
 void CPlotJob::BeginNextPage(int pen) {
+    if (m_nPagesAcross <= 0)
+        return;  // a probe job has no pages
     const int c = m_nPage % m_nPagesAcross;
     const int w = c == m_nPagesAcross - 1 ? m_sizeTotal.cx - m_sizePage.cx * c : m_sizePage.cx;
     ++m_nPage;
@@ -577,6 +587,8 @@ void CPlotJob::close_after_last_page() {
 }
 
 void CPlotJob::EndPage() {
+    if (m_nPagesAcross <= 0)
+        return;
     if (m_nPage % m_nPagesAcross != 0 && m_nPagesAcross > 1 && m_nPage != m_nLastPage + 1)
         m_pDriver->EndPlot();
     else

@@ -66,7 +66,7 @@ public:
 
     // The first failure of the output file (creating, writing, closing);
     // success while nothing failed.
-    const Status& status() const { return m_status; }
+    Status status() const;
     // Ends the output: a complete file goes under its name, a failed one is
     // removed. Normally the last page's EndPage does this.
     Status Close();

@@ -469,3 +469,51 @@ TEST(PlotJob, PenReachesEveryPage) {
               "IN;SP2;LT2,3,1;PU100,1900;PD200,1900;PU4000,0;PG;"
               "IN;SP1;PU0,0;SP2;LT2,3,1;PU100,1900;PD200,1900;PU4000,0;PG;");
 }
+
+// Paging by whole pieces: each page ends where the caller says, the last one
+// closing the file.
+TEST(PlotJob, PagesChosenByTheCaller) {
+    TempDir dir;
+    auto job = make_job(settings_for("HPGL_VX1", dir.path), args_for(150, 50, "m"));
+    ASSERT_EQ(job->GetPageCount(), 2);
+    job->BeginPageAt(CRect(0, 0, 3000, 2000), 1, 1);
+    job->SetPenStyle(1, 0, 0.35, 3.0);
+    job->MoveTo(100, 100);
+    job->LineTo(200, 100);
+    job->EndPageAdvance(2500, 0);
+    job->BeginPageAt(CRect(2500, 0, 6000, 2000), 0, 1);
+    EXPECT_EQ(job->page_rect(), CRect(2500, 0, 6000, 2000));
+    job->MoveTo(2600, 100);
+    job->LineTo(2700, 100);
+    EXPECT_TRUE(fs::exists(job->GetOutPath()) == false);
+    job->EndPageAdvance(3500, 1);
+    EXPECT_EQ(read(dir.path / "m.plt"),
+              "IN;SP1;LT;PU100,1900;PD200,1900;PU2500,1900;PG;"
+              "IN;SP1;PU0,0;SP1;LT;PU100,1900;PD200,1900;PU3500,1900;PG;");
+}
+
+TEST(PlotJob, ContinuousPagingWindow) {
+    TempDir dir;
+    auto job = make_job(settings_for("HPGL_SB", dir.path), args_for(150, 50, "m"));
+    job->SetOriginOrPosition(3000, 2000, 0, 1);
+    EXPECT_EQ(job->page_rect(), CRect(0, 0, 3000, 2000));
+    job->SetOriginOrPosition(1000, 2000, 1, 0);
+    EXPECT_EQ(job->page_rect(), CRect(3000, 0, 4000, 2000));
+    job->SetOriginOrPosition(500, 2000, 0, 0);
+    EXPECT_EQ(job->page_rect(), CRect(3000, 0, 3500, 2000));
+    job->EndPlotOrPage(0);
+    EXPECT_FALSE(fs::exists(dir.path / "m.plt"));
+    job->EndPlotOrPage(1);
+    EXPECT_TRUE(fs::exists(dir.path / "m.plt"));
+    EXPECT_TRUE(job->status());
+    // Drawing after the file was closed is reported, not lost silently.
+    job->SetPenStyle(1, 0, 0.35, 3.0);
+    job->MoveTo(3100, 100);
+    job->LineTo(3200, 100);
+    EXPECT_EQ(job->status().message_id(), kMsgOutputFailed);
+    // A probe job has no pages to begin.
+    auto probe = make_job(settings_for("HPGL_SB"), PlotJobArgs{});
+    probe->BeginNextPage(1);
+    probe->EndPage();
+    EXPECT_EQ(probe->GetPageRect(0), CRect());
+}
