@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -516,4 +519,28 @@ TEST(PlotJob, ContinuousPagingWindow) {
     probe->BeginNextPage(1);
     probe->EndPage();
     EXPECT_EQ(probe->GetPageRect(0), CRect());
+}
+
+// A device path (here a pipe standing for a plotter port) is written as it
+// is, not replaced by a file.
+TEST(PlotJob, DevicePathIsWrittenDirectly) {
+    TempDir dir;
+    const fs::path port = dir.path / "port";
+    ASSERT_EQ(mkfifo(port.c_str(), 0600), 0);
+    const int reader = open(port.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    PlotJobArgs a = args_for(100, 50, port.string());
+    a.to_file = 0;
+    {
+        auto job = make_job(settings_for("HPGL_VX_MJ", dir.path), a);
+        job->BeginNextPage(1);
+        job->EndPage();
+        EXPECT_TRUE(job->status());
+    }
+    char buffer[256];
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    close(reader);
+    EXPECT_EQ(std::string(buffer, n > 0 ? n : 0), "IN;PU4000,0;PG;");
+    EXPECT_TRUE(fs::is_fifo(port));
+    EXPECT_EQ(dir.entries(), 1u);
 }
