@@ -151,12 +151,11 @@ void append_padded(std::string& out, std::string_view text, size_t width) {
 }
 
 void append_zero_padded(std::string& out, int64_t value, int digits) {
-    if (value < 0) {
+    if (value < 0)
         out += '-';
-        value = -value;
-    }
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     std::string number;
-    append_int(number, value);
+    append_uint(number, magnitude);
     if (number.size() < static_cast<size_t>(digits))
         out.append(static_cast<size_t>(digits) - number.size(), '0');
     out += number;

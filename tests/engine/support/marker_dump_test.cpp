@@ -181,4 +181,20 @@ TEST(DumpStream, BuffersSmallTextsAndWritesLargeOnesThrough) {
     fs::remove(file);
 }
 
+TEST_F(MarkerDump, AppendingStreamMakesItsFolderAndCanReachTheDiskAtOnce) {
+    const fs::path file = m_root / "new" / "folder" / "run.com";
+    qlk::dump_stream_t stream;
+    ASSERT_TRUE(stream.open_append(file));
+    stream.set_reopen_after_write(true);
+    stream.write("1\n");
+    EXPECT_EQ(qlk_test::read_bytes(file), "1\n");
+    stream.write("2");
+    EXPECT_TRUE(stream.close());
+    ASSERT_TRUE(stream.open_append(file));
+    stream.write("3");
+    EXPECT_TRUE(stream.close());
+    EXPECT_EQ(qlk_test::read_bytes(file), "1\n23");
+    EXPECT_FALSE(stream.open_append(fs::path()));
+}
+
 }  // namespace
