@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "appcore/units.h"
 #include "geometry/rounding.h"
 #include "model/pttn_transform.h"
 
@@ -96,10 +97,6 @@ std::vector<int> rows_of_size(const CPttn& piece, int size) {
     return rows;
 }
 
-bool is_match_element(const CPttnElement& e) {
-    return e.m_nType >= model::kElemDrillHole && e.m_nType <= model::kElemButton;
-}
-
 // The marked element's position on the piece (its last point), 0.01 mm.
 bool element_position(const CPttn& piece, int size, int32_t element_no, CPoint& out) {
     for (int r : rows_of_size(piece, size)) {
@@ -137,16 +134,18 @@ void CStyle::ResetStripeGroups(int size) {
     for (auto& piece : m_plstPttns) {
         for (int r : rows_of_size(*piece, size)) {
             for (CPttnElement* e : piece->m_listInternal) {
-                if (!is_match_element(*e) || r >= static_cast<int>(e->m_arStripeMarkNo.size()))
+                if (!IsMarkElementType(e->m_nType) || r >= static_cast<int>(e->m_arStripeMarkNo.size()))
                     continue;
                 int32_t& mark_no = e->m_arStripeMarkNo[r];
                 if (mark_no == 0)
                     continue;
-                if (mark_no < 1 || mark_no > static_cast<int32_t>(marks.size())) {
+                const auto found = std::find_if(marks.begin(), marks.end(),
+                                                [mark_no](const auto& m) { return m->m_nNo == mark_no; });
+                if (found == marks.end()) {
                     mark_no = 0;
                     continue;
                 }
-                CStripeMark& mark = *marks[mark_no - 1];
+                CStripeMark& mark = **found;
                 if (!link_to(mark, piece.get()))
                     mark.m_links.push_back({piece.get(), CGradedItem::At(e->m_arNo, r)});
             }

@@ -19,6 +19,7 @@ struct CStripeLink {
 // A stripe or plaid matching mark of one size.
 class CStripeMark {
 public:
+    int32_t m_nNo = 0;        // 1 to 63, unique within the size; elements name it
     std::string m_name;
     int32_t m_set_h = 0;      // position set, horizontal stripes
     int32_t m_pos_h = 0;      // 0.01 mm
@@ -89,7 +90,7 @@ public:
     // for the fabric has a set other than 0 in one of this style's sizes.
     bool HasOrderForFabric(const std::string& fabric) const;
 
-    // Stripe matching of one size. Marks are numbered from 1 in list order.
+    // Stripe matching of one size.
     //
     // Deletes the size's groups and re-links its marks from the pieces'
     // elements; a mark number that names no mark is cleared.

@@ -69,7 +69,7 @@ TEST(Style, OrderForFabricComesFromTheDocumentStyle) {
 
 namespace {
 
-// Two pieces of size 0; `a` carries marks 1 and 2, `b` mark 2 and mark 3.
+// Two pieces of size 0; `a` carries marks 11 and 12, `b` marks 12 and 13.
 struct StripeFixture {
     std::unique_ptr<CStyle> style = make_style(1);
     CPttn* a = nullptr;
@@ -81,16 +81,17 @@ struct StripeFixture {
         for (const char* name : {"m1", "m2", "m3"}) {
             auto mark = std::make_unique<CStripeMark>();
             mark->m_name = name;
+            mark->m_nNo = 10 + (name[1] - '0');  // numbers are not list positions
             mark->m_match_h = 1;
             style->m_arStripeMarks[0].push_back(std::move(mark));
         }
         a = add_piece(*style, {rectangle(1000, 1000)});
         b = add_piece(*style, {rectangle(1000, 1000)});
-        mark(a, {100, 100}, 1, 1);
-        mark(a, {300, 150}, 2, 2);
-        mark(b, {500, 500}, 1, 2);
-        mark(b, {600, 700}, 2, 3);
-        mark(b, {0, 0}, 3, 9);  // names a mark that does not exist
+        mark(a, {100, 100}, 1, 11);
+        mark(a, {300, 150}, 2, 12);
+        mark(b, {500, 500}, 1, 12);
+        mark(b, {600, 700}, 2, 13);
+        mark(b, {0, 0}, 3, 3);  // names a mark that does not exist
     }
 
     void mark(CPttn* piece, CPoint at, int32_t number, int32_t mark_no) {
