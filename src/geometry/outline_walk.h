@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,9 @@ int IntersectSegWithPolyline(const CPointList& list, double tolerance, CPoint p)
 // length |d| from it, with the list's order for d >= 0 and against it below,
 // wrapping round. False when p is not on the list. The list is not changed.
 bool InsertPointOnOutline(const CPointList& list, CPoint p, double d, CPoint& out);
+inline bool InsertPointOnOutline(const CPointList& list, int32_t x, int32_t y, double d, CPoint& out) {
+    return InsertPointOnOutline(list, CPoint(x, y), d, out);
+}
 int PointAlongOutline(const CPointList& list, CPoint p, double d, CPoint& out);
 
 // The part of the closed outline from P1 to P2 (inclusive) in the outline's

@@ -21,17 +21,22 @@ bool boxes_meet(const CRect& a, const CRect& b) {
     return !(a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top);
 }
 
-bool vertex_strictly_inside(const std::vector<CPoint>& vertices, const std::vector<CPoint>& ring) {
+// Box holding its right and bottom edges, as the outline's own box does.
+bool in_box(const CRect& box, CPoint p) {
+    return p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom;
+}
+
+bool vertex_strictly_inside(const std::vector<CPoint>& vertices, const std::vector<CPoint>& ring, const CRect& box) {
     return std::any_of(vertices.begin(), vertices.end(), [&](CPoint p) {
-        return geometry::point_in_polygon(ring.data(), ring.size(), p) > 0;
+        return in_box(box, p) && geometry::point_in_polygon(ring.data(), ring.size(), p) > 0;
     });
 }
 
 // A vertex of `vertices` on the boundary of `ring` with a probe point around
 // it strictly inside both outlines.
-bool boundary_vertex_overlaps(const std::vector<CPoint>& vertices, const std::vector<CPoint>& ring) {
+bool boundary_vertex_overlaps(const std::vector<CPoint>& vertices, const std::vector<CPoint>& ring, const CRect& box) {
     for (CPoint p : vertices) {
-        if (geometry::point_in_polygon(ring.data(), ring.size(), p) != 0)
+        if (!in_box(box, p) || geometry::point_in_polygon(ring.data(), ring.size(), p) != 0)
             continue;
         for (int dx = -kProbe; dx <= kProbe; dx += kProbe) {
             for (int dy = -kProbe; dy <= kProbe; dy += kProbe) {
@@ -50,7 +55,7 @@ bool boundary_vertex_overlaps(const std::vector<CPoint>& vertices, const std::ve
 bool meet(const std::vector<CPoint>& a, const CRect& ra, const std::vector<CPoint>& b, const CRect& rb) {
     if (!boxes_meet(ra, rb))
         return false;
-    return geometry::outlines_cross_properly(a, b) || vertex_strictly_inside(a, b) || vertex_strictly_inside(b, a);
+    return geometry::outlines_cross_properly(a, b) || vertex_strictly_inside(a, b, rb) || vertex_strictly_inside(b, a, ra);
 }
 
 }  // namespace
@@ -95,8 +100,12 @@ bool COverlapPolygon::Overlaps(const COverlapPolygon& other, int32_t allowance) 
         }
         return true;
     }
-    return vertex_strictly_inside(m_points, other.m_points) || vertex_strictly_inside(other.m_points, m_points) ||
-           boundary_vertex_overlaps(m_points, other.m_points) || boundary_vertex_overlaps(other.m_points, m_points);
+    const CRect& mine = m_rcBound;
+    const CRect& theirs = other.m_rcBound;
+    return vertex_strictly_inside(m_points, other.m_points, theirs) ||
+           vertex_strictly_inside(other.m_points, m_points, mine) ||
+           boundary_vertex_overlaps(m_points, other.m_points, theirs) ||
+           boundary_vertex_overlaps(other.m_points, m_points, mine);
 }
 
 int COverlapPolygon::PtInPolygon(int32_t x, int32_t y) const {
