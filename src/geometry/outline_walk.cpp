@@ -52,6 +52,31 @@ int place_on_ring(std::vector<CPoint>& v, CPoint p, double tolerance) {
     return static_cast<int>(at);
 }
 
+// The head part (up to the point, then the point) or the tail part (the point,
+// then the rest).
+void trim_polyline(double u, const CPointList& list, CPoint point, bool head, CPointList& out) {
+    const auto v = list.ToVector();
+    if (!v.empty() && v.front() == point && v.back() == point) {
+        out = list;
+        return;
+    }
+    CPointList part;
+    const auto spot = locate_on_outline(v, false, point, kTrimFactor * u);
+    if (spot && v.size() >= 2) {
+        const auto edge = static_cast<std::size_t>(spot->edge);
+        if (head) {
+            for (std::size_t k = 0; k < (spot->node ? edge : edge + 1); ++k)
+                part.AddTail(v[k]);
+            part.AddTail(point);
+        } else {
+            part.AddTail(point);
+            for (std::size_t k = edge + 1; k < v.size(); ++k)
+                part.AddTail(v[k]);
+        }
+    }
+    out = std::move(part);
+}
+
 }  // namespace
 
 double arc_length(const std::vector<CPoint>& v, bool closed) {
@@ -194,36 +219,11 @@ int ExtractOutlinePart(double u, const CPointList& outline, CPoint p1, CPoint p2
 }
 
 void TrimPolylineEnd(double u, const CPointList& list, CPoint point, CPointList& out) {
-    const auto v = list.ToVector();
-    CPointList part;
-    if (!v.empty() && v.front() == point && v.back() == point) {
-        out = list;
-        return;
-    }
-    const auto spot = locate_on_outline(v, false, point, kTrimFactor * u);
-    if (spot && v.size() >= 2) {
-        const std::size_t stop = spot->node ? static_cast<std::size_t>(spot->edge) : static_cast<std::size_t>(spot->edge) + 1;
-        for (std::size_t k = 0; k < stop; ++k)
-            part.AddTail(v[k]);
-        part.AddTail(point);
-    }
-    out = std::move(part);
+    trim_polyline(u, list, point, true, out);
 }
 
 void TrimPolylineStart(double u, const CPointList& list, CPoint point, CPointList& out) {
-    const auto v = list.ToVector();
-    CPointList part;
-    if (!v.empty() && v.front() == point && v.back() == point) {
-        out = list;
-        return;
-    }
-    const auto spot = locate_on_outline(v, false, point, kTrimFactor * u);
-    if (spot && v.size() >= 2) {
-        part.AddTail(point);
-        for (std::size_t k = static_cast<std::size_t>(spot->edge) + 1; k < v.size(); ++k)
-            part.AddTail(v[k]);
-    }
-    out = std::move(part);
+    trim_polyline(u, list, point, false, out);
 }
 
 }  // namespace geometry
