@@ -63,9 +63,15 @@ constexpr int32_t diff32(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
-// Half away from zero: 2.5 -> 3, -2.5 -> -3, -0.4 -> 0.
+// Half away from zero: 2.5 -> 3, -2.5 -> -3, -0.4 -> 0. Values beyond the
+// 32-bit range (a crossing far outside its segments) clamp to it.
 constexpr int32_t round_half_away(double v) {
-    return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
+    const double r = v >= 0 ? v + 0.5 : v - 0.5;
+    if (!(r > -2147483649.0))
+        return INT32_MIN;
+    if (r >= 2147483648.0)
+        return INT32_MAX;
+    return static_cast<int32_t>(r);
 }
 
 // Side code of (x, y) relative to the line through p0 with direction (ux, uy).
