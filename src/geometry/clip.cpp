@@ -53,12 +53,8 @@ void find_splits(const std::vector<CPoint>& a, const std::vector<CPoint>& b, std
                 return false;
             const double t = static_cast<double>(tn) / static_cast<double>(den);
             const double u = static_cast<double>(un) / static_cast<double>(den);
-            CDblPoint x(a0.x + t * (double(a1.x) - a0.x), a0.y + t * (double(a1.y) - a0.y));
-            if (tn == 0)
-                x = CDblPoint(a0);
-            else if (tn == den)
-                x = CDblPoint(a1);
-            else if (un == 0)
+            CDblPoint x(exact::lerp(a0.x, a1.x, tn, den), exact::lerp(a0.y, a1.y, tn, den));
+            if (un == 0)
                 x = CDblPoint(b0);
             else if (un == den)
                 x = CDblPoint(b1);

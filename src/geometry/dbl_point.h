@@ -4,7 +4,7 @@
 #include "geometry/point.h"
 
 // A point of two doubles: exact crossings, mapped drawing coordinates.
-// Unlike the original type it is zero-initialised by default.
+// A default point is (0, 0).
 struct CDblPoint {
     double x = 0.0;
     double y = 0.0;

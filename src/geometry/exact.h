@@ -32,6 +32,15 @@ inline bool unit_fraction(Wide num, Wide den) {
     return num >= 0 && num <= den;
 }
 
+// a + (b - a) * num / den for den != 0. The whole part is exact, so points
+// that fall on integers come out exactly.
+inline double lerp(int32_t a, int32_t b, Wide num, Wide den) {
+    const Wide scaled = Wide{diff(b, a)} * num;
+    const Wide whole = scaled / den;
+    const Wide rest = scaled % den;
+    return static_cast<double>(a + whole) + static_cast<double>(rest) / static_cast<double>(den);
+}
+
 // (a - o) . (b - o)
 inline Wide dot(CPoint o, CPoint a, CPoint b) {
     return Wide{diff(a.x, o.x)} * diff(b.x, o.x) + Wide{diff(a.y, o.y)} * diff(b.y, o.y);

@@ -27,12 +27,7 @@ int CGeomCalc::IntersectSegments(CPoint a, CPoint b, CPoint c, CPoint d, CDblPoi
         // a + t (b - a) = c + u (d - c)
         const Wide t_num = cross_dir(a, c, c, d);
         const Wide u_num = cross_dir(a, c, a, b);
-        const double t = static_cast<double>(t_num) / static_cast<double>(den);
-        out = CDblPoint(a.x + t * (double(b.x) - a.x), a.y + t * (double(b.y) - a.y));
-        if (t_num == 0)
-            out = CDblPoint(a);
-        else if (t_num == den)
-            out = CDblPoint(b);
+        out = CDblPoint(geometry::exact::lerp(a.x, b.x, t_num, den), geometry::exact::lerp(a.y, b.y, t_num, den));
         return unit_fraction(t_num, den) && unit_fraction(u_num, den) ? kCrossInside : kCrossOutside;
     }
     const bool a_point = a == b;

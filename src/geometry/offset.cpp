@@ -113,9 +113,9 @@ void RemoveSelfLoops(CPointList& list, int close) {
             break;
         const std::size_t n = v.size();
         const CPoint a = v[i], b = v[(i + 1) % n], c = v[j], d = v[(j + 1) % n];
-        const double den = static_cast<double>(exact::cross_dir(a, b, c, d));
-        const double t = static_cast<double>(exact::cross_dir(a, c, c, d)) / den;
-        const CPoint x = rounded(a.x + t * (double(b.x) - a.x), a.y + t * (double(b.y) - a.y));
+        const exact::Wide den = exact::cross_dir(a, b, c, d);
+        const exact::Wide num = exact::cross_dir(a, c, c, d);
+        const CPoint x = rounded(exact::lerp(a.x, b.x, num, den), exact::lerp(a.y, b.y, num, den));
         std::vector<CPoint> loop{x};
         loop.insert(loop.end(), v.begin() + static_cast<std::ptrdiff_t>(i) + 1, v.begin() + static_cast<std::ptrdiff_t>(j) + 1);
         std::vector<CPoint> rest(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i) + 1);

@@ -37,7 +37,7 @@ public:
     std::size_t GetSize() const { return m_nodes.size(); }
     bool IsEmpty() const { return m_nodes.empty(); }
 
-    // Head and tail of an empty list are the caller's error, as in the original.
+    // Ask for the head or tail of a non-empty list only.
     CPoint& GetHead() { return m_nodes.front(); }
     const CPoint& GetHead() const { return m_nodes.front(); }
     CPoint& GetTail() { return m_nodes.back(); }

@@ -33,14 +33,7 @@ bool line_meets_segment(CPoint a, CPoint b, CPoint c, CPoint d, CDblPoint& x) {
     const exact::Wide num = exact::cross_dir(a, c, a, b);
     if (!exact::unit_fraction(num, den))
         return false;
-    if (num == 0) {
-        x = CDblPoint(c);
-    } else if (num == den) {
-        x = CDblPoint(d);
-    } else {
-        const double u = static_cast<double>(num) / static_cast<double>(den);
-        x = CDblPoint(c.x + u * (double(d.x) - c.x), c.y + u * (double(d.y) - c.y));
-    }
+    x = CDblPoint(exact::lerp(c.x, d.x, num, den), exact::lerp(c.y, d.y, num, den));
     return true;
 }
 

@@ -56,8 +56,8 @@ bool line_crossing(CPoint a, CPoint b, CPoint c, CPoint d, CDblPoint& out) {
     const exact::Wide den = exact::cross_dir(a, b, c, d);
     if (den == 0 || a == b || c == d)
         return false;
-    const double t = static_cast<double>(exact::cross_dir(a, c, c, d)) / static_cast<double>(den);
-    out = CDblPoint(a.x + t * (double(b.x) - a.x), a.y + t * (double(b.y) - a.y));
+    const exact::Wide num = exact::cross_dir(a, c, c, d);
+    out = CDblPoint(exact::lerp(a.x, b.x, num, den), exact::lerp(a.y, b.y, num, den));
     return true;
 }
 

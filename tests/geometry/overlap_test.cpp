@@ -6,6 +6,8 @@
 
 #include "geometry/geometry_print.h"
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -105,4 +107,37 @@ TEST(OverlapCheck, DepthsCodesAndMarkerEdges) {
         check.SetOutlines(r.outline, r.others, marker);
         EXPECT_EQ(check.FindOverlapRegions(r.start), r.result);
     }
+}
+
+TEST(Clip, MatchesRectangleIntersectionOnRandomPairs) {
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> coord(0, 40);
+    int overlapping = 0;
+    for (int round = 0; round < 300; ++round) {
+        int l1 = coord(rng), t1 = coord(rng), l2 = coord(rng), t2 = coord(rng);
+        const int r1 = l1 + 1 + coord(rng), b1 = t1 + 1 + coord(rng);
+        const int r2 = l2 + 1 + coord(rng), b2 = t2 + 1 + coord(rng);
+        SCOPED_TRACE(::testing::Message() << "(" << l1 << "," << t1 << "," << r1 << "," << b1 << ") & (" << l2 << ","
+                                          << t2 << "," << r2 << "," << b2 << ")");
+        const auto regions = geometry::intersect_outlines(box(l1, t1, r1, b1), box(l2, t2, r2, b2));
+        const int il = std::max(l1, l2), it = std::max(t1, t2), ir = std::min(r1, r2), ib = std::min(b1, b2);
+        if (il >= ir || it >= ib) {
+            EXPECT_TRUE(regions.empty());
+            continue;
+        }
+        ++overlapping;
+        ASSERT_EQ(regions.size(), 1u);
+        double minx = 1e9, maxx = -1e9, miny = 1e9, maxy = -1e9;
+        for (const CDblPoint& p : regions[0]) {
+            minx = std::min(minx, p.x);
+            maxx = std::max(maxx, p.x);
+            miny = std::min(miny, p.y);
+            maxy = std::max(maxy, p.y);
+        }
+        EXPECT_EQ(minx, il);
+        EXPECT_EQ(maxx, ir);
+        EXPECT_EQ(miny, it);
+        EXPECT_EQ(maxy, ib);
+    }
+    EXPECT_GT(overlapping, 50);  // the sample exercises the overlapping case
 }

@@ -1,10 +1,13 @@
 #include "geometry/polygon.h"
+#include "geometry/polyline.h"
 
 #include <gtest/gtest.h>
 
 #include "geometry/geometry_print.h"
 
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 using namespace geometry;
@@ -91,4 +94,31 @@ TEST(Polygon, ProperCrossingIgnoresContact) {
     EXPECT_FALSE(outlines_cross_properly(kSquare, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}));  // shared edge
     EXPECT_FALSE(outlines_cross_properly(kSquare, {{10, 5}, {20, 0}, {20, 10}}));            // vertex on edge
     EXPECT_FALSE(outlines_cross_properly(kSquare, {{2, 2}, {4, 2}, {4, 4}}));
+}
+
+TEST(Polygon, ExactAndLenientAgreeAwayFromEdges) {
+    // Two independent crossing rules (ray at y, ray at y + 0.5) must agree on
+    // every point clearly off the boundary of random star-shaped outlines.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> radius(20.0, 100.0);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<CPoint> ring;
+        for (int i = 0; i < 24; ++i) {
+            const double a = 2 * 3.141592653589793 * i / 24;
+            const double r = radius(rng);
+            ring.emplace_back(static_cast<int32_t>(std::lround(r * std::cos(a))), static_cast<int32_t>(std::lround(r * std::sin(a))));
+        }
+        CPointList closed(ring);
+        closed.AddTail(ring.front());
+        for (int y = -105; y <= 105; y += 3) {
+            for (int x = -105; x <= 105; x += 3) {
+                const CPoint p(x, y);
+                if (DistPointToPolylineEx(p, closed) <= 3.5)
+                    continue;
+                SCOPED_TRACE(::testing::Message() << "round " << round << " at " << x << "," << y);
+                EXPECT_EQ(point_in_polygon(ring.data(), ring.size(), p) == 1,
+                          PtInPointList(p, ring.data(), static_cast<int>(ring.size())) == 1);
+            }
+        }
+    }
 }
