@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/support/temp_home.h"
 
@@ -113,6 +115,31 @@ TEST_F(TimingLog, RunLogIsNamedAfterItsMarkerAndWritesMarks) {
               "+- nesting thread (8 = 2 x 4) finished at:" + when + " [T sec]\n\n");
     qlk::timing_log_destroy(log);
     EXPECT_FALSE(log.active);
+}
+
+TEST_F(TimingLog, WorkersWritingAtOnceKeepWholeLinesAndDepth) {
+    qlk::timing_log_t log;
+    qlk::timing_log_setup(log, 1, "run");
+    qlk::timing_event_name(log, 0, "update best callback");
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w)
+        workers.emplace_back([&log] {
+            for (int i = 0; i < 50; ++i) {
+                qlk::timing_event_begin(log, 0, "eff: 0.812; placed: 40");
+                qlk::timing_event_end(&log, 0);
+            }
+        });
+    for (std::thread& t : workers)
+        t.join();
+    EXPECT_EQ(log.depth, 0);
+    const std::string text = qlk_test::read_bytes(log.file_path);
+    size_t begins = 0, ends = 0;
+    for (size_t at = 0; (at = text.find("** update best callback started at:", at)) != std::string::npos; ++at)
+        ++begins;
+    for (size_t at = 0; (at = text.find("+- update best callback finished at:", at)) != std::string::npos; ++at)
+        ++ends;
+    EXPECT_EQ(begins, 200u);
+    EXPECT_EQ(ends, 200u);
 }
 
 }  // namespace
