@@ -1,0 +1,83 @@
+#include <benchmark/benchmark.h>
+
+#include "../tests/engine/geometry/esicup_shapes.h"
+#include "engine/geometry/intersection.h"
+#include "engine/geometry/overlap.h"
+#include "engine/geometry/point_list.h"
+
+namespace {
+
+constexpr int vertices = 1000;
+
+void side_test(benchmark::State& state) {
+    const auto pts = esicup::star(vertices, 1, 0, 0, 4e8, 9e8);
+    int64_t acc = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i + 2 < pts.size(); ++i)
+            acc += qlk::orientation_sign(pts[i], pts[i + 1], pts[i + 2]);
+        benchmark::DoNotOptimize(acc);
+    }
+    state.SetItemsProcessed(state.iterations() * (vertices - 2));
+}
+BENCHMARK(side_test);
+
+// Every edge of one outline against every edge of another that its box meets.
+void segment_intersection(benchmark::State& state) {
+    qlk::point_list_t a, b;
+    a.points = esicup::star(vertices, 2, 0, 0, 400000, 900000);
+    b.points = esicup::star(vertices, 3, 300000, 0, 400000, 900000);
+    std::vector<qlk::segment_t> sa, sb;
+    qlk::build_segments(a, 1, sa);
+    qlk::build_segments(b, 1, sb);
+    for (auto _ : state) {
+        int hits = 0;
+        for (const auto& s : sa)
+            for (const auto& t : sb)
+                hits += qlk::segments_intersect(s, t);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetItemsProcessed(state.iterations() * vertices * vertices);
+}
+BENCHMARK(segment_intersection);
+
+void overlap_area(benchmark::State& state) {
+    qlk::edge_list_t a, b;
+    qlk::copy_polygon(a, esicup::star(vertices, 4, 0, 0, 400000, 900000));
+    qlk::copy_polygon(b, esicup::star(vertices, 5, 300000, 100000, 400000, 900000));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qlk::overlap_area(a, b));
+}
+BENCHMARK(overlap_area);
+
+void point_in_polygon(benchmark::State& state) {
+    qlk::point_list_t a;
+    a.points = esicup::star(vertices, 6, 0, 0, 400000, 900000);
+    qlk::compute_bounds(a);
+    int32_t x = -900000;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(qlk::point_in_polygon(a, {x, 12345}));
+        x = x >= 900000 ? -900000 : x + 997;
+    }
+}
+BENCHMARK(point_in_polygon);
+
+void classify_against_slabs(benchmark::State& state) {
+    qlk::slab_outline_t s;
+    s.points = esicup::star(vertices, 7, 0, 0, 400000, 900000);
+    qlk::monotone_builder_t b;
+    b.target = &s;
+    b.tolerance = 3;
+    qlk::monotone_build(b);
+    qlk::point_class_scratch_t scratch;
+    scratch.tolerance = 10;
+    int32_t x = -900000;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(qlk::point_class_tolerant(s, scratch, x, 12345));
+        x = x >= 900000 ? -900000 : x + 997;
+    }
+}
+BENCHMARK(classify_against_slabs);
+
+}  // namespace
+
+BENCHMARK_MAIN();
