@@ -364,6 +364,20 @@ public:
     // the mark numbers of its drill holes, buttonholes and button positions.
     void DetachStripeMarks();
 
+    // Piece label templates ("UpText", "DownText"): the piece's field codes
+    // replaced in the order &B, &O, &M, &A, &T, &D, &Q, &N, &S, &C, &U, &I, &H,
+    // &P, &E; other codes stay. A piece carries the back mark when it is a
+    // mirrored copy of a paired piece and the options ask for the mark; then
+    // &P is followed by " @", and with `back_mark_at_end` a template without
+    // &P gets " @" at its end.
+    struct LabelOptions {
+        std::string reverse_mark;    // what &B stands for on a mirrored piece
+        bool plot_back_flag = true;  // mark the back pieces of pairs
+        std::string date;            // &E; today as "y.m.d" when empty
+    };
+    std::string FormatDescription(const std::string& text, bool back_mark_at_end,
+                                  const LabelOptions& options) const;
+
     // Quantities.
     // The style piece's row whose size index is this copy's; RowCount() of the
     // style piece (or 0) when none.
