@@ -31,6 +31,7 @@ const char* const error_texts[] = {
     "A instance shape references an invalid layer (see begin_instance_shape_import).",
     "A geometric shape has self intersections (see add_geometric_shape_...).",
     "A geometric shape is too small (under 1 square mm)(see add_geometric_shape_...).",
+    "A bind member references an invalid stencil, instance or instance shape (see add_bind_stencil).",
 };
 
 }  // namespace

@@ -10,6 +10,54 @@
 
 namespace qlk {
 
+namespace {
+
+bool fabric_exists(const marker_t& m, int32_t index) {
+    return index >= 0 && index < m.fabrics.fabrics.count;
+}
+
+}  // namespace
+
+// References that the search would follow without a check: the shapes of
+// fabric constructions, the fabrics of value and list groups and the
+// members of binds. Each is refused here rather than read out of bounds.
+int check_references(const marker_t& m) {
+    for (int32_t i = 0; i < m.fabrics.fabrics.count; ++i) {
+        const fabric_t& f = m.fabrics.fabrics.items[i];
+        for (int32_t k = 0; k < f.constructions.count; ++k) {
+            const int32_t id = f.constructions.items[k].shape_id;
+            if (id < 0 || id >= m.geometric.count)
+                return 8;
+        }
+    }
+    for (int32_t g = 0; g < m.groups.count; ++g) {
+        const group_t& group = m.groups.items[g];
+        for (int32_t k = 0; group.type == 4 && k < group.entries.count; ++k) {
+            const group_value_entry_t& e = group.entries.items[k];
+            if (!fabric_exists(m, e.fabric_a) || (e.fabric_b >= 0 && !fabric_exists(m, e.fabric_b)))
+                return 16;
+        }
+        for (int32_t k = 0; group.type == 5 && k < group.values.count; ++k)
+            if (!fabric_exists(m, group.values.items[k]))
+                return 16;
+    }
+    for (int32_t b = 0; b < m.binds.count; ++b) {
+        const bind_t& bind = m.binds.items[b];
+        for (int32_t k = 0; k < bind.count; ++k) {
+            const bind_member_t& member = bind.items[k];
+            if (member.stencil < 0 || member.stencil >= m.stencils.count)
+                return 20;
+            const stencil_t& s = m.stencils.records[member.stencil];
+            if (member.instance < 0 || member.instance >= s.instance_count)
+                return 20;
+            const instance_t& in = s.instances[member.instance];
+            if (member.instance_shape < 0 || member.instance_shape >= in.shape_count)
+                return 20;
+        }
+    }
+    return 0;
+}
+
 int validate_marker(const marker_t& m) {
     if (m.overlap_base != 30 || m.overlap_0 < 5 || m.overlap_1 < 5 || m.overlap_2 < 5 || m.buffer_0 < 50 ||
         m.buffer_1 < 50 || m.buffer_2 < 50)
@@ -20,7 +68,9 @@ int validate_marker(const marker_t& m) {
         return 4;
     if (const int code = geometric_container_require_shape(m.geometric))
         return code;
-    return stencil_container_check(m);
+    if (const int code = stencil_container_check(m))
+        return code;
+    return check_references(m);
 }
 
 namespace {

@@ -6,8 +6,11 @@
 
 namespace qlk {
 
-// 0 or the first marker error code (2-5, 11-17) of validation level 1.
+// 0 or the first marker error code (2-5, 11-17) of validation level 1, then
+// the references the search would follow: 8 a fabric construction's shape,
+// 16 a group's fabric, 20 a bind member.
 int validate_marker(const marker_t& m);
+int check_references(const marker_t& m);
 // Trims the containers, validates at the marker's level (the error code is
 // kept in the marker), merges single value groups, builds the layer matrix
 // and applies the rotation option. 0 or a status.

@@ -1,0 +1,155 @@
+#include <functional>
+#include <string>
+
+#include "engine_library.h"
+
+namespace {
+
+const int no_flags[3] = {0, 0, 0};
+
+// One stencil whose instance shape holds the shape `shape`, in `groups`.
+int add_piece(const EngineLibrary& lib, int shape, const int* groups = nullptr, int group_count = 0) {
+    int status = lib.call<qlk_int_fn>(QLK_BEGIN_STENCIL_IMPORT, 1);
+    status |= lib.call<qlk_begin_instance_fn>(QLK_BEGIN_INSTANCE_IMPORT, 1, 0.0f, 0.0f);
+    status |= lib.call<qlk_set_instance_groups_fn>(QLK_SET_INSTANCE_GROUPS, groups, group_count);
+    status |= lib.call<qlk_begin_instance_shape_fn>(QLK_BEGIN_INSTANCE_SHAPE_IMPORT, 1, no_flags, no_flags, 0.0, 0, 0);
+    status |= lib.call<qlk_add_construction_fn>(QLK_ADD_INSTANCE_SHAPE_GEOMETRIC_CONSTRUCTION, shape, 0, 0, 0.0, 0, 0,
+                                                0, 0, 0, 1.0, 1.0, 0.0, 0.0, -1);
+    return status;
+}
+
+int add_outline(const EngineLibrary& lib, std::initializer_list<int> xy, int type = 0) {
+    const std::vector<int> points(xy);
+    int id = -1;
+    const int status = lib.call<qlk_add_shape_int_fn>(QLK_ADD_GEOMETRIC_SHAPE_INT, points.data(),
+                                                      static_cast<int>(points.size() / 2), type, &id);
+    return status == 0 ? id : -status;
+}
+
+int square(const EngineLibrary& lib) {
+    return add_outline(lib, {0, 0, 0, 10000, 10000, 10000, 10000, 0});
+}
+
+std::string last_error(const EngineLibrary& lib) {
+    char text[200] = {};
+    int size = sizeof(text);
+    lib.call<qlk_get_last_error_text_fn>(QLK_GET_LAST_ERROR_TEXT, text, &size);
+    return text;
+}
+
+}  // namespace
+
+TEST(BadImport, RefusedWithTheirCodes) {
+    EngineLibrary lib;
+    ASSERT_TRUE(lib.loaded());
+    ASSERT_EQ(lib.call<qlk_void_fn>(QLK_INIT), 0);
+    struct Row {
+        const char* name;
+        int validation_level;
+        // The import; answers the status of the call that must fail, or of execute.
+        std::function<int()> import;
+        int status;
+        const char* error;  // the last-error text after a refused execute
+    };
+    const Row rows[] = {
+        {"stencil of 255 instances", 1, [&] { return lib.call<qlk_int_fn>(QLK_BEGIN_STENCIL_IMPORT, 255); }, 3, nullptr},
+        {"outline of collinear points (no area)", 1,
+         [&] { return -add_outline(lib, {0, 0, 5000, 0, 10000, 0}); }, 3, nullptr},
+        {"negative point count", 1,
+         [&] {
+             int id;
+             return lib.call<qlk_add_shape_int_fn>(QLK_ADD_GEOMETRIC_SHAPE_INT, nullptr, -1, 0, &id);
+         },
+         3, nullptr},
+        {"points missing for a count", 1,
+         [&] {
+             int id;
+             return lib.call<qlk_add_shape_int_fn>(QLK_ADD_GEOMETRIC_SHAPE_INT, nullptr, 4, 0, &id);
+         },
+         3, nullptr},
+        {"value group on an unknown fabric", 1,
+         [&] {
+             int group = -1;
+             lib.call<qlk_int2_out_fn>(QLK_ADD_VALUE_GROUP, 0, 5, &group);
+             add_piece(lib, square(lib), &group, 1);
+             lib.call<qlk_int_fn>(QLK_SET_MAIN_FABRIC, 100000);
+             return lib.call<qlk_void_fn>(QLK_EXECUTE);
+         },
+         3, "A instance references a invalid group (see set_instance_groups)."},
+        {"lane list on an unknown fabric", 1,
+         [&] {
+             int group = -1;
+             const int lanes[1] = {0};
+             lib.call<qlk_add_list_group_fn>(QLK_ADD_LIST_GROUP, 1, lanes, 1, &group);
+             add_piece(lib, square(lib), &group, 1);
+             return lib.call<qlk_void_fn>(QLK_EXECUTE);
+         },
+         3, "A instance references a invalid group (see set_instance_groups)."},
+        {"fabric construction on a missing shape", 1,
+         [&] {
+             add_piece(lib, square(lib));
+             int fabric = -1;
+             lib.call<qlk_begin_fabric_fn>(QLK_BEGIN_FABRIC_IMPORT, 0, 1, &fabric);
+             lib.call<qlk_add_fabric_construction_simple_fn>(QLK_ADD_FABRIC_GEOMETRIC_CONSTRUCTION_SIMPLE, 9, 0, 0, 0, 0);
+             return lib.call<qlk_void_fn>(QLK_EXECUTE);
+         },
+         3,
+         "A geometric construction of a fabric references a invalid geometric shape (see "
+         "add_fabric_geometric_construction)."},
+        {"bind to a missing member", 1,
+         [&] {
+             add_piece(lib, square(lib));
+             lib.call<qlk_int_fn>(QLK_BEGIN_BIND_IMPORT, 2);
+             lib.call<qlk_add_bind_stencil_fn>(QLK_ADD_BIND_STENCIL, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0);
+             lib.call<qlk_add_bind_stencil_fn>(QLK_ADD_BIND_STENCIL, 3, 0, 0, 500, 0, 0.0, 0.0, 0, 0);
+             return lib.call<qlk_void_fn>(QLK_EXECUTE);
+         },
+         3, "A bind member references an invalid stencil, instance or instance shape (see add_bind_stencil)."},
+        {"construction on a missing shape", 1,
+         [&] {
+             square(lib);
+             add_piece(lib, 1);
+             return lib.call<qlk_void_fn>(QLK_EXECUTE);
+         },
+         3,
+         "A geometric construction of an instance shape references a invalid geometric shape (see "
+         "add_instance_shape_geometric_construction)."},
+        {"self-crossing outline at level 2", 2,
+         [&] {
+             add_piece(lib, add_outline(lib, {0, 0, 10000, 10000, 10000, 0, 0, 10000}));
+             return lib.call<qlk_void_fn>(QLK_EXECUTE);
+         },
+         3, "A geometric shape has self intersections (see add_geometric_shape_...)."},
+        {"outline under 1 mm2 at level 2", 2,
+         [&] {
+             add_piece(lib, add_outline(lib, {0, 0, 0, 999, 1000, 999, 1000, 0}));
+             return lib.call<qlk_void_fn>(QLK_EXECUTE);
+         },
+         3, "A geometric shape is too small (under 1 square mm)(see add_geometric_shape_...)."},
+        {"self-crossing outline at level 1 passes", 1,
+         [&] {
+             add_piece(lib, add_outline(lib, {0, 0, 10000, 10000, 10000, 0, 0, 10000}));
+             return lib.call<qlk_void_fn>(QLK_EXECUTE);
+         },
+         0, nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(lib.call<qlk_int_fn>(QLK_SET_VALIDATION_LEVEL, r.validation_level), 0);
+        ASSERT_EQ(lib.call<qlk_void_fn>(QLK_BEGIN_MARKER), 0);
+        EXPECT_EQ(r.import(), r.status);
+        if (r.error) {
+            EXPECT_EQ(last_error(lib), r.error);
+        }
+        if (r.status != 0) {
+            // Refused: every import now answers 1 ...
+            EXPECT_EQ(lib.call<qlk_int_fn>(QLK_SET_MAIN_FABRIC, 1000), 1);
+            EXPECT_EQ(lib.call<qlk_void_fn>(QLK_EXECUTE), 1);
+        }
+        // ... until the marker is begun again, which leaves the engine usable.
+        ASSERT_EQ(lib.call<qlk_void_fn>(QLK_BEGIN_MARKER), 0);
+        EXPECT_EQ(last_error(lib), "No error.");
+        EXPECT_EQ(add_piece(lib, square(lib)), 0);
+        EXPECT_EQ(lib.call<qlk_void_fn>(QLK_EXECUTE), 0);
+    }
+}
