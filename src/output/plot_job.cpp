@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
+#include <climits>
 #include <system_error>
 
 #include "output/driver_factory.h"
@@ -25,6 +25,8 @@ std::string trim(std::string_view s) {
         return {};
     return std::string(s.substr(first, s.find_last_not_of(blanks) - first + 1));
 }
+
+int clamp_int(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Pages needed for `total` in pages of `page`, a part page counting whole.
 int64_t pages_for(int total, int page) { return total / page + (total % page != 0 ? 1 : 0); }
@@ -120,21 +122,25 @@ Status CPlotJob::compute_layout(const PlotSettings& settings, double extent_x, d
         m_nOffsetX = RoundToIntSat(u * (settings.offset_x * kx));
         m_nJoinGap = RoundToIntSat(u * (settings.join_gap * kx));
     }
-    if (m_bNoRotation) {
-        m_sizeTotal.cx = RoundToIntSat(u * (kx * extent_x)) + m_nOffsetX;
-        m_sizeTotal.cy = RoundToIntSat(u * (ky * extent_y));
-    } else {
-        m_sizeTotal.cx = RoundToIntSat(u * (extent_y * kx)) + m_nOffsetX;
-        m_sizeTotal.cy = RoundToIntSat(u * (extent_x * ky));
-    }
-    m_sizePage.cy = RoundToIntSat(u * (paper_width * ky)) - m_nTopMargin - m_nBottomMargin;
-    m_sizePage.cx = RoundToIntSat(u * (page_length * kx));
-    if (m_sizePage.cx <= 0 || m_sizePage.cy <= 0)
+    // The settings come from a file. Every length is kept below 2^30 device
+    // units (26 km at 40 a millimetre), so that drivers may add two of them.
+    const int64_t total_x = int64_t{RoundToIntSat(u * (kx * (m_bNoRotation ? extent_x : extent_y)))} + m_nOffsetX;
+    const int64_t total_y = RoundToIntSat(u * (ky * (m_bNoRotation ? extent_y : extent_x)));
+    const int64_t margins = int64_t{m_nTopMargin} + m_nBottomMargin;
+    const int64_t page_y = RoundToIntSat(u * (paper_width * ky)) - margins;
+    const int64_t page_x = RoundToIntSat(u * (page_length * kx));
+    constexpr int64_t limit = int64_t{1} << 30;
+    auto within = [&](int64_t v) { return v >= -limit && v <= limit; };
+    if (page_x <= 0 || page_y <= 0 || total_x < 0 || total_y < 0 || !within(page_x) || !within(page_y + margins) ||
+        !within(total_x) || !within(total_y) || !within(m_nTopMargin) || !within(m_nBottomMargin) ||
+        !within(m_nOffsetX) || !within(m_nJoinGap))
         return Status::error(output::kMsgBadPlotSettings, "page size");
-    m_pDriver->SetPageSize(m_sizePage.cx, m_sizePage.cy + m_nTopMargin + m_nBottomMargin);
+    m_sizeTotal = CSize(static_cast<int>(total_x), static_cast<int>(total_y));
+    m_sizePage = CSize(static_cast<int>(page_x), static_cast<int>(page_y));
+    m_pDriver->SetPageSize(m_sizePage.cx, clamp_int(page_y + margins));
     const int64_t across = pages_for(m_sizeTotal.cx, m_sizePage.cx);
     const int64_t down = pages_for(m_sizeTotal.cy, m_sizePage.cy);
-    if (across * down > std::numeric_limits<int>::max() || int64_t{down} * m_sizePage.cy > INT32_MAX)
+    if (across * down > INT32_MAX || down * page_y > INT32_MAX)
         return Status::error(output::kMsgBadPlotSettings, "too many pages");
     m_nPagesAcross = static_cast<int>(across);
     m_nPagesDown = static_cast<int>(down);
@@ -201,6 +207,8 @@ CPoint CPlotJob::FromDevice(int dx, int dy) const {
         return {RoundToIntSat(dx / m_dCorrX), RoundToIntSat((double(dy) - m_nSpareY) / m_dCorrY)};
     return {RoundToIntSat((double(m_sizeTotal.cy) + m_nSpareY - dy) / m_dCorrY), RoundToIntSat(dx / m_dCorrX)};
 }
+
+int CPlotJob::flip(int page_y) const { return clamp_int(int64_t{m_sizePage.cy} - page_y + m_nBottomMargin); }
 
 CPoint CPlotJob::to_page(int x, int y) const {
     CPoint p;
@@ -515,7 +523,7 @@ void CPlotJob::BeginNextPage(int pen) {
     const int w = c == m_nPagesAcross - 1 ? m_sizeTotal.cx - m_sizePage.cx * c : m_sizePage.cx;
     ++m_nPage;
     m_rcPage = GetPageRect(m_nPage - 1);
-    const int h = m_sizePage.cy + m_nTopMargin + m_nBottomMargin;
+    const int h = clamp_int(int64_t{m_sizePage.cy} + m_nTopMargin + m_nBottomMargin);
     if (m_nPage % m_nPagesAcross == 1 || m_nPage == m_nFirstPage + 1 || m_nPagesAcross == 1)
         m_pDriver->BeginPlot(w, h, pen);
     else
@@ -531,7 +539,7 @@ void CPlotJob::BeginNextPage(int pen) {
 void CPlotJob::BeginPageAt(const CRect& rect, int begin_plot, int pen) {
     ++m_nPage;
     m_rcPage = rect;
-    const int h = rect.Height() + m_nTopMargin + m_nBottomMargin;
+    const int h = clamp_int(int64_t{rect.Height()} + m_nTopMargin + m_nBottomMargin);
     if (begin_plot)
         m_pDriver->BeginPlot(rect.Width(), h, pen);
     else
@@ -562,15 +570,17 @@ void CPlotJob::draw_join_marks(COLORREF* pen1_colour, bool* had_colour) {
     SetPenStyle(1, 2, 0.35, 2.0);
     m_pDriver->DefinePenColor(1, 255);
     const double u = GetUnitsPerMm();
-    const int s = RoundToIntSat(u * (m_dCorrX * 30));
-    const int e = RoundToIntSat(u * (m_dCorrY * 20));
-    const int g = m_nJoinGap + s;
+    const int64_t s = RoundToIntSat(u * (m_dCorrX * 30));
+    const int64_t e = RoundToIntSat(u * (m_dCorrY * 20));
+    const int64_t g = m_nJoinGap + s;
     const int row = (m_nPage - 1) / m_nPagesAcross;
     auto marks_along = [&](int edge_y) {
-        const int y0 = edge_y - RoundToIntSat(e / 2.0);
-        for (int64_t x = int64_t{m_rcPage.left / g} * g; x <= m_rcPage.right; x += g) {
-            if (x > 0)
-                DrawJoinMark(static_cast<int>(x), y0, static_cast<int>(x) + s, y0 + e);
+        const int64_t y0 = edge_y - RoundToIntSat(e / 2.0);
+        // A mark reaching past the int range lies off every page.
+        for (int64_t x = m_rcPage.left / g * g; x <= m_rcPage.right; x += g) {
+            if (x > 0 && x + s <= INT32_MAX && y0 >= INT32_MIN && y0 + e <= INT32_MAX)
+                DrawJoinMark(static_cast<int>(x), static_cast<int>(y0), static_cast<int>(x + s),
+                             static_cast<int>(y0 + e));
         }
     };
     if (row != m_nPagesDown - 1)

@@ -154,7 +154,7 @@ private:
 
     CPoint to_page(int x, int y) const;          // input -> page coordinates
     CPoint to_driver(int x, int y) const;        // input -> what the driver receives
-    int flip(int page_y) const { return m_sizePage.cy - page_y + m_nBottomMargin; }
+    int flip(int page_y) const;
     static int OutCode(const CRect& r, double x, double y);
     static bool ClipSegment(const CRect& r, CPoint& a, CPoint& b);
     void request_style(int mode, int pen, int line_type, double width, double dash);

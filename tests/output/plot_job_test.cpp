@@ -165,11 +165,15 @@ TEST(PlotJob, RefusesBeforeWritingAnything) {
     no_paper.paper_width = 10;
     no_paper.top_margin = 6;
     no_paper.bottom_margin = 4;
+    PlotSettings huge_margins = settings_for("HPGL_SB", dir.path);  // cancel out, but no device goes that far
+    huge_margins.top_margin = 30'000'000;
+    huge_margins.bottom_margin = -30'000'000;
     for (const Row& r : {Row{"unknown type", settings_for("HPGL_XYZ", dir.path), kMsgUnknownDeviceType},
                          Row{"type names are case-sensitive", settings_for("hpgl_sb", dir.path), kMsgUnknownDeviceType},
                          Row{"a type without a driver yet", settings_for("DMPL", dir.path), kMsgDriverNotBuilt},
                          Row{"zero correction", zero_correction, kMsgBadPlotSettings},
-                         Row{"margins eat the paper", no_paper, kMsgBadPlotSettings}}) {
+                         Row{"margins eat the paper", no_paper, kMsgBadPlotSettings},
+                         Row{"margins out of any range", huge_margins, kMsgBadPlotSettings}}) {
         SCOPED_TRACE(r.name);
         auto job = CPlotJob::Create(r.settings, args_for(50, 20, "m"));
         ASSERT_FALSE(job);
