@@ -1,5 +1,10 @@
 #include "engine/geometry/wide_math.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/model/engine_array.h"
+
 namespace qlk {
 
 u128_words mul_u64_full(uint64_t a, uint64_t b) {
@@ -19,6 +24,31 @@ int compare_int128(const u128_words& a, const u128_words& b) {
             return a[i] < b[i] ? -1 : 1;
     }
     return 0;
+}
+
+bool byte_buffer_resize(byte_buffer_t& b, int32_t size) {
+    const int64_t target = block_target(size < 0 ? 0 : size);
+    if (target == b.capacity)
+        return true;
+    if (target > INT32_MAX) {
+        std::free(b.data);
+        b = byte_buffer_t{};
+        return false;
+    }
+    if (b.data && target < b.capacity) {
+        std::memset(b.data + target, 0, static_cast<size_t>(b.capacity - target));
+        if (b.length > target)
+            b.length = static_cast<int32_t>(target);
+    }
+    void* block = std::realloc(b.data, static_cast<size_t>(target));
+    if (!block) {
+        std::free(b.data);
+        b = byte_buffer_t{};
+        return false;
+    }
+    b.data = static_cast<uint8_t*>(block);
+    b.capacity = static_cast<int32_t>(target);
+    return true;
 }
 
 namespace {

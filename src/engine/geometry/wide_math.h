@@ -21,6 +21,19 @@ struct weighted_choice_t {
     double total = 0;
 };
 
+// A byte block on the C heap, as the engine's containers and dump writer
+// keep them: any part of the engine may free it with free().
+struct byte_buffer_t {
+    uint8_t* data = nullptr;
+    int32_t length = 0;
+    int32_t capacity = 0;
+};
+
+// Capacity becomes the first multiple of the block size strictly above
+// size (0 gives 2). Shrinking zeroes the dropped bytes and cuts the length;
+// a failed allocation frees the buffer, empties it and answers false.
+bool byte_buffer_resize(byte_buffer_t& buffer, int32_t size);
+
 // Index chosen with probability proportional to its weight; -1 with no
 // candidate, 0 with one (the generator then does not advance).
 int32_t select_by_roulette(weighted_choice_t& choice);
