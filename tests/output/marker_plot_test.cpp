@@ -10,21 +10,13 @@
 
 #include "output/driver_factory.h"
 #include "output/plot_job.h"
+#include "output/test_support.h"
 #include "platform/files.h"
 
 using namespace output;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "vx_marker_XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 const char* const kClassicTypes[] = {
     "HPGL_VX_MJ", "HPGL_VX", "HPGL_VX1", "HPGL_VXP", "HPGL_VXQ", "HPGL_LL", "HPGL_CT",

@@ -15,22 +15,13 @@
 
 #include "output/driver_factory.h"
 #include "output/plot_job.h"
+#include "output/test_support.h"
 #include "platform/files.h"
 
 using namespace output;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "vx_output_XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-    size_t entries() const { return std::distance(fs::directory_iterator(path), fs::directory_iterator()); }
-};
 
 std::string read(const fs::path& p) {
     auto bytes = platform::read_file(p);
@@ -94,7 +85,9 @@ TEST(PlotSettings, ReadsLinesOrDefaults) {
     dotted.replace(dotted.find("/data/plots"), 11, ".\\plots");
     std::string windows = seventeen;
     windows.replace(windows.find("/data/plots"), 11, "D:\\Plot Files\\");
+    const std::string long_first = std::string(1500, 'x') + "\n" + seventeen.substr(seventeen.find('\n') + 1);
     for (const Row& r : {Row{"sixteen lines give every default", sixteen, "HPGL_VX_MJ", program / "Plot"},
+                         Row{"a line past 999 bytes counts as two", long_first, "A0", "0"},
                          Row{"empty file", "", "HPGL_VX_MJ", program / "Plot"},
                          Row{"a folder starting with a dot", dotted, "HPGL_SB", program / "Plot"},
                          Row{"a stored Windows folder", windows, "HPGL_SB", "/Plot Files/"}}) {
