@@ -19,6 +19,16 @@ struct Split {
 
 struct Piece {
     CDblPoint from, to;
+    bool fresh;  // starts where the other outline's boundary is met
+};
+
+// Per ring: the splits of each edge, and which vertices lie on the other
+// outline's boundary. Between such places the inside/outside status of the
+// ring's boundary cannot change, so one test serves a whole run of pieces.
+struct Contacts {
+    std::vector<std::vector<Split>> splits;
+    std::vector<bool> touched;
+    explicit Contacts(std::size_t n) : splits(n), touched(n, false) {}
 };
 
 std::vector<CPoint> positive_ring(const std::vector<CPoint>& in) {
@@ -40,8 +50,9 @@ double param_of(CPoint a, CPoint b, CPoint p) {
 }
 
 // Splits both rings' edges where they meet.
-void find_splits(const std::vector<CPoint>& a, const std::vector<CPoint>& b, std::vector<std::vector<Split>>& sa,
-                 std::vector<std::vector<Split>>& sb) {
+void find_splits(const std::vector<CPoint>& a, const std::vector<CPoint>& b, Contacts& ca, Contacts& cb) {
+    auto& sa = ca.splits;
+    auto& sb = cb.splits;
     const std::size_t na = a.size(), nb = b.size();
     detail::any_edge_pair(detail::sweep_edges(a), detail::sweep_edges(b), [&](uint32_t i, uint32_t j) {
         const CPoint a0 = a[i], a1 = a[(i + 1) % na], b0 = b[j], b1 = b[(j + 1) % nb];
@@ -60,8 +71,12 @@ void find_splits(const std::vector<CPoint>& a, const std::vector<CPoint>& b, std
                 x = CDblPoint(b1);
             if (tn != 0 && tn != den)
                 sa[i].push_back({t, x});
+            else
+                ca.touched[tn == 0 ? i : (i + 1) % na] = true;
             if (un != 0 && un != den)
                 sb[j].push_back({u, x});
+            else
+                cb.touched[un == 0 ? j : (j + 1) % nb] = true;
             return false;
         }
         if (exact::cross(a0, a1, b0) != 0)
@@ -75,29 +90,41 @@ void find_splits(const std::vector<CPoint>& a, const std::vector<CPoint>& b, std
             if (p != b0 && p != b1 && exact::on_segment(p, b0, b1))
                 sb[j].push_back({param_of(b0, b1, p), CDblPoint(p)});
         }
+        const std::size_t a_ends[2] = {i, (i + 1) % na};
+        const std::size_t b_ends[2] = {j, (j + 1) % nb};
+        for (int k = 0; k < 2; ++k) {
+            if (exact::on_segment(a[a_ends[k]], b0, b1))
+                ca.touched[a_ends[k]] = true;
+            if (exact::on_segment(b[b_ends[k]], a0, a1))
+                cb.touched[b_ends[k]] = true;
+        }
         return false;
     });
 }
 
-std::vector<Piece> pieces_of(const std::vector<CPoint>& v, std::vector<std::vector<Split>>& splits) {
+std::vector<Piece> pieces_of(const std::vector<CPoint>& v, Contacts& contacts) {
     std::vector<Piece> out;
     const std::size_t n = v.size();
     for (std::size_t i = 0; i < n; ++i) {
-        auto& s = splits[i];
+        auto& s = contacts.splits[i];
         std::sort(s.begin(), s.end(), [](const Split& l, const Split& r) { return l.t < r.t; });
         CDblPoint from(v[i]);
+        bool fresh = contacts.touched[i] || i == 0;
         for (const Split& split : s) {
             if (split.point == from)
                 continue;
-            out.push_back({from, split.point});
+            out.push_back({from, split.point, fresh});
             from = split.point;
+            fresh = true;
         }
         const CDblPoint to(v[(i + 1) % n]);
         if (!(from == to))
-            out.push_back({from, to});
+            out.push_back({from, to, fresh});
     }
     return out;
 }
+
+
 
 // 1 inside, 0 on the boundary with the same direction, 2 on it against, -1 outside.
 int classify(const Piece& piece, const std::vector<CPoint>& ring) {
@@ -122,6 +149,18 @@ int classify(const Piece& piece, const std::vector<CPoint>& ring) {
     return inside ? 1 : -1;
 }
 
+// Classifies each piece, testing only where a new run begins.
+std::vector<int> classify_runs(const std::vector<Piece>& pieces, const std::vector<CPoint>& other) {
+    std::vector<int> status(pieces.size());
+    int current = -1;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        if (pieces[k].fresh)
+            current = classify(pieces[k], other);
+        status[k] = current;
+    }
+    return status;
+}
+
 bool same(const CDblPoint& p, const CDblPoint& q) {
     return p.x == q.x && p.y == q.y;
 }
@@ -132,17 +171,20 @@ std::vector<std::vector<CDblPoint>> intersect_outlines(const std::vector<CPoint>
     const std::vector<CPoint> a = positive_ring(a_in), b = positive_ring(b_in);
     if (a.size() < 3 || b.size() < 3)
         return {};
-    std::vector<std::vector<Split>> sa(a.size()), sb(b.size());
-    find_splits(a, b, sa, sb);
+    Contacts ca(a.size()), cb(b.size());
+    find_splits(a, b, ca, cb);
     std::vector<Piece> kept;
-    for (const Piece& p : pieces_of(a, sa)) {
-        const int c = classify(p, b);
-        if (c == 1 || c == 0)
-            kept.push_back(p);
+    const auto pa = pieces_of(a, ca);
+    const auto status_a = classify_runs(pa, b);
+    for (std::size_t k = 0; k < pa.size(); ++k) {
+        if (status_a[k] == 1 || status_a[k] == 0)
+            kept.push_back(pa[k]);
     }
-    for (const Piece& p : pieces_of(b, sb)) {
-        if (classify(p, a) == 1)
-            kept.push_back(p);
+    const auto pb = pieces_of(b, cb);
+    const auto status_b = classify_runs(pb, a);
+    for (std::size_t k = 0; k < pb.size(); ++k) {
+        if (status_b[k] == 1)
+            kept.push_back(pb[k]);
     }
     std::multimap<std::pair<double, double>, std::size_t> starts;
     for (std::size_t i = 0; i < kept.size(); ++i)

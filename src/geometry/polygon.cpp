@@ -53,11 +53,17 @@ int point_in_polygon(const CPoint* pts, std::size_t n, CPoint p) {
     bool inside = false;
     for (std::size_t i = 0; i < n; ++i) {
         const CPoint a = pts[i], b = pts[(i + 1) % n];
-        if (exact::on_segment(p, a, b))
-            return 0;
-        if ((a.y > p.y) == (b.y > p.y))
+        if ((a.y > p.y) == (b.y > p.y)) {
+            // Not spanning p's height: only a horizontal edge or an end at that
+            // height can hold p.
+            if ((a.y == p.y || b.y == p.y) && exact::on_segment(p, a, b))
+                return 0;
             continue;
+        }
+        // Spanning p's height: collinear means on the edge.
         const int c = exact::sign(exact::cross(a, b, p));
+        if (c == 0)
+            return 0;
         if ((c > 0) == (b.y > a.y))
             inside = !inside;
     }

@@ -1,12 +1,14 @@
 #include "geometry/clip.h"
 #include "geometry/overlap_check.h"
 #include "geometry/overlap_polygon.h"
+#include "geometry/polygon.h"
 
 #include <gtest/gtest.h>
 
 #include "geometry/geometry_print.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -140,4 +142,44 @@ TEST(Clip, MatchesRectangleIntersectionOnRandomPairs) {
         EXPECT_EQ(maxy, ib);
     }
     EXPECT_GT(overlapping, 50);  // the sample exercises the overlapping case
+}
+
+TEST(Clip, RegionAreaMatchesAGridCountOnStarShapes) {
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<double> radius(300.0, 1000.0);
+    std::uniform_int_distribution<int> shift(-900, 900);
+    const auto star = [&](int cx, int cy) {
+        Points ring;
+        for (int i = 0; i < 30; ++i) {
+            const double a = 2 * 3.141592653589793 * i / 30;
+            const double r = radius(rng);
+            ring.emplace_back(cx + static_cast<int>(std::lround(r * std::cos(a))), cy + static_cast<int>(std::lround(r * std::sin(a))));
+        }
+        return ring;
+    };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const Points a = star(0, 0), b = star(shift(rng), shift(rng));
+        double area = 0;
+        for (const auto& region : geometry::intersect_outlines(a, b)) {
+            double twice = 0;
+            for (std::size_t k = 0; k < region.size(); ++k) {
+                const CDblPoint& p = region[k];
+                const CDblPoint& q = region[(k + 1) % region.size()];
+                twice += p.x * q.y - q.x * p.y;
+            }
+            EXPECT_GT(twice, 0);  // positive orientation
+            area += twice / 2;
+        }
+        const int step = 10;
+        double counted = 0;
+        for (int y = -2000; y <= 2000; y += step) {
+            for (int x = -2000; x <= 2000; x += step) {
+                if (geometry::point_in_polygon(a.data(), a.size(), {x, y}) > 0 &&
+                    geometry::point_in_polygon(b.data(), b.size(), {x, y}) > 0)
+                    counted += step * step;
+            }
+        }
+        EXPECT_NEAR(area, counted, 0.03 * counted + 5000);
+    }
 }
