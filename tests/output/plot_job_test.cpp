@@ -124,6 +124,15 @@ TEST(PlotJob, NumberedOutputName) {
     // Without an output folder the file goes beside the given path.
     auto beside = make_job(settings_for("HPGL_VX_MJ"), args_for(50, 20, (dir.path / "m.mkr").string()));
     EXPECT_EQ(beside->GetOutPath(), dir.path / "m3.plt");
+
+    // A given path is used unchanged and replaced once the output is complete.
+    PlotJobArgs given = args_for(50, 20, (dir.path / "m.plt").string());
+    given.to_file = 0;
+    auto replace = make_job(settings_for("HPGL_VX_MJ", dir.path), given);
+    replace->BeginNextPage(1);
+    EXPECT_EQ(read(dir.path / "m.plt"), "old");
+    replace->EndPage();
+    EXPECT_EQ(read(dir.path / "m.plt"), "IN;PU2000,0;PG;");
 }
 
 // A name taken by someone else while the plot was written is not overwritten.
@@ -412,29 +421,38 @@ TEST(PlotJob, RotationAndCorrection) {
 // A plot that cannot be written completely leaves no file under its name
 // and says so.
 TEST(PlotJob, WriteFailureLeavesNoFile) {
-    TempDir dir;
-    struct rlimit old_limit {};
-    getrlimit(RLIMIT_FSIZE, &old_limit);
-    auto old_handler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old_limit;
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
-    Status status;
-    {
-        auto job = make_job(settings_for("HPGL_VX_MJ", dir.path), args_for(100, 50, "m"));
-        job->BeginNextPage(1);
-        for (int i = 0; i < 50; ++i) {
-            job->MoveTo(i, i);
-            job->LineTo(i + 10, i);
+    struct Row { const char* name; int to_file; };
+    for (const Row& r : {Row{"a new numbered file", 1}, Row{"a given file keeps its old content", 0}}) {
+        SCOPED_TRACE(r.name);
+        TempDir dir;
+        const fs::path given = dir.path / "given.plt";
+        std::ofstream(given) << "old";
+        PlotJobArgs a = args_for(100, 50, given.string());
+        a.to_file = r.to_file;
+        struct rlimit old_limit {};
+        getrlimit(RLIMIT_FSIZE, &old_limit);
+        auto old_handler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old_limit;
+        small.rlim_cur = 100;
+        setrlimit(RLIMIT_FSIZE, &small);
+        Status status;
+        {
+            auto job = make_job(settings_for("HPGL_VX_MJ", dir.path), a);
+            job->BeginNextPage(1);
+            for (int i = 0; i < 50; ++i) {
+                job->MoveTo(i, i);
+                job->LineTo(i + 10, i);
+            }
+            job->EndPage();
+            status = job->status();
         }
-        job->EndPage();
-        status = job->status();
+        setrlimit(RLIMIT_FSIZE, &old_limit);
+        signal(SIGXFSZ, old_handler);
+        EXPECT_FALSE(status);
+        EXPECT_EQ(status.message_id(), kMsgOutputFailed);
+        EXPECT_EQ(dir.entries(), 1u);
+        EXPECT_EQ(read(given), "old");
     }
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    signal(SIGXFSZ, old_handler);
-    EXPECT_FALSE(status);
-    EXPECT_EQ(status.message_id(), kMsgOutputFailed);
-    EXPECT_EQ(dir.entries(), 0u);
 }
 
 TEST(PlotJob, DeviceTextAndPieceRecordsOnAPlotter) {
