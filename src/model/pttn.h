@@ -18,6 +18,9 @@ class CStyle;
 class CPttn;
 
 namespace model {
+// Index of a piece in a list of pieces, -1 when absent.
+int FindPttn(const std::vector<CPttn*>& list, const CPttn* piece);
+
 // Builds a buffer outline that follows a placed piece's outline, for the
 // library that owns buffer construction. Gets the distances per side
 // (hundredths of a millimetre, 0 on switched-off sides) and the side bits;
@@ -391,6 +394,12 @@ public:
     bool IsQuantityZero() const;
     // A point inside the row-0 outline for the label (piece units).
     CPoint GetLabelPoint() const;
+
+    // Point tests on the placed copy, marker coordinates.
+    // The placed outline: 1 inside, 0 on an edge or vertex, -1 outside.
+    int HitTest(int32_t x, int32_t y) const;
+    // 1 when the point lies strictly inside an active contour of row 0.
+    int PtInContours(int32_t x, int32_t y) const;
 
     // Placed geometry from the pose. Row geometry is read in style units,
     // placed geometry written in marker coordinates.

@@ -7,8 +7,14 @@
 // An inner cut contour of one size row: a closed path kept in two variants
 // (the cut line and the net line), each with one code per point. Points are
 // style units.
+class CPttn;
+
 class CPttnContour {
 public:
+    // The current variant in marker coordinates by the piece's pose, starting
+    // at its left-most point and running counter-clockwise on the screen.
+    std::vector<CPoint> ToMarkerPolygon(const CPttn& piece) const;
+
     struct Variant {
         std::vector<CPoint> points;
         std::vector<int32_t> codes;  // -1 where the file carried none

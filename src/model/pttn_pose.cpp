@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+
+#include "geometry/polygon.h"
 
 #include "geometry/rounding.h"
 #include "model/pttn.h"
@@ -12,6 +15,11 @@ BufferOutlineBuilder g_buffer_builder = nullptr;
 
 void SetBufferOutlineBuilder(BufferOutlineBuilder builder) {
     g_buffer_builder = builder;
+}
+
+int FindPttn(const std::vector<CPttn*>& list, const CPttn* piece) {
+    const auto it = std::find(list.begin(), list.end(), piece);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
 }  // namespace model
@@ -221,4 +229,29 @@ void CPttn::ReflectAboutBoxCentre(int orientation) {
     case 5: case 7: rotate_about_box(270.0); break;
     default: break;
     }
+}
+
+std::vector<CPoint> CPttnContour::ToMarkerPolygon(const CPttn& piece) const {
+    std::vector<CPoint> out;
+    for (const CPoint& p : Current().points)
+        out.push_back(model::PttnPointToMarker(piece, p.x, p.y));
+    model::NormalizePointRing(0, out);
+    return out;
+}
+
+int CPttn::HitTest(int32_t x, int32_t y) const {
+    return geometry::point_in_polygon(m_ptsOutline.data(), m_ptsOutline.size(), CPoint(x, y));
+}
+
+int CPttn::PtInContours(int32_t x, int32_t y) const {
+    if (m_arContours.empty())
+        return 0;
+    for (const CPttnContour& contour : m_arContours[0]) {
+        if (!contour.m_nState)
+            continue;
+        const std::vector<CPoint> ring = contour.ToMarkerPolygon(*this);
+        if (ring.size() > 2 && geometry::point_in_polygon(ring.data(), ring.size(), CPoint(x, y)) == 1)
+            return 1;
+    }
+    return 0;
 }

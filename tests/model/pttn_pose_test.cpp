@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "geometry/polyline.h"
 #include "model/pttn.h"
 #include "model/pttn_transform.h"
 #include "model/style.h"
@@ -204,4 +205,40 @@ TEST(PttnPose, BufferBuilderIsUsedForOutlineBuffers) {
     piece->BuildBufferOutline();
     model::SetBufferOutlineBuilder(nullptr);
     EXPECT_EQ(piece->m_rcBuffer, CRect(-50, 0, 1000, 500));
+}
+
+TEST(PttnPose, PointTestsFollowThePlacedPiece) {
+    auto style = make_style(1);
+    CPttn* piece = add_piece(*style, {rectangle(1000, 1000)});
+    piece->m_arContours.assign(1, {});
+    CPttnContour hole;
+    hole.m_variants[0].points = {{200, 200}, {400, 200}, {400, 400}, {200, 400}};
+    piece->m_arContours[0].push_back(hole);
+    auto copy = piece->CloneRows(0, true);
+    copy->MoveBy(5000, 0, false);
+    copy->Rotate90();
+
+    struct Row {
+        const char* name;
+        CPoint at;
+        int hit;
+        int in_contour;
+    };
+    // Turned a quarter about (5500, 500): piece point (300, 300) lies at (5700, 300).
+    for (const Row& r : {Row{"inside the hole", {5700, 300}, 1, 1}, Row{"on the hole's edge", {5600, 300}, 1, 0},
+                         Row{"inside, off the hole", {5100, 900}, 1, 0}, Row{"on the outline", {5000, 500}, 0, 0},
+                         Row{"outside", {4000, 500}, -1, 0}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(copy->HitTest(r.at.x, r.at.y), r.hit);
+        EXPECT_EQ(copy->PtInContours(r.at.x, r.at.y), r.in_contour);
+    }
+    const std::vector<CPoint> ring = copy->m_arContours[0][0].ToMarkerPolygon(*copy);
+    ASSERT_EQ(ring.size(), 4u);
+    EXPECT_EQ(ring[0], CPoint(5600, 200));
+    EXPECT_LT(geometry::PolygonArea(ring), 0.0);  // counter-clockwise on the screen
+
+    copy->m_arContours[0][0].m_nState = 0;
+    EXPECT_EQ(copy->PtInContours(5700, 300), 0);
+    EXPECT_EQ(model::FindPttn({piece, copy.get()}, copy.get()), 1);
+    EXPECT_EQ(model::FindPttn({piece}, copy.get()), -1);
 }
