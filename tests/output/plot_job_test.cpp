@@ -17,6 +17,8 @@
 #include "output/plot_job.h"
 #include "output/test_support.h"
 #include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/string_table.h"
 
 using namespace output;
 namespace fs = std::filesystem;
@@ -558,4 +560,13 @@ TEST(PlotJob, DevicePathIsWrittenDirectly) {
     EXPECT_EQ(std::string(buffer, n > 0 ? n : 0), "IN;PU4000,0;PG;");
     EXPECT_TRUE(fs::is_fifo(port));
     EXPECT_EQ(dir.entries(), 1u);
+}
+
+TEST(PlotJob, RefusalsHaveTexts) {
+    platform::StringTable table;
+    ASSERT_TRUE(table.load_folder(platform::resource_folder() / "strings" / "zh"));
+    for (int id : {kMsgUnknownDeviceType, kMsgDriverNotBuilt, kMsgBadPlotSettings, kMsgOutputFailed}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(table.get(id).empty());
+    }
 }
