@@ -30,24 +30,21 @@ CPoint CPointList::RemoveTail() {
     return p;
 }
 
-CPointList::Position CPointList::GetHeadPosition() {
+CPointList::Position CPointList::GetHeadPosition() const {
     return make(m_nodes.begin());
 }
 
-CPointList::Position CPointList::GetTailPosition() {
+CPointList::Position CPointList::GetTailPosition() const {
     return m_nodes.empty() ? Position() : Position(std::prev(m_nodes.end()));
 }
 
-CPoint& CPointList::GetNext(Position& pos) {
-    CPoint& p = *pos.m_it;
-    pos = make(std::next(pos.m_it));
-    return p;
-}
-
-CPoint& CPointList::GetPrev(Position& pos) {
-    CPoint& p = *pos.m_it;
-    pos = pos.m_it == m_nodes.begin() ? Position() : Position(std::prev(pos.m_it));
-    return p;
+CPointList::Nodes::const_iterator CPointList::step(Position& pos, bool forwards) const {
+    const auto at = pos.m_it;
+    if (forwards)
+        pos = make(std::next(at));
+    else
+        pos = at == m_nodes.begin() ? Position() : Position(std::prev(at));
+    return at;
 }
 
 CPointList::Position CPointList::InsertBefore(Position pos, CPoint p) {
@@ -62,7 +59,7 @@ CPointList::Position CPointList::InsertAfter(Position pos, CPoint p) {
     return Position(m_nodes.insert(std::next(pos.m_it), p));
 }
 
-CPointList::Position CPointList::Find(CPoint p, Position after) {
+CPointList::Position CPointList::Find(CPoint p, Position after) const {
     auto it = after ? std::next(after.m_it) : m_nodes.begin();
     for (; it != m_nodes.end(); ++it) {
         if (*it == p)
@@ -71,7 +68,7 @@ CPointList::Position CPointList::Find(CPoint p, Position after) {
     return {};
 }
 
-CPointList::Position CPointList::FindIndex(std::size_t index) {
+CPointList::Position CPointList::FindIndex(std::size_t index) const {
     if (index >= m_nodes.size())
         return {};
     return Position(std::next(m_nodes.begin(), static_cast<std::ptrdiff_t>(index)));

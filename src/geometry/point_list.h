@@ -24,8 +24,8 @@ public:
 
     private:
         friend class CPointList;
-        explicit Position(Nodes::iterator it) : m_it(it), m_valid(true) {}
-        Nodes::iterator m_it{};
+        explicit Position(Nodes::const_iterator it) : m_it(it), m_valid(true) {}
+        Nodes::const_iterator m_it{};
         bool m_valid = false;
     };
 
@@ -51,22 +51,25 @@ public:
     CPoint RemoveTail();
     void RemoveAll() { m_nodes.clear(); }
 
-    Position GetHeadPosition();
-    Position GetTailPosition();
+    Position GetHeadPosition() const;
+    Position GetTailPosition() const;
     // Returns the point at pos and moves pos to the next (previous) one.
-    CPoint& GetNext(Position& pos);
-    CPoint& GetPrev(Position& pos);
-    CPoint& GetAt(Position pos) { return *pos.m_it; }
-    void SetAt(Position pos, CPoint p) { *pos.m_it = p; }
+    CPoint& GetNext(Position& pos) { return *mutable_it(step(pos, true)); }
+    const CPoint& GetNext(Position& pos) const { return *step(pos, true); }
+    CPoint& GetPrev(Position& pos) { return *mutable_it(step(pos, false)); }
+    const CPoint& GetPrev(Position& pos) const { return *step(pos, false); }
+    CPoint& GetAt(Position pos) { return *mutable_it(pos.m_it); }
+    const CPoint& GetAt(Position pos) const { return *pos.m_it; }
+    void SetAt(Position pos, CPoint p) { *mutable_it(pos.m_it) = p; }
     void RemoveAt(Position pos) { m_nodes.erase(pos.m_it); }
     Position InsertBefore(Position pos, CPoint p);
     Position InsertAfter(Position pos, CPoint p);
     // The first equal point after `after` (from the head when null or not
     // given); null if none.
-    Position Find(CPoint p, Position after);
-    Position Find(CPoint p) { return Find(p, Position()); }
+    Position Find(CPoint p, Position after) const;
+    Position Find(CPoint p) const { return Find(p, Position()); }
     // The position of the zero-based index; null when out of range.
-    Position FindIndex(std::size_t index);
+    Position FindIndex(std::size_t index) const;
 
     std::vector<CPoint> ToVector() const { return {m_nodes.begin(), m_nodes.end()}; }
 
@@ -78,7 +81,11 @@ public:
     friend bool operator==(const CPointList& a, const CPointList& b) { return a.m_nodes == b.m_nodes; }
 
 private:
-    Position make(Nodes::iterator it) { return it == m_nodes.end() ? Position() : Position(it); }
+    Position make(Nodes::const_iterator it) const { return it == m_nodes.end() ? Position() : Position(it); }
+    // Moves pos on and returns where it was.
+    Nodes::const_iterator step(Position& pos, bool forwards) const;
+    // A const_iterator of this list made writable (erasing an empty range does that).
+    Nodes::iterator mutable_it(Nodes::const_iterator it) { return m_nodes.erase(it, it); }
 
     Nodes m_nodes;
 };

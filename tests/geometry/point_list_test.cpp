@@ -64,6 +64,26 @@ TEST(PointList, FindInsertRemoveKeepOtherPositions) {
     EXPECT_EQ(list.GetTail(), CPoint(7, 7));
 }
 
+TEST(PointList, ConstListsWalkByPosition) {
+    const CPointList list{{1, 1}, {2, 2}, {3, 3}};
+    std::vector<CPoint> seen;
+    for (auto pos = list.GetHeadPosition(); pos;)
+        seen.push_back(list.GetNext(pos));
+    EXPECT_EQ(seen, list.ToVector());
+    auto pos = list.Find({2, 2});
+    ASSERT_TRUE(pos);
+    EXPECT_EQ(list.GetAt(pos), CPoint(2, 2));
+    EXPECT_EQ(list.GetPrev(pos), CPoint(2, 2));
+    EXPECT_EQ(list.GetAt(pos), CPoint(1, 1));
+
+    CPointList copy = list;  // a position found through a const view still writes
+    const CPointList& view = copy;
+    auto at = view.FindIndex(1);
+    copy.SetAt(at, {9, 9});
+    copy.GetAt(at).x = 8;
+    EXPECT_EQ(copy.ToVector(), (std::vector<CPoint>{{1, 1}, {8, 9}, {3, 3}}));
+}
+
 TEST(DblPoint, ArithmeticAndExactEquality) {
     CDblPoint a(1.5, 2.0);
     a += CDblPoint(0.5, -1.0);
