@@ -118,6 +118,35 @@ std::unique_ptr<CPttn> CPttn::CloneRows(int row, bool placed_copy) const {
     return copy;
 }
 
+void CPttn::FreeContents() {
+    m_listInternal.clear();
+    m_pGrainLine = nullptr;
+    m_pTwoPointLine = nullptr;
+    m_listElements.clear();
+    m_listOldAid.clear();
+    m_listInnerRows.clear();
+    m_pSourcePttn.reset();
+    m_rows.clear();
+    m_arOutline.clear();
+    m_arNetLine.clear();
+    m_arSeamLines.clear();
+    m_arSeamLines2.clear();
+    m_arContours.clear();
+    m_arQuiltLines.clear();
+    m_arPictures.clear();
+    m_arTexts.clear();
+    m_arAidLines.clear();
+    m_arAidLines2.clear();
+    m_arFillLines.clear();
+    m_arDarts.clear();
+    m_arPleats.clear();
+    m_ptsOutline.clear();
+    m_ptsBuffer.clear();
+    m_ptsNetLine.clear();
+    m_arNotchLiftPts.clear();
+    m_block_outline.clear();
+}
+
 void CPttn::SetRowCount(int n) {
     m_rows.resize(n < 0 ? 0 : static_cast<size_t>(n));
 }

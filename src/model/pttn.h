@@ -254,6 +254,10 @@ public:
     // its own companion. The caller owns it and enters it in m_arPlacedCopies.
     std::unique_ptr<CPttn> CloneRows(int row, bool placed_copy) const;
 
+    // Frees every element, per-size list and placed point array and the
+    // companion; pose and the other values stay.
+    void FreeContents();
+
     int RowCount() const { return static_cast<int>(m_rows.size()); }
     // Sizes the per-row values to n rows (new rows default).
     void SetRowCount(int n);

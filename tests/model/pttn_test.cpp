@@ -131,3 +131,19 @@ TEST(Pttn, ElementsAreFiledByType) {
     EXPECT_TRUE(piece.m_listInternal.empty());
     EXPECT_EQ(piece.m_listElements.size(), 1u);
 }
+
+TEST(Pttn, FreeContentsKeepsThePose) {
+    auto style = make_style(2);
+    CPttn* source = graded_piece(*style);
+    auto copy = source->CloneRows(0, true);
+    copy->MoveBy(100, 50, false);
+    copy->m_iQueue = 4;
+    copy->FreeContents();
+    EXPECT_EQ(copy->RowCount(), 0);
+    EXPECT_TRUE(copy->m_listElements.empty());
+    EXPECT_EQ(copy->m_pGrainLine, nullptr);
+    EXPECT_TRUE(copy->m_ptsOutline.empty());
+    EXPECT_DOUBLE_EQ(copy->m_offset_x, 100.0);
+    EXPECT_EQ(copy->m_iQueue, 4);
+    EXPECT_EQ(copy->m_pStylePttn, source);
+}
