@@ -316,14 +316,18 @@ void HpglContinuousDriver::EndPage() {
 void HpglContinuousDriver::MoveTo(int x, int y) { write(pen_up(x + m_nPageOffsetX, y)); }
 void HpglContinuousDriver::LineTo(int x, int y) { write(pen_down(x + m_nPageOffsetX, y)); }
 
+void HpglContinuousDriver::between_pages() {
+    if (page_pause())
+        write("NR;");
+}
+
+void HpglContinuousDriver::finish_plot() { write(advance_paper(m_nPlotEndX, 0)); }
+
 void HpglContinuousDriver::start_with_mark(std::string_view init) {
     write(Command() << init << pen_up(m_nPageOffsetX, 0).bytes() << pen_down(m_nPageOffsetX, 0).bytes());
 }
 
 }  // namespace output
-
-CPlotDrv_HPGL_LL::CPlotDrv_HPGL_LL(output::OutputSink* file, const output::DriverHost* job)
-    : HpglContinuousDriver(file, job) {}
 
 void CPlotDrv_HPGL_LL::SelectPen(int pen, int line_type, double width, double dash) {
     write(type_then_pen(LineTypes::A5, pen, line_type, dash, m_pen, m_line_type, m_dash_length));
@@ -340,10 +344,6 @@ void CPlotDrv_HPGL_LL::between_pages() {
         write("NR;");
 }
 
-void CPlotDrv_HPGL_LL::finish_plot() { write(advance_paper(m_nPlotEndX, 0)); }
-
-CPlotDrv_HPGL_CT::CPlotDrv_HPGL_CT(output::OutputSink* file, const output::DriverHost* job)
-    : HpglContinuousDriver(file, job) {}
 
 void CPlotDrv_HPGL_CT::SelectPen(int pen, int line_type, double width, double dash) {
     write(type_then_pen(LineTypes::A4, pen, line_type, dash, m_pen, m_line_type, m_dash_length));
@@ -364,15 +364,7 @@ void CPlotDrv_HPGL_CT::start_plot(int pen) {
     write(Command() << "IN;DF;PA;PU;" << select(pen % 8).bytes() << pen_up(x, y).bytes() << pen_down(x, y).bytes());
 }
 
-void CPlotDrv_HPGL_CT::between_pages() {
-    if (page_pause())
-        write("NR;");
-}
-
 void CPlotDrv_HPGL_CT::finish_plot() { write(pen_up(m_nPlotEndX - m_page_size.x / 2, 0) << "SP0;"); }
-
-CPlotDrv_HPGL_LIYU::CPlotDrv_HPGL_LIYU(output::OutputSink* file, const output::DriverHost* job)
-    : HpglContinuousDriver(file, job) {}
 
 void CPlotDrv_HPGL_LIYU::SelectPen(int pen, int line_type, double width, double dash) {
     CPlotDriver::SelectPen(pen, line_type, width, dash);
@@ -380,9 +372,6 @@ void CPlotDrv_HPGL_LIYU::SelectPen(int pen, int line_type, double width, double 
 
 void CPlotDrv_HPGL_LIYU::start_plot(int) { start_with_mark("IN;DF;PA;"); }
 void CPlotDrv_HPGL_LIYU::finish_plot() { write(pen_up(m_nPlotEndX, 0)); }
-
-CPlotDrv_HPGL_SB::CPlotDrv_HPGL_SB(output::OutputSink* file, const output::DriverHost* job)
-    : HpglContinuousDriver(file, job) {}
 
 void CPlotDrv_HPGL_SB::SelectPen(int pen, int line_type, double width, double dash) {
     Command c;
@@ -400,12 +389,6 @@ void CPlotDrv_HPGL_SB::SetPen(int pen, int line_type, double, double) {
 
 void CPlotDrv_HPGL_SB::start_plot(int) { start_with_mark("IN;"); }
 
-void CPlotDrv_HPGL_SB::between_pages() {
-    if (page_pause())
-        write("NR;");
-}
-
-void CPlotDrv_HPGL_SB::finish_plot() { write(advance_paper(m_nPlotEndX, 0)); }
 
 void CPlotDrv_HPGL_LINGQI::start_plot(int) { start_with_mark("IN;DF;PA;"); }
 void CPlotDrv_HPGL_LINGQI::finish_plot() { write(pen_up(m_nPlotEndX, 0) << "SP0;PG;"); }
@@ -452,9 +435,6 @@ void CPlotDrv_HPGL_EVOLUTION::MoveTo(int x, int y) {
 
 void CPlotDrv_HPGL_EVOLUTION::LineTo(int x, int y) { run_line(m_bRunOpen, x + m_nPageOffsetX, y, m_pFile); }
 
-CPlotDrv_HPGL_AOKE::CPlotDrv_HPGL_AOKE(output::OutputSink* file, const output::DriverHost* job)
-    : HpglContinuousDriver(file, job) {}
-
 void CPlotDrv_HPGL_AOKE::SelectPen(int pen, int line_type, double width, double dash) {
     Command c;
     c << select(pen).bytes();
@@ -487,9 +467,6 @@ void CPlotDrv_HPGL_AOKE::between_pages() {
 
 void CPlotDrv_HPGL_AOKE::finish_plot() { write(pen_up(m_nPlotEndX, 0) << "SP0;"); }
 
-CPlotDrv_HPGL_ASC_137A::CPlotDrv_HPGL_ASC_137A(output::OutputSink* file, const output::DriverHost* job)
-    : HpglContinuousDriver(file, job) {}
-
 std::string CPlotDrv_HPGL_ASC_137A::line_type_command(int line_type, double dash) const {
     return ::line_type_command(LineTypes::F, line_type, dash);
 }
@@ -519,11 +496,6 @@ void CPlotDrv_HPGL_ASC_137A::start_plot(int) {
     m_pen = 1;
 }
 
-void CPlotDrv_HPGL_ASC_137A::between_pages() {
-    if (page_pause())
-        write("NR;");
-}
-
 void CPlotDrv_HPGL_ASC_137A::finish_plot() { write(pen_up(m_nPlotEndX, 0) << "PU;!PG400;EC;PG2;"); }
 
 std::string CPlotDrv_HPGL_GRAPHTEC::line_type_command(int line_type, double dash) const {
@@ -535,10 +507,6 @@ void CPlotDrv_HPGL_GRAPHTEC::start_plot(int) {
     m_pen = 1;
 }
 
-void CPlotDrv_HPGL_GRAPHTEC::finish_plot() { write(advance_paper(m_nPlotEndX, 0)); }
-
-CPlotDrv_HPGL_GRAPHTEC_NEW::CPlotDrv_HPGL_GRAPHTEC_NEW(output::OutputSink* file, const output::DriverHost* job)
-    : HpglContinuousDriver(file, job) {}
 
 void CPlotDrv_HPGL_GRAPHTEC_NEW::SelectPen(int, int line_type, double, double dash) {
     Command c;
@@ -565,15 +533,6 @@ void CPlotDrv_HPGL_GRAPHTEC_NEW::start_plot(int) {
     m_pen = 1;
 }
 
-void CPlotDrv_HPGL_GRAPHTEC_NEW::between_pages() {
-    if (page_pause())
-        write("NR;");
-}
-
-void CPlotDrv_HPGL_GRAPHTEC_NEW::finish_plot() { write(advance_paper(m_nPlotEndX, 0)); }
-
-CPlotDrv_HPGL_MUTOH::CPlotDrv_HPGL_MUTOH(output::OutputSink* file, const output::DriverHost* job)
-    : HpglContinuousDriver(file, job) {}
 
 void CPlotDrv_HPGL_MUTOH::SelectPen(int pen, int line_type, double width, double dash) {
     Command c;
@@ -631,11 +590,6 @@ void CPlotDrv_HPGL_MUTOH::MoveTo(int x, int y) {
 void CPlotDrv_HPGL_MUTOH::LineTo(int x, int y) {
     m_nMaxX = std::max(m_nMaxX, x);
     write(pen_down(x + m_nPageOffsetX, y - m_page_size.y / 2));
-}
-
-void CPlotDrv_HPGL_MUTOH::between_pages() {
-    if (page_pause())
-        write("NR;");
 }
 
 void CPlotDrv_HPGL_MUTOH::finish_plot() { write(pen_up(m_nPageOffsetX + m_nMaxX, 0) << "SP0;PG;"); }

@@ -107,9 +107,9 @@ public:
     void LineTo(int x, int y) override;
 
 protected:
-    virtual void start_plot(int pen) = 0;   // first page only
-    virtual void between_pages() = 0;       // EndPlot
-    virtual void finish_plot() = 0;         // last page only
+    virtual void start_plot(int pen) = 0;  // first page only
+    virtual void between_pages();          // EndPlot: "NR;" when the device pauses
+    virtual void finish_plot();            // last page only: "PU E,0;PG;"
     void start_with_mark(std::string_view init);  // init, then "PU x0,0;PD x0,0;"
 
     int m_nPageOffsetX = 0;
@@ -120,14 +120,13 @@ protected:
 
 class CPlotDrv_HPGL_LL : public output::HpglContinuousDriver {
 public:
-    CPlotDrv_HPGL_LL(output::OutputSink* file, const output::DriverHost* job);
+    using HpglContinuousDriver::HpglContinuousDriver;
     void SelectPen(int pen, int line_type, double width, double dash) override;
     double GetUnitsPerMm() const override { return 1000.0 / 25.4; }
 
 protected:
     void start_plot(int pen) override;
     void between_pages() override;
-    void finish_plot() override;
 };
 
 class CPlotDrv_HPGL_VXQ : public CPlotDrv_HPGL_LL {
@@ -140,7 +139,7 @@ public:
 // Origin in the page's centre.
 class CPlotDrv_HPGL_CT : public output::HpglContinuousDriver {
 public:
-    CPlotDrv_HPGL_CT(output::OutputSink* file, const output::DriverHost* job);
+    using HpglContinuousDriver::HpglContinuousDriver;
     void SelectPen(int pen, int line_type, double width, double dash) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
@@ -148,14 +147,13 @@ public:
 
 protected:
     void start_plot(int pen) override;
-    void between_pages() override;
     void finish_plot() override;
 };
 
 // Sends no pen commands at all.
 class CPlotDrv_HPGL_LIYU : public output::HpglContinuousDriver {
 public:
-    CPlotDrv_HPGL_LIYU(output::OutputSink* file, const output::DriverHost* job);
+    using HpglContinuousDriver::HpglContinuousDriver;
     void SelectPen(int pen, int line_type, double width, double dash) override;
     double GetUnitsPerMm() const override { return 40.0; }
 
@@ -168,7 +166,7 @@ protected:
 // The cut tool of pen mode 1 only changes the line type.
 class CPlotDrv_HPGL_SB : public output::HpglContinuousDriver {
 public:
-    CPlotDrv_HPGL_SB(output::OutputSink* file, const output::DriverHost* job);
+    using HpglContinuousDriver::HpglContinuousDriver;
     int MergesPens() const override { return 1; }
     void SetPen(int pen, int line_type, double width, double dash) override;
     void SelectPen(int pen, int line_type, double width, double dash) override;
@@ -176,8 +174,6 @@ public:
 
 protected:
     void start_plot(int pen) override;
-    void between_pages() override;
-    void finish_plot() override;
 };
 
 class CPlotDrv_HPGL_LINGQI : public CPlotDrv_HPGL_SB {
@@ -210,7 +206,7 @@ private:
 // Tool 4 cuts (pen mode 1), tool 2 is the second tool.
 class CPlotDrv_HPGL_AOKE : public output::HpglContinuousDriver {
 public:
-    CPlotDrv_HPGL_AOKE(output::OutputSink* file, const output::DriverHost* job);
+    using HpglContinuousDriver::HpglContinuousDriver;
     int PlotsElementMarks() const override { return 1; }
     void SetPen(int pen, int line_type, double width, double dash) override;
     void SetPenAgain(int pen, int line_type, double width, double dash) override;
@@ -226,7 +222,7 @@ protected:
 // Every ordinary pen is tool 1, the cut tool is 2 (ASC_137A, GRAPHTEC) or 8 (MIMAKI).
 class CPlotDrv_HPGL_ASC_137A : public output::HpglContinuousDriver {
 public:
-    CPlotDrv_HPGL_ASC_137A(output::OutputSink* file, const output::DriverHost* job);
+    using HpglContinuousDriver::HpglContinuousDriver;
     int PlotsElementMarks() const override { return 1; }
     void SetPen(int pen, int line_type, double width, double dash) override;
     void SelectPen(int pen, int line_type, double width, double dash) override;
@@ -239,7 +235,6 @@ protected:
     virtual std::string_view cut_tool() const { return "SP2;"; }
     virtual int cut_tool_remembered() const { return 2; }
     void start_plot(int pen) override;
-    void between_pages() override;
     void finish_plot() override;
 };
 
@@ -250,7 +245,7 @@ public:
 protected:
     std::string line_type_command(int line_type, double dash) const override;
     void start_plot(int pen) override;
-    void finish_plot() override;
+    void finish_plot() override { HpglContinuousDriver::finish_plot(); }
 };
 
 class CPlotDrv_HPGL_MIMAKI : public CPlotDrv_HPGL_GRAPHTEC {
@@ -266,7 +261,7 @@ protected:
 // Scales the device to plotter units itself; every ordinary pen is remembered as 1.
 class CPlotDrv_HPGL_GRAPHTEC_NEW : public output::HpglContinuousDriver {
 public:
-    CPlotDrv_HPGL_GRAPHTEC_NEW(output::OutputSink* file, const output::DriverHost* job);
+    using HpglContinuousDriver::HpglContinuousDriver;
     int PlotsElementMarks() const override { return 1; }
     void SetPen(int pen, int line_type, double width, double dash) override;
     void SelectPen(int pen, int line_type, double width, double dash) override;
@@ -274,14 +269,12 @@ public:
 
 protected:
     void start_plot(int pen) override;
-    void between_pages() override;
-    void finish_plot() override;
 };
 
 // Each row centred on x = 0; the plot ends after the furthest point drawn.
 class CPlotDrv_HPGL_MUTOH : public output::HpglContinuousDriver {
 public:
-    CPlotDrv_HPGL_MUTOH(output::OutputSink* file, const output::DriverHost* job);
+    using HpglContinuousDriver::HpglContinuousDriver;
     int PlotsElementMarks() const override { return 1; }
     void SetPen(int pen, int line_type, double width, double dash) override;
     void SelectPen(int pen, int line_type, double width, double dash) override;
@@ -293,7 +286,6 @@ public:
 
 protected:
     void start_plot(int pen) override;
-    void between_pages() override;
     void finish_plot() override;
 
 private:
