@@ -231,8 +231,7 @@ void SegmentCrossingsWithPtList(int32_t x0, int32_t y0, int32_t x1, int32_t y1, 
             std::min(p.y, q.y) > box.bottom)
             continue;
         CDblPoint x;
-        const int code = CGeomCalc::IntersectSegments(a, b, p, q, x);
-        if (code != kCrossInside && code != kCollinearTouch)
+        if (CGeomCalc::IntersectSegments(a, b, p, q, x) != kCrossInside)
             continue;
         const CPoint c = rounded(x);
         if (out.IsEmpty() || out.GetTail() != c)

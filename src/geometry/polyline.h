@@ -54,8 +54,9 @@ int IntersectPolylines(const CPointList& a, const CPointList& b, CPointList& out
 // Appends the crossings of the line T-E with the list's open segments that lie
 // at or ahead of T towards E; returns their number.
 int RayHitsPolyline(CPoint t, CPoint e, const CPointList& list, CPointList& out);
-// out = the points where the segment crosses the closed list, in the order of
-// the list's edges; a crossing equal to the one before is not repeated.
+// out = the points where the segment crosses the closed list's edges (ends
+// included, collinear runs not), in the order of the edges; a crossing equal
+// to the one before is not repeated.
 void SegmentCrossingsWithPtList(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const CPointList& list,
                                 CPointList& out);
 // out = where the infinite line P1-P2 crosses each open segment (RoundToInt),

@@ -108,6 +108,10 @@ TEST(Polyline, CrossingsWithLinesAndSegments) {
     EXPECT_EQ(out.ToVector(), (Points{{10, 5}, {0, 5}}));  // edge order, closing edge included
     SegmentCrossingsWithPtList(-5, 5, -1, 5, kSquare, out);
     EXPECT_TRUE(out.IsEmpty());
+    SegmentCrossingsWithPtList(5, 0, 5, 20, kSquare, out);  // starts on an edge
+    EXPECT_EQ(out.ToVector(), (Points{{5, 0}, {5, 10}}));
+    SegmentCrossingsWithPtList(-5, 0, 5, 0, kSquare, out);  // along an edge: only the corner's other edge
+    EXPECT_EQ(out.ToVector(), (Points{{0, 0}}));
 
     EXPECT_EQ(LineCrossings({0, 5}, {1, 5}, CPointList{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, out), 2);
     EXPECT_EQ(out.ToVector(), (Points{{10, 5}, {0, 5}}));
