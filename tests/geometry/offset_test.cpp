@@ -4,6 +4,7 @@
 
 #include "geometry/geometry_print.h"
 
+#include <random>
 #include <vector>
 
 #include "geometry/polyline.h"
@@ -66,4 +67,41 @@ TEST(Offset, RemoveSelfLoops) {
     CPointList tiny{{0, 0}, {10, 10}, {10, 0}};
     RemoveSelfLoops(tiny, 1);
     EXPECT_EQ(tiny.GetCount(), 3u);
+}
+
+TEST(Offset, RemoveSelfLoopsLeavesNoCrossingOnRandomLists) {
+    std::mt19937 rng(2024);
+    std::uniform_int_distribution<int> coord(0, 1000);
+    std::uniform_int_distribution<int> size(4, 14);
+    const auto proper_cross = [](CPoint a, CPoint b, CPoint c, CPoint d) {
+        const auto side = [](CPoint o, CPoint p, CPoint q) {
+            const long long v = (long long)(p.x - o.x) * (q.y - o.y) - (long long)(p.y - o.y) * (q.x - o.x);
+            return (v > 0) - (v < 0);
+        };
+        return side(c, d, a) * side(c, d, b) < 0 && side(a, b, c) * side(a, b, d) < 0;
+    };
+    for (int round = 0; round < 200; ++round) {
+        Points pts(static_cast<std::size_t>(size(rng)));
+        for (CPoint& p : pts)
+            p = CPoint(coord(rng), coord(rng));
+        for (int close : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << " close " << close);
+            CPointList list(pts);
+            RemoveSelfLoops(list, close);
+            const Points v = list.ToVector();
+            const std::size_t n = v.size();
+            const std::size_t edges = close ? n : n - 1;
+            for (std::size_t i = 0; i < edges; ++i) {
+                for (std::size_t j = i + 2; j < edges; ++j) {
+                    if (close && i == 0 && j == n - 1)
+                        continue;
+                    EXPECT_FALSE(proper_cross(v[i], v[(i + 1) % n], v[j], v[(j + 1) % n])) << i << " x " << j;
+                }
+            }
+            if (!close) {
+                EXPECT_EQ(v.front(), pts.front());  // an open list keeps its ends
+                EXPECT_EQ(v.back(), pts.back());
+            }
+        }
+    }
 }

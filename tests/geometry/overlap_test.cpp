@@ -183,3 +183,31 @@ TEST(Clip, RegionAreaMatchesAGridCountOnStarShapes) {
         EXPECT_NEAR(area, counted, 0.03 * counted + 5000);
     }
 }
+
+TEST(Clip, SurvivesDegenerateAndSelfCrossingInput) {
+    // Tiny coordinates give many shared vertices, collinear runs and repeated
+    // points; the result must stay well formed whatever comes in.
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> coord(0, 6);
+    std::uniform_int_distribution<int> size(1, 9);
+    for (int round = 0; round < 2000; ++round) {
+        Points a(static_cast<std::size_t>(size(rng))), b(static_cast<std::size_t>(size(rng)));
+        for (CPoint& p : a)
+            p = CPoint(coord(rng), coord(rng));
+        for (CPoint& p : b)
+            p = CPoint(coord(rng), coord(rng));
+        for (const auto& region : geometry::intersect_outlines(a, b)) {
+            ASSERT_GE(region.size(), 3u);
+            for (const CDblPoint& p : region) {
+                ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+                ASSERT_GE(p.x, -0.001);
+                ASSERT_LE(p.x, 6.001);
+            }
+        }
+        COverlapCheck check;
+        check.SetOutlines(a, {b}, CRect(0, 0, 6, 6));
+        const int r = check.FindOverlapRegions(0);
+        ASSERT_GE(r, COverlapCheck::kNoRegion);
+        ASSERT_LE(r, 6);
+    }
+}
