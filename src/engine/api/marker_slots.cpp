@@ -1,8 +1,10 @@
 #include "engine/api/group_slots.h"
 #include "engine/api/slot_frame.h"
+#include "engine/model/marker_dump_view.h"
 #include "engine/model/marker_execute.h"
 #include "engine/model/marker_import.h"
 #include "engine/model/marker_settings.h"
+#include "engine/support/support_state.h"
 #include "engine/support/text.h"
 #include "engine/support/timing_log.h"
 
@@ -108,6 +110,11 @@ int execute() {
     const int status = marker_operation([&](marker_t& m) -> int {
         admitted = true;
         engine_t& e = *library().engine;
+        if (m.dump_flag || engine_support_state().log.data_dump.level > 0) {
+            const marker_dump_t view = make_marker_dump(m);
+            if (const auto path = marker_dump_path(view.name); !path.empty())
+                dump_marker(view, path);
+        }
         word = "before execute";
         library_event_begin(lib_event_before_execute);
         const int prepared = before_execute(m);

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/api/qlk_interface.h"
+#include "engine/support/api_call_log.h"
+#include "engine/support/temp_home.h"
+
+namespace {
+
+template <class Fn, class... A>
+int call(int slot, A... args) {
+    return reinterpret_cast<Fn>(qlk_get_interface()->slot[slot])(args...);
+}
+
+class DebugFiles : public qlk_test::TempHome {};
+
+std::vector<std::filesystem::path> files_in(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        out.push_back(entry.path());
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DebugFiles, DumpAtExecuteAndTheCallLog) {
+    qlk::set_time_source(qlk_test::fixed_time);
+    ASSERT_EQ(call<qlk_void_fn>(QLK_INIT), 0);
+    ASSERT_EQ(call<qlk_int_fn>(QLK_SET_API_CALL_LOG, 1), 0);
+    ASSERT_EQ(call<qlk_void_fn>(QLK_BEGIN_MARKER), 0);
+    ASSERT_EQ(call<qlk_int_fn>(QLK_SET_API_CALL_LOG, 0), 0);
+    const std::string log = qlk_test::read_bytes(qlk::api_call_log_path());
+    qlk::api_call_log_release();  // other tests of this process start without a log
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.find('#'), 0u);
+    EXPECT_NE(log.find("$4#"), std::string::npos);  // begin_marker's header, then the group slots
+
+    // Without the dump flag execute writes nothing; with it, one archive.
+    const int square[] = {0, 0, 0, 10000, 10000, 10000, 10000, 0};
+    const int flags[3] = {0, 0, 0};
+    int id = -1;
+    ASSERT_EQ(call<qlk_int_fn>(QLK_SET_DUMP_DATA, 1), 0);
+    ASSERT_EQ(call<qlk_utf8_fn>(QLK_SET_MARKER_NAME_UTF8, "../../x"), 0);
+    ASSERT_EQ(call<qlk_add_shape_int_fn>(QLK_ADD_GEOMETRIC_SHAPE_INT, square, 4, 0, &id), 0);
+    ASSERT_EQ(call<qlk_int_fn>(QLK_BEGIN_STENCIL_IMPORT, 1), 0);
+    ASSERT_EQ(call<qlk_begin_instance_fn>(QLK_BEGIN_INSTANCE_IMPORT, 1, 0.0f, 0.0f), 0);
+    ASSERT_EQ(call<qlk_begin_instance_shape_fn>(QLK_BEGIN_INSTANCE_SHAPE_IMPORT, 1, flags, flags, 0.0, 0, 0), 0);
+    ASSERT_EQ(call<qlk_add_construction_fn>(QLK_ADD_INSTANCE_SHAPE_GEOMETRIC_CONSTRUCTION, id, 0, 0, 0.0, 0, 0, 0, 0,
+                                            0, 1.0, 1.0, 0.0, 0.0, -1),
+              0);
+    const size_t before = files_in(debug_info_dir()).size();
+    ASSERT_EQ(call<qlk_void_fn>(QLK_EXECUTE), 0);
+    size_t archives = 0;
+    for (const auto& path : files_in(debug_info_dir()))
+        archives += path.extension() == ".dat" ? 1 : 0;
+    EXPECT_EQ(archives, 1u);
+    EXPECT_EQ(files_in(debug_info_dir()).size(), before + 1);
+    call<qlk_void_fn>(QLK_DEINIT);
+}
