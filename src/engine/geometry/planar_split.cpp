@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 #include "engine/geometry/intersection.h"
 
@@ -72,6 +73,17 @@ bool neighbours(int i, int j, int m, bool closed) {
     return d == 1 || (closed && d == m - 1);
 }
 
+// Exact angular order of directions around a node, counter-clockwise from
+// the positive x axis.
+int half_plane(int64_t dx, int64_t dy) { return (dy > 0 || (dy == 0 && dx > 0)) ? 0 : 1; }
+
+bool direction_before(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+    const int ha = half_plane(ax, ay), hb = half_plane(bx, by);
+    if (ha != hb)
+        return ha < hb;
+    return static_cast<__int128>(ax) * by - static_cast<__int128>(ay) * bx > 0;
+}
+
 }  // namespace
 
 bool split_at_crossings(std::vector<point_t>& points, bool closed) {
@@ -127,6 +139,167 @@ bool split_at_crossings(std::vector<point_t>& points, bool closed) {
             break;
     }
     return found;
+}
+
+bool build_arrangement(arrangement_t& a, const std::vector<point_t>& pts) {
+    a = arrangement_t{};
+    std::unordered_map<uint64_t, int> ids;
+    ids.reserve(pts.size() * 2);
+    std::vector<int> node_of(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        auto [it, inserted] = ids.try_emplace(point_key(pts[i]), static_cast<int>(a.nodes.size()));
+        if (inserted)
+            a.nodes.push_back(pts[i]);
+        node_of[i] = it->second;
+    }
+    std::unordered_map<uint64_t, int> edge_of;
+    edge_of.reserve(pts.size() * 2);
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const int u = node_of[i], v = node_of[(i + 1) % pts.size()];
+        if (u == v)
+            continue;
+        const int lo = std::min(u, v), hi = std::max(u, v);
+        const uint64_t key = (static_cast<uint64_t>(lo) << 32) | static_cast<uint32_t>(hi);
+        auto [it, inserted] = edge_of.try_emplace(key, static_cast<int>(a.head.size() / 2));
+        if (inserted) {
+            a.head.push_back(hi);
+            a.head.push_back(lo);
+            a.net.push_back(0);
+            a.net.push_back(0);
+        }
+        const int h = 2 * it->second + (u == lo ? 0 : 1);
+        ++a.net[static_cast<size_t>(h)];
+        --a.net[static_cast<size_t>(h ^ 1)];
+    }
+    a.out.resize(a.nodes.size());
+    const int halves = static_cast<int>(a.head.size());
+    for (int h = 0; h < halves; ++h)
+        a.out[static_cast<size_t>(a.tail(h))].push_back(h);
+    a.rank.resize(a.head.size());
+    for (auto& list : a.out) {
+        std::sort(list.begin(), list.end(), [&](int x, int y) {
+            const point_t o = a.nodes[static_cast<size_t>(a.tail(x))];
+            const point_t px = a.nodes[static_cast<size_t>(a.head[static_cast<size_t>(x)])];
+            const point_t py = a.nodes[static_cast<size_t>(a.head[static_cast<size_t>(y)])];
+            return direction_before(int64_t{px.x} - o.x, int64_t{px.y} - o.y, int64_t{py.x} - o.x, int64_t{py.y} - o.y);
+        });
+        for (size_t k = 0; k < list.size(); ++k)
+            a.rank[static_cast<size_t>(list[k])] = static_cast<int>(k);
+    }
+    a.face.assign(static_cast<size_t>(halves), -1);
+    for (int h = 0; h < halves; ++h) {
+        if (a.face[static_cast<size_t>(h)] >= 0)
+            continue;
+        const int f = static_cast<int>(a.face_sum.size());
+        int64_t sum = 0;
+        int g = h;
+        do {
+            a.face[static_cast<size_t>(g)] = f;
+            const point_t p = a.nodes[static_cast<size_t>(a.tail(g))];
+            const point_t q = a.nodes[static_cast<size_t>(a.head[static_cast<size_t>(g)])];
+            sum += int64_t{diff32(p.x, q.x)} * (int64_t{p.y} + q.y);
+            g = face_next(a, g);
+        } while (g != h);
+        a.face_sum.push_back(sum);
+    }
+    const int faces = static_cast<int>(a.face_sum.size());
+    if (faces == 0)
+        return false;
+    // The unbounded face of the connected arrangement is the one traced clockwise.
+    a.outer = static_cast<int>(std::min_element(a.face_sum.begin(), a.face_sum.end()) - a.face_sum.begin());
+    if (a.face_sum[static_cast<size_t>(a.outer)] >= 0) {
+        a.outer = -1;
+        return false;
+    }
+    std::vector<std::vector<int>> face_halves(static_cast<size_t>(faces));
+    for (int h = 0; h < halves; ++h)
+        face_halves[static_cast<size_t>(a.face[static_cast<size_t>(h)])].push_back(h);
+    // The outline's left side winds once more than its right side.
+    a.winding.assign(static_cast<size_t>(faces), 0);
+    std::vector<char> known(static_cast<size_t>(faces), 0);
+    std::vector<int> queue{a.outer};
+    known[static_cast<size_t>(a.outer)] = 1;
+    for (size_t qi = 0; qi < queue.size(); ++qi) {
+        const int f = queue[qi];
+        for (const int h : face_halves[static_cast<size_t>(f)]) {
+            const int g = a.face[static_cast<size_t>(h ^ 1)];
+            if (known[static_cast<size_t>(g)])
+                continue;
+            known[static_cast<size_t>(g)] = 1;
+            a.winding[static_cast<size_t>(g)] = a.winding[static_cast<size_t>(f)] - a.net[static_cast<size_t>(h)];
+            queue.push_back(g);
+        }
+    }
+    return true;
+}
+
+int face_next(const arrangement_t& a, int h) {
+    // The outgoing half-edge just clockwise of h's twin around h's head.
+    const int t = h ^ 1;
+    const auto& list = a.out[static_cast<size_t>(a.tail(t))];
+    const int k = a.rank[static_cast<size_t>(t)];
+    return list[static_cast<size_t>(k == 0 ? static_cast<int>(list.size()) - 1 : k - 1)];
+}
+
+std::vector<std::vector<point_t>> region_boundary_loops(const arrangement_t& a,
+                                                        const std::function<bool(int64_t)>& inside, bool join) {
+    if (a.outer < 0)
+        return {};
+    const int halves = static_cast<int>(a.head.size());
+    auto in = [&](int f) { return inside(a.winding[static_cast<size_t>(f)]); };
+    std::vector<char> boundary(static_cast<size_t>(halves), 0);
+    for (int h = 0; h < halves; ++h)
+        boundary[static_cast<size_t>(h)] = !in(a.face[static_cast<size_t>(h)]) && in(a.face[static_cast<size_t>(h ^ 1)]);
+    // Around a node the boundary half-edges alternate in and out, so either
+    // pairing is a bijection and its passes through a node never cross.
+    auto pair = [&](int h) {
+        const int t = h ^ 1;
+        const auto& list = a.out[static_cast<size_t>(a.tail(t))];
+        const int n = static_cast<int>(list.size());
+        const int step = join ? n - 1 : 1;
+        int k = a.rank[static_cast<size_t>(t)];
+        for (int i = 0; i < n; ++i) {
+            k = (k + step) % n;
+            const int g = list[static_cast<size_t>(k)];
+            if (boundary[static_cast<size_t>(g)])
+                return g;
+        }
+        return -1;
+    };
+    std::vector<char> used(static_cast<size_t>(halves), 0);
+    std::vector<std::vector<point_t>> loops;
+    for (int h = 0; h < halves; ++h) {
+        if (!boundary[static_cast<size_t>(h)] || used[static_cast<size_t>(h)])
+            continue;
+        std::vector<point_t> loop;
+        int g = h;
+        while (g >= 0 && !used[static_cast<size_t>(g)]) {
+            used[static_cast<size_t>(g)] = 1;
+            loop.push_back(a.nodes[static_cast<size_t>(a.tail(g))]);
+            g = pair(g);
+        }
+        if (g == h)
+            loops.push_back(std::move(loop));
+    }
+    return loops;
+}
+
+std::vector<point_t> outer_face_boundary(const arrangement_t& a) {
+    std::vector<point_t> loop;
+    if (a.outer < 0)
+        return loop;
+    const int halves = static_cast<int>(a.head.size());
+    int start = -1;
+    for (int h = 0; h < halves && start < 0; ++h) {
+        if (a.face[static_cast<size_t>(h)] == a.outer)
+            start = h;
+    }
+    int g = start;
+    do {
+        loop.push_back(a.nodes[static_cast<size_t>(a.tail(g))]);
+        g = face_next(a, g);
+    } while (g != start);
+    return loop;
 }
 
 }  // namespace qlk

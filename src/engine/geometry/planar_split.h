@@ -4,14 +4,53 @@
 // (rounded half away from zero) and inserted into both edges, so a node is
 // one coordinate pair; rounding can create new crossings, so the cut is
 // repeated for a bounded number of rounds.
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/geometry/primitives.h"
 
 namespace qlk {
 
+// One 64-bit key per coordinate pair, for hashing nodes.
+inline uint64_t point_key(point_t p) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32) | static_cast<uint32_t>(p.y);
+}
+
 // Returns true when two edges that are not neighbours meet at all
 // (crossing, touching or overlapping).
 bool split_at_crossings(std::vector<point_t>& points, bool closed);
+
+// The planar arrangement of a closed outline already cut at its crossings:
+// nodes are its distinct points; half-edges come in twins (2e: lower node
+// index -> higher, 2e + 1 back) and carry the net number of times the
+// outline runs along them. Faces lie on the left of their half-edges.
+struct arrangement_t {
+    std::vector<point_t> nodes;
+    std::vector<int> head;              // per half-edge: the node it points to
+    std::vector<int> net;               // per half-edge: forward minus backward runs
+    std::vector<std::vector<int>> out;  // per node: outgoing half-edges, counter-clockwise
+    std::vector<int> rank;              // per half-edge: its index in out[tail]
+    std::vector<int> face;              // per half-edge: the face on its left
+    std::vector<int64_t> face_sum;      // per face: twice its signed area
+    std::vector<int64_t> winding;       // per face: winding number of the outline
+    int outer = -1;                     // the unbounded face
+
+    int tail(int h) const { return head[static_cast<size_t>(h ^ 1)]; }
+};
+
+// False when the outline encloses nothing (no unbounded face traced clockwise).
+bool build_arrangement(arrangement_t& a, const std::vector<point_t>& points);
+// The half-edge after h along its face.
+int face_next(const arrangement_t& a, int h);
+// Boundary loops of the faces whose winding number passes the test, with
+// the region on their right (outer boundaries clockwise). Where the region
+// touches itself at a node, join = true makes one loop through the node
+// (pairing across the outside), false keeps separate loops.
+std::vector<std::vector<point_t>> region_boundary_loops(const arrangement_t& a,
+                                                        const std::function<bool(int64_t)>& inside, bool join);
+// The boundary of the unbounded face, clockwise: the outer boundary of
+// everything the outline covers (it may touch itself at a node).
+std::vector<point_t> outer_face_boundary(const arrangement_t& a);
 
 }  // namespace qlk
