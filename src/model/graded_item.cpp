@@ -1,8 +1,8 @@
 #include "model/graded_item.h"
 
-namespace {
+namespace model {
 
-std::vector<int32_t> pick(const std::vector<int32_t>& list, int row) {
+std::vector<int32_t> pick_row(const std::vector<int32_t>& list, int row) {
     if (row < 0)
         return list;
     if (row < static_cast<int>(list.size()))
@@ -10,7 +10,7 @@ std::vector<int32_t> pick(const std::vector<int32_t>& list, int row) {
     return {};
 }
 
-}  // namespace
+}  // namespace model
 
 bool CGradedItem::IsSkipCode(int32_t code) {
     switch (code & 0xFF) {
@@ -23,12 +23,12 @@ bool CGradedItem::IsSkipCode(int32_t code) {
 
 CGradedItem CGradedItem::CloneSizes(int row) const {
     CGradedItem copy;
-    copy.m_arCode = pick(m_arCode, row);
-    copy.m_arX = pick(m_arX, row);
-    copy.m_arY = pick(m_arY, row);
-    copy.m_saved = pick(m_saved, row);
-    copy.m_arPointId = pick(m_arPointId, row);
-    copy.m_arSegCode = pick(m_arSegCode, row);
+    copy.m_arCode = model::pick_row(m_arCode, row);
+    copy.m_arX = model::pick_row(m_arX, row);
+    copy.m_arY = model::pick_row(m_arY, row);
+    copy.m_saved = model::pick_row(m_saved, row);
+    copy.m_arPointId = model::pick_row(m_arPointId, row);
+    copy.m_arSegCode = model::pick_row(m_arSegCode, row);
     return copy;
 }
 

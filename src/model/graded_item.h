@@ -2,6 +2,12 @@
 #include <cstdint>
 #include <vector>
 
+namespace model {
+// The entry of one size row as a one-entry list (the whole list for a
+// negative row, empty past its end).
+std::vector<int32_t> pick_row(const std::vector<int32_t>& list, int row);
+}  // namespace model
+
 // One graded point of a piece element: one entry per size row in each list.
 // Coordinates are style units (see CStyle::m_nResolution); a placed copy holds
 // one row, so its points use entry 0.

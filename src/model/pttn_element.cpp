@@ -2,30 +2,19 @@
 
 #include <cstddef>
 
-namespace {
-
-std::vector<int32_t> pick(const std::vector<int32_t>& list, int row) {
-    if (row < 0)
-        return list;
-    if (row < static_cast<int>(list.size()))
-        return {list[row]};
-    return {};
-}
-
-}  // namespace
 
 CPttnElement CPttnElement::Clone(int row) const {
     CPttnElement copy(m_nType);
     copy.m_listItems.reserve(m_listItems.size());
     for (const CGradedItem& item : m_listItems)
         copy.m_listItems.push_back(item.CloneSizes(row));
-    copy.m_arNo = pick(m_arNo, row);
-    copy.m_arValue = pick(m_arValue, row);
-    copy.m_arInSize = pick(m_arInSize, row);
-    copy.m_arOnOutline = pick(m_arOnOutline, row);
+    copy.m_arNo = model::pick_row(m_arNo, row);
+    copy.m_arValue = model::pick_row(m_arValue, row);
+    copy.m_arInSize = model::pick_row(m_arInSize, row);
+    copy.m_arOnOutline = model::pick_row(m_arOnOutline, row);
     for (std::size_t i = 0; i < m_arRowAttrs.size(); ++i)
-        copy.m_arRowAttrs[i] = pick(m_arRowAttrs[i], row);
-    copy.m_arStripeMarkNo = pick(m_arStripeMarkNo, row);
+        copy.m_arRowAttrs[i] = model::pick_row(m_arRowAttrs[i], row);
+    copy.m_arStripeMarkNo = model::pick_row(m_arStripeMarkNo, row);
     copy.m_bKeepTextSize = m_bKeepTextSize;
     copy.m_line_kind = m_line_kind;
     copy.m_bDone = m_bDone;
