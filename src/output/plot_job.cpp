@@ -18,14 +18,6 @@ namespace {
 
 constexpr double kPi = 3.14159265359;
 
-std::string trim(std::string_view s) {
-    constexpr std::string_view blanks = " \t\r\n\v\f";
-    const size_t first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(s.substr(first, s.find_last_not_of(blanks) - first + 1));
-}
-
 int clamp_int(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Pages needed for `total` in pages of `page`, a part page counting whole.
@@ -60,7 +52,7 @@ Status CPlotJob::construct(const PlotSettings& settings, const PlotJobArgs& args
     m_bOutlineTextArg = args.outline_text;
     m_bOutlineText = settings.outline_text;
     m_bToFile = args.to_file;
-    m_strOutPath = trim(args.path);
+    m_strOutPath = std::string(output::trim_line(args.path));
     m_strTypeName = settings.type_name;
 
     // Everything that can refuse the run is checked before a file is made.
@@ -83,7 +75,7 @@ Status CPlotJob::construct(const PlotSettings& settings, const PlotJobArgs& args
         return driver.status();
     m_pDriver = std::move(*driver);
     if (m_strTypeName == "HPGL/2_1PAGE" || m_strTypeName == "HPGL/2_PROJET") {
-        page_length = RoundToIntSat(args.extent_x) + 1;
+        page_length = RoundToIntSat(args.extent_x) + 1.0;
     } else if (m_strTypeName == "HPGL_KERI") {
         page_length = RoundToIntSat(args.extent_x) + 100.0;
         paper_width = RoundToIntSat(args.extent_y) + 100.0;

@@ -21,17 +21,9 @@ constexpr size_t kLineChunk = 999;
 // Far beyond any real settings file; more is not read.
 constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
-std::string_view trim(std::string_view s) {
-    constexpr std::string_view blanks = " \t\r\n\v\f";
-    const size_t first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
-
 // The run-time library's atoi: blanks, a sign, digits; no digits give 0.
 int leading_int(std::string_view s) {
-    s = trim(s);
+    s = trim_line(s);
     bool negative = false;
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
         negative = s.front() == '-';
@@ -55,7 +47,7 @@ std::vector<std::string_view> split_lines(std::string_view text) {
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         do {
-            lines.push_back(trim(line.substr(0, kLineChunk)));
+            lines.push_back(trim_line(line.substr(0, kLineChunk)));
             line = line.size() > kLineChunk ? line.substr(kLineChunk) : std::string_view{};
         } while (!line.empty());
     }
@@ -63,6 +55,14 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view trim_line(std::string_view s) {
+    constexpr std::string_view blanks = " \t\r\n\v\f";
+    const size_t first = s.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
 
 PlotSettings parse_plot_settings(std::string_view text, const fs::path& program_folder) {
     const std::string utf8 = platform::text_to_utf8(text);
