@@ -12,7 +12,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libopenjp2-7-dev
   coinor-libclp-dev libzip-dev libxlsxwriter-dev libfreexl-dev
   unixodbc-dev libsqliteodbc
-  xvfb xauth
+  xvfb xauth hp2xx
 )
 
 missing=()
