@@ -48,11 +48,9 @@ bool CPttnElement::FlattenForSize(int size, double /*step*/, CPttnElement& out) 
     out = CPttnElement(m_nType);
     out.m_line_kind = m_line_kind;
     for (const CGradedItem& item : m_listItems) {
-        if (size < 0 || size >= item.SizeCount())
+        if (size < 0 || size >= item.SizeCount() || size >= static_cast<int>(item.m_arY.size()))
             continue;
-        CGradedItem point;
-        point.AddSize(0, item.m_arX[size], item.m_arY[size]);
-        out.m_listItems.push_back(std::move(point));
+        out.m_listItems.push_back(item.CloneSizes(size));
     }
     return true;
 }

@@ -51,9 +51,11 @@ public:
     // Resizes every per-size list to `rows`, new entries 0 (presence 1).
     void ResizeRows(int rows);
 
-    // The polyline of one size of an element of type 0, 8 or 9, with its curve
-    // parts (points coded 'c') flattened at `step` style units; false for other
-    // types. The result has one size entry per point.
+    // The polyline of one size of an element of type 0, 8 or 9 as a new
+    // element with one size entry per point (codes and point attributes of
+    // that size kept); false for other types. Stored points carry no curve
+    // marks, so the flattening step has nothing to act on and points are taken
+    // as they are.
     bool FlattenForSize(int size, double step, CPttnElement& out) const;
 
     CGradedItem* First() { return m_listItems.empty() ? nullptr : &m_listItems.front(); }
