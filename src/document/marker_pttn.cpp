@@ -130,8 +130,10 @@ void read_old_element_point(CReadBuffer& in, CPttnElement& e, int v, int rows) {
 
 void read_elements(CReadBuffer& in, CPttn& piece, int v, const BodyReadState& state) {
     const int rows = piece.RowCount();
+    // Type, point count and the per-size entries each version stores.
+    const size_t per_size = (v >= 124 ? 2 * kIntBytes : 0) + (v >= 300 ? kIntBytes : 0);
     int32_t count = 0;
-    if (!in.ReadCount(count, kIntBytes))
+    if (!in.ReadCount(count, 2 * kIntBytes + per_size * static_cast<size_t>(rows)))
         return;
     for (int32_t i = 0; i < count && !in.failed(); ++i) {
         auto e = std::make_unique<CPttnElement>();

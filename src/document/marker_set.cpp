@@ -227,9 +227,8 @@ void CMarkerSet::WriteStripeMarks(CWriteBuffer& out, const CStyle& style) const 
         out.WriteInt(marks ? static_cast<int32_t>(marks->size()) : 0);
         if (!marks)
             continue;
-        int32_t number = 0;
         for (const auto& m : *marks) {
-            out.WriteInt(++number);
+            out.WriteInt(m->m_nNo);
             out.WriteString(m->m_name);
             out.WriteInt(m->m_match_h);
             out.WriteInt(m->m_match_v);
@@ -246,8 +245,7 @@ void CMarkerSet::ReadStripeMarks(CReadBuffer& in, CStyle& style) const {
             return;
         for (int32_t i = 0; i < n; ++i) {
             auto mark = std::make_unique<CStripeMark>();
-            int32_t number = 0;
-            in.ReadInt(number);
+            in.ReadInt(mark->m_nNo);
             in.ReadString(mark->m_name);
             in.ReadInt(mark->m_match_h);
             in.ReadInt(mark->m_match_v);
@@ -481,6 +479,10 @@ bool CMarkerSet::ReadMarkerSet(CReadBuffer& in, int preview, int version, BodyRe
             for (int32_t p = 0; p < pieces && !in.failed(); ++p) {
                 CPttn* piece = style.AddPttn(std::make_unique<CPttn>());
                 ReadPttn(in, *piece, &m, 0, state);
+            }
+            for (int size = 0; size < style.m_nSizes && !in.failed(); ++size) {
+                style.ResetStripeGroups(size);
+                style.MergeStripeGroups(size);
             }
         }
     }

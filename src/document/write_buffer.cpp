@@ -25,6 +25,8 @@ CWriteBuffer::CWriteBuffer(std::string image) : m_image(std::move(image)) {}
 CWriteBuffer::~CWriteBuffer() = default;
 
 bool CWriteBuffer::take(void* destination, size_t count) {
+    if (count == 0)
+        return !m_failed;
     if (m_failed || count > remaining()) {
         m_failed = true;
         std::memset(destination, 0, count);
@@ -164,6 +166,8 @@ Status CWriteBuffer::Open(document::OutputFile* file, int32_t capacity, document
 }
 
 void CWriteBuffer::append(const void* source, size_t count) {
+    if (count == 0)
+        return;
     if (!m_block) {
         m_write_failed = true;
         return;

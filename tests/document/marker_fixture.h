@@ -232,6 +232,7 @@ inline std::unique_ptr<CStyle> style(const std::string& name, int sizes) {
     s->m_arStripeMarks.resize(static_cast<size_t>(sizes));
     s->m_arStripeGroups.resize(static_cast<size_t>(sizes));
     auto mark = std::make_unique<CStripeMark>();
+    mark->m_nNo = 9;
     mark->m_name = "M1";
     mark->m_set_h = 1;
     mark->m_pos_h = 250;

@@ -1,0 +1,318 @@
+#include "document/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "appcore/marker_app_settings.h"
+#include "marker_fixture.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+using document::FileCommands;
+using platform::Answer;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "vx_filecmd_XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+class RecordingHost : public document::FileCommandHost {
+public:
+    int cut_plan_state() const override { return m_cut_plan_state; }
+    void add_to_recent_files(const fs::path& path) override { m_recent.push_back(path); }
+    void document_changed(CMarkerDoc&) override { ++m_changes; }
+    bool edit_marker_definition(CMarkerDoc&) override { return m_definition_ok; }
+
+    int m_cut_plan_state = -1;
+    bool m_definition_ok = true;
+    std::vector<fs::path> m_recent;
+    int m_changes = 0;
+};
+
+// A document of two markers under a title in a folder of its own.
+class FileCommandsTest : public ::testing::Test {
+protected:
+    FileCommandsTest()
+        : settings(appcore::SettingsFiles::in_folder(dir.path)), doc(prompt), commands(doc, settings, host) {}
+
+    void fill_modified(const fs::path& path) {
+        fixture::fill(doc);
+        doc.m_strPathName = path;
+        doc.m_modified = true;
+    }
+
+    void touch(const fs::path& path) { ASSERT_TRUE(platform::write_file_atomically(path, "x")); }
+
+    TempDir dir;
+    platform::ScriptedPrompt prompt;
+    CMarkerAppSettings settings;
+    RecordingHost host;
+    CMarkerDoc doc;
+    FileCommands commands;
+};
+
+TEST_F(FileCommandsTest, SaveThenOpenRoundTrips) {
+    const fs::path path = dir.path / "a.mkr";
+    fill_modified(path);
+    touch(document::AutoSavePath(path));
+    ASSERT_TRUE(commands.OnFileSave());
+    EXPECT_FALSE(doc.m_modified);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(document::AutoSavePath(path)));
+
+    platform::ScriptedPrompt other_prompt;
+    CMarkerDoc reopened(other_prompt);
+    FileCommands other(reopened, settings, host);
+    ASSERT_TRUE(other.OpenMarkerFile(path, true));
+    EXPECT_EQ(reopened.m_strPathName, path);
+    EXPECT_FALSE(reopened.m_modified);
+    ASSERT_EQ(reopened.m_set.Count(), 2);
+    EXPECT_EQ(reopened.m_set.At(0)->m_name, "Cotton");
+    EXPECT_EQ(reopened.m_set.At(1)->m_placed.size(), 1u);
+    EXPECT_EQ(reopened.m_iActiveMarker, 0);
+    EXPECT_EQ(host.m_recent, std::vector<fs::path>{path});
+    EXPECT_TRUE(other_prompt.asked().empty());
+}
+
+TEST_F(FileCommandsTest, OpenKeepsFiveRecentEntriesAndEmptiesOnFailure) {
+    const fs::path path = dir.path / "a.mkr";
+    fixture::fill(doc);
+    ASSERT_TRUE(commands.SaveToPath(path));
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(commands.OpenMarkerFile(path, true));
+    EXPECT_EQ(settings.m_listRecentFiles, std::vector<std::string>(5, path.string()));
+
+    EXPECT_FALSE(commands.OpenMarkerFile(dir.path / "missing.mkr", true));
+    EXPECT_EQ(doc.m_set.Count(), 0);
+    EXPECT_EQ(doc.m_iActiveMarker, -1);
+    EXPECT_EQ(prompt.message_ids(), std::vector<int>{20095});
+}
+
+TEST_F(FileCommandsTest, OpenAsksBeforeReplacingAModifiedDocument) {
+    const fs::path path = dir.path / "a.mkr";
+    fixture::fill(doc);
+    ASSERT_TRUE(commands.SaveToPath(path));
+    doc.DeleteContents();
+    doc.m_strPathName = dir.path / "b.mkr";
+    doc.m_modified = true;
+
+    prompt.answer_path("  " + path.string() + " ");  // blanks around the name are trimmed
+    prompt.answer(Answer::Cancel);
+    commands.OnFileOpen();
+    EXPECT_EQ(doc.m_strPathName, dir.path / "b.mkr");
+    EXPECT_TRUE(doc.m_modified);
+    EXPECT_EQ(settings.FilePath.MarkerFilePath, path.string());
+
+    prompt.answer_path(path);
+    prompt.answer(Answer::No);
+    commands.OnFileOpen();
+    EXPECT_EQ(doc.m_strPathName, path);
+    EXPECT_EQ(doc.m_set.Count(), 2);
+    EXPECT_EQ(prompt.message_ids(), (std::vector<int>{61699, 61699}));
+
+    // A dropped file of another kind is opened all the same: its bytes decide.
+    touch(dir.path / "notes.txt");
+    EXPECT_TRUE(commands.OpenDroppedFile(dir.path / "notes.txt"));
+    EXPECT_EQ(doc.m_set.Count(), 0);
+    EXPECT_EQ(prompt.message_ids().back(), 20103);
+}
+
+TEST_F(FileCommandsTest, NewEmptiesTheDocumentUnderTheUntitledName) {
+    fill_modified(dir.path / "a.mkr");
+    doc.m_modified = false;
+    commands.OnFileNew();
+    EXPECT_EQ(doc.m_set.Count(), 0);
+    EXPECT_EQ(doc.m_iActiveMarker, -1);
+    EXPECT_EQ(doc.m_database_id, -1);
+    EXPECT_EQ(doc.m_strPathName, fs::path("Untitled.mkr"));
+    EXPECT_TRUE(doc.m_modified);
+    EXPECT_TRUE(host.m_recent.empty());
+
+    // In the storage folder, joined with a separator whether or not the setting ends in one.
+    settings.Preferences.SetFileDirectory = 1;
+    settings.Preferences.FileDirectory = (dir.path / "store").string();
+    doc.m_modified = false;
+    commands.OnFileNew();
+    EXPECT_EQ(doc.m_strPathName, dir.path / "store" / "Untitled.mkr");
+}
+
+TEST_F(FileCommandsTest, NewStopsWithTheDocumentUnchanged) {
+    struct Row { const char* name; int cut_plan_state; bool definition_ok; Answer answer; };
+    for (const Row& r : {Row{"cut plan being prepared", 0, true, Answer::No},
+                         Row{"definition dialog cancelled", -1, false, Answer::No},
+                         Row{"save question cancelled", -1, true, Answer::Cancel}}) {
+        SCOPED_TRACE(r.name);
+        fill_modified(dir.path / "a.mkr");
+        host.m_cut_plan_state = r.cut_plan_state;
+        host.m_definition_ok = r.definition_ok;
+        prompt.answer(r.answer);
+        commands.OnFileNew();
+        EXPECT_EQ(doc.m_set.Count(), 2);
+        EXPECT_EQ(doc.m_strPathName, dir.path / "a.mkr");
+        doc.DeleteContents();
+        prompt = platform::ScriptedPrompt();
+    }
+}
+
+TEST_F(FileCommandsTest, SaveQuestionGoesOnOnlyWhenTheChangesAreSafe) {
+    struct Row {
+        const char* name;
+        const char* title;    // document file name; Untitled.mkr asks for a name
+        Answer answer;
+        const char* save_as;  // name typed into the save dialog, "" = cancelled
+        bool go_on;
+        bool modified_after;
+        bool autosave_copy_kept;
+    };
+    for (const Row& r : {
+             Row{"cancel", "a.mkr", Answer::Cancel, "", false, true, true},
+             Row{"no drops the changes", "a.mkr", Answer::No, "", true, false, false},
+             Row{"yes saves", "a.mkr", Answer::Yes, "", true, false, false},
+             Row{"yes into an unwritable file", "gone/a.mkr", Answer::Yes, "", false, true, true},
+             Row{"yes, untitled, save as cancelled", "Untitled.mkr", Answer::Yes, "", false, true, true},
+             Row{"yes, untitled, save as fails", "Untitled.mkr", Answer::Yes, "gone/b.mkr", false, true, true},
+             Row{"yes, untitled, saved as", "Untitled.mkr", Answer::Yes, "b.mkr", true, false, false},
+         }) {
+        SCOPED_TRACE(r.name);
+        TempDir here;
+        const fs::path path = here.path / r.title;
+        fill_modified(path);
+        if (fs::exists(path.parent_path()))
+            touch(document::AutoSavePath(path));
+        prompt = platform::ScriptedPrompt();
+        prompt.answer(r.answer);
+        if (*r.save_as)
+            prompt.answer_path(here.path / r.save_as);
+
+        EXPECT_EQ(commands.SaveModifiedPrompt(), r.go_on);
+        EXPECT_EQ(doc.m_modified, r.modified_after);
+        if (fs::exists(path.parent_path()))
+            EXPECT_EQ(fs::exists(document::AutoSavePath(path)), r.autosave_copy_kept);
+        if (r.go_on && r.answer == Answer::Yes)
+            EXPECT_TRUE(fs::exists(doc.m_strPathName));
+        doc.DeleteContents();
+    }
+}
+
+TEST_F(FileCommandsTest, SaveQuestionOnAnUnchangedDocumentAsksNothing) {
+    fixture::fill(doc);
+    EXPECT_TRUE(commands.SaveModifiedPrompt());
+    EXPECT_TRUE(prompt.asked().empty());
+}
+
+TEST_F(FileCommandsTest, SaveAsIntoAnUnwritableFileFailsAndKeepsTheDocument) {
+    const fs::path path = dir.path / "a.mkr";
+    fill_modified(path);
+    touch(document::AutoSavePath(path));
+    prompt.answer_path(dir.path / "no such folder" / "b.mkr");
+    EXPECT_FALSE(commands.OnFileSaveAs());
+    EXPECT_EQ(doc.m_strPathName, path);
+    EXPECT_TRUE(doc.m_modified);
+    EXPECT_TRUE(fs::exists(document::AutoSavePath(path)));
+    ASSERT_FALSE(prompt.asked().empty());
+    EXPECT_EQ(prompt.asked().back().text, "Can not open file!(-1)");
+
+    // Cancelling keeps the automatic-save copy too.
+    EXPECT_FALSE(commands.OnFileSaveAs());
+    EXPECT_TRUE(fs::exists(document::AutoSavePath(path)));
+
+    // A name typed without extension gets ".mkr"; both automatic-save copies go.
+    touch(dir.path / "c.mkrbak");
+    prompt.answer_path(dir.path / "c");
+    EXPECT_TRUE(commands.OnFileSaveAs());
+    EXPECT_EQ(doc.m_strPathName, dir.path / "c.mkr");
+    EXPECT_FALSE(doc.m_modified);
+    EXPECT_FALSE(fs::exists(document::AutoSavePath(path)));
+    EXPECT_FALSE(fs::exists(dir.path / "c.mkrbak"));
+    EXPECT_EQ(host.m_recent.back(), dir.path / "c.mkr");
+}
+
+TEST_F(FileCommandsTest, StorageFolderRuleComparesFolders) {
+    const fs::path store = dir.path / "Mk";
+    struct Row { const char* name; int rule; std::string setting; fs::path target; bool passes; };
+    for (const Row& r : {
+             Row{"rule off", 0, store.string(), dir.path / "Other" / "a.mkr", true},
+             Row{"inside", 1, store.string(), store / "a.mkr", true},
+             Row{"setting with a final separator", 1, store.string() + "/", store / "a.mkr", true},
+             Row{"sub-folder", 1, store.string(), store / "2026" / "a.mkr", true},
+             Row{"same letters, other folder", 1, store.string(), dir.path / "Mk2" / "a.mkr", false},
+             Row{"climbing out", 1, store.string(), store / ".." / "Other" / "a.mkr", false},
+             Row{"case differs", 1, store.string(), dir.path / "mk" / "a.mkr", false},
+             Row{"no storage folder", 1, "", dir.path / "Other" / "a.mkr", true},
+         }) {
+        SCOPED_TRACE(r.name);
+        prompt = platform::ScriptedPrompt();
+        settings.Preferences.SetFileDirectory = r.rule;
+        settings.Preferences.FileDirectory = r.setting;
+        EXPECT_EQ(commands.CheckSaveFolder(r.target), r.passes);
+        if (r.passes) {
+            EXPECT_TRUE(prompt.asked().empty());
+        } else {
+            ASSERT_EQ(prompt.message_ids(), std::vector<int>{20287});
+            const std::string& text = prompt.asked()[0].text;
+            EXPECT_EQ(text.substr(text.size() - r.target.string().size() - 2), "  " + r.target.string());
+        }
+    }
+}
+
+TEST_F(FileCommandsTest, SaveAsOutsideTheStorageFolderWritesNothing) {
+    settings.Preferences.SetFileDirectory = 1;
+    settings.Preferences.FileDirectory = (dir.path / "Mk").string();
+    fill_modified(dir.path / "Mk" / "Untitled.mkr");
+    prompt.answer_path(dir.path / "b.mkr");
+    EXPECT_FALSE(commands.OnFileSaveAs());
+    EXPECT_FALSE(fs::exists(dir.path / "b.mkr"));
+    EXPECT_EQ(prompt.message_ids(), std::vector<int>{20287});
+}
+
+TEST_F(FileCommandsTest, SaveCopiesIntoTheBackupFolder) {
+    fs::create_directories(dir.path / "Bak");
+    settings.Preferences.BackupFile = 1;
+    settings.Preferences.BackupFileDirectory = (dir.path / "Bak").string();  // no final separator
+    const fs::path path = dir.path / "a.mkr";
+    fill_modified(path);
+    ASSERT_TRUE(commands.OnFileSave());
+    ASSERT_TRUE(fs::exists(dir.path / "Bak" / "a.mkr"));
+    EXPECT_EQ(*platform::read_file(dir.path / "Bak" / "a.mkr"), *platform::read_file(path));
+    EXPECT_FALSE(fs::exists(dir.path / "Baka.mkr"));
+}
+
+TEST_F(FileCommandsTest, AutoSaveWritesTheBackupCopyAndKeepsTheDocumentModified) {
+    const fs::path path = dir.path / "a.mkr";
+    fill_modified(path);
+    touch(path);
+    ASSERT_TRUE(commands.AutoSave());
+    EXPECT_EQ(*platform::read_file(path), "x");
+    EXPECT_TRUE(fs::exists(document::AutoSavePath(path)));
+    EXPECT_TRUE(doc.m_modified);
+    EXPECT_EQ(doc.m_strPathName, path);
+    EXPECT_TRUE(host.m_recent.empty());
+
+    // A file of the user's choice instead of the copy.
+    settings.AutoSave.SaveOther = 1;
+    settings.AutoSave.AutoSaveFile = (dir.path / "auto.mkr").string();
+    ASSERT_TRUE(commands.AutoSave());
+    EXPECT_TRUE(fs::exists(dir.path / "auto.mkr"));
+    EXPECT_TRUE(doc.m_modified);
+    EXPECT_FALSE(doc.m_autosave);
+
+    struct Row { const char* name; int save; bool modified; int active; };
+    for (const Row& r : {Row{"autosave off", 0, true, 0}, Row{"unchanged", 1, false, 0},
+                         Row{"no active marker", 1, true, -1}}) {
+        SCOPED_TRACE(r.name);
+        settings.AutoSave.Save = r.save;
+        doc.m_modified = r.modified;
+        doc.m_iActiveMarker = r.active;
+        EXPECT_FALSE(commands.AutoSave());
+    }
+}
+
+}  // namespace
