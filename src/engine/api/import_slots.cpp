@@ -1,24 +1,16 @@
-#include <cmath>
-
 #include "engine/api/group_slots.h"
 #include "engine/api/import_workspace.h"
 #include "engine/api/slot_frame.h"
+#include "engine/model/conversions.h"
 #include "engine/model/marker_import.h"
 
 namespace qlk {
 
 namespace {
 
-// Floating coordinates are truncated toward zero; values beyond the int
-// range saturate instead of being undefined.
+// Floating coordinates are truncated toward zero.
 int32_t coordinate(double v) {
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT32_MAX;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
+    return truncate_saturated(v);
 }
 int32_t coordinate(int v) {
     return v;

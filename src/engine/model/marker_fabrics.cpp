@@ -1,5 +1,4 @@
-#include <cmath>
-
+#include "engine/model/conversions.h"
 #include "engine/model/marker_import.h"
 
 namespace qlk {
@@ -10,10 +9,8 @@ namespace {
 // by an arithmetic shift (-3 -> -2).
 int32_t fabric_real(double v) {
     if (v > 0)
-        return v * 1000.0 >= 2147483647.0 ? INT32_MAX : static_cast<int32_t>(v * 1000.0);
-    if (!(v > -2147483648.0))
-        return std::isnan(v) ? 0 : INT32_MIN >> 1;
-    return static_cast<int32_t>(v) >> 1;
+        return truncate_saturated(v * 1000.0);
+    return truncate_saturated(v) >> 1;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/model/conversions.h"
 #include "engine/model/marker_import.h"
 
 namespace qlk {
@@ -11,14 +12,6 @@ namespace {
 
 bool in01(int v) {
     return static_cast<unsigned>(v) <= 1;
-}
-
-// Nearest integer, halves away from zero, of a value in 1/10000 degree.
-int64_t angle_units(double degrees) {
-    const double x = degrees * 10000.0;
-    if (!(x > -9.0e18 && x < 9.0e18))
-        return x > 0 ? INT64_MAX : INT64_MIN;
-    return static_cast<int64_t>(x < 0 ? x - 0.5 : x + 0.5);
 }
 
 }  // namespace
@@ -79,8 +72,8 @@ int import_add_group(marker_t& m, int kind, int sub_kind, int* id) {
 }
 
 int import_add_angle_group(marker_t& m, int kind, double lower, double upper, int* id) {
-    const int64_t lo = angle_units(lower);
-    const int64_t hi = angle_units(upper);
+    const int32_t lo = angle_units(lower);
+    const int32_t hi = angle_units(upper);
     if (!in01(kind) || hi < 1 || hi > 3600000 || lo < 1 || lo > hi)
         return marker_fail(m, 3);
     if (kind == 0) {
@@ -93,7 +86,7 @@ int import_add_angle_group(marker_t& m, int kind, double lower, double upper, in
             }
         }
     }
-    return append_group(m, 1, static_cast<int>(hi), static_cast<int>(lo), kind, id);
+    return append_group(m, 1, hi, lo, kind, id);
 }
 
 int import_add_flag_group(marker_t& m, int type, int kind, int flag, int* id) {

@@ -7,13 +7,11 @@
 #include <cstdint>
 
 #include "engine/geometry/outline_scanner.h"
+#include "engine/model/container_block.h"
 #include "engine/geometry/point_list.h"
 #include "engine/model/marker.h"
 
 namespace qlk {
-
-// Growth step of the shape and stencil containers for a container of n.
-int32_t container_growth_step(int32_t n);
 
 // Geometric shapes.
 void geometric_container_free(geometric_container_t& c);

@@ -1,5 +1,7 @@
 #include "engine/model/marker_settings.h"
 
+#include "engine/model/conversions.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,11 +19,6 @@ int32_t clamp_buffer(int b) {
 
 int32_t& buffer_level(marker_t& m, int level) {
     return level == 0 ? m.buffer_0 : level == 1 ? m.buffer_1 : m.buffer_2;
-}
-
-int32_t round_tilt(double degrees) {
-    const double x = degrees * 10000.0;
-    return static_cast<int32_t>(x < 0 ? x - 0.5 : x + 0.5);
 }
 
 }  // namespace
@@ -100,8 +97,8 @@ int settings_add_tilt_range(marker_t& m, double from, double to, int steps) {
     // A NaN passes the range tests; it cannot be ordered, so it is refused here.
     if (from != from || to != to)
         return marker_fail(m, 3);
-    const int32_t f = round_tilt(from);
-    const int32_t t = round_tilt(to);
+    const int32_t f = angle_units(from);
+    const int32_t t = angle_units(to);
     if (f >= t)
         return marker_fail(m, 3);
     engine_array<tilt_range_t>& list = m.tilt_ranges;

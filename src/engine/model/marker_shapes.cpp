@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/model/container_block.h"
 #include "engine/model/marker_import.h"
 
 namespace qlk {
@@ -24,26 +25,7 @@ void geometric_container_free(geometric_container_t& c) {
 }
 
 int geometric_container_reserve(geometric_container_t& c, int32_t n) {
-    if (n <= 0)
-        return 3;
-    if (n == c.capacity && c.entries)
-        return 0;
-    if (c.entries && n < c.capacity)
-        for (int32_t i = n; i < c.capacity; ++i)
-            shape_free(c.entries[i]);
-    const int32_t had = c.entries ? c.capacity : 0;
-    auto* block = static_cast<geometric_shape_t*>(realloc_or_free(c.entries, n, sizeof(geometric_shape_t)));
-    if (!block) {
-        c = geometric_container_t{};
-        return 2;
-    }
-    if (n > had)
-        std::memset(static_cast<void*>(block + had), 0, sizeof(geometric_shape_t) * static_cast<size_t>(n - had));
-    c.entries = block;
-    c.capacity = n;
-    if (c.count > n)
-        c.count = n;
-    return 0;
+    return container_block_reserve(c.entries, c.count, c.capacity, n, shape_free);
 }
 
 int import_reserve_geometric_shapes(marker_t& m, int n) {
@@ -58,15 +40,10 @@ int import_add_geometric_shape(marker_t& m, point_list_t& scratch, outline_scann
         engine_normalize_polygon_start(scratch.points);
     }
     geometric_container_t& c = m.geometric;
-    if (c.capacity < c.count)
-        return marker_fail(m, 1);
-    if (c.capacity == c.count) {
-        const int64_t step = container_growth_step(c.count);
-        const int64_t target = c.entries ? c.capacity - (c.capacity % step) + step : step;
-        if (target > INT32_MAX || geometric_container_reserve(c, static_cast<int32_t>(target)) != 0) {
+    if (const int status = container_block_grow(c.entries, c.count, c.capacity, shape_free)) {
+        if (status == 2)
             geometric_container_free(c);
-            return marker_fail(m, 2);
-        }
+        return marker_fail(m, status);
     }
     const int count = scratch.count();
     const int minimum = type == 0 ? 3 : type == 1 ? 2 : 1;

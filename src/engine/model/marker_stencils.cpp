@@ -1,7 +1,8 @@
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/model/container_block.h"
+#include "engine/model/conversions.h"
 #include "engine/model/marker_import.h"
 
 namespace qlk {
@@ -49,28 +50,6 @@ bool angle_out_of(double angle, double low, double high) {
     return angle <= low || angle >= high;
 }
 
-int32_t round_angle(double degrees) {
-    const double x = degrees * 10000.0;
-    if (std::isnan(x))
-        return 0;
-    if (x >= 2147483647.0)
-        return INT32_MAX;
-    if (x <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(x < 0 ? x - 0.5 : x + 0.5);
-}
-
-// Truncation toward zero, saturating where the double lies outside int.
-int32_t truncate_int(double v) {
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT32_MAX;
-    if (v <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
 instance_shape_t* current_shape(marker_t& m) {
     if (m.current_stencil < 0 || m.current_instance < 0 || m.current_instance_shape < 0)
         return nullptr;
@@ -85,7 +64,7 @@ geometric_construction_t make_construction(const construction_args& a) {
     c.shape_id = a.shape_id;
     c.offset_x = a.offset_x;
     c.offset_y = a.offset_y;
-    c.rotation = round_angle(a.angle);
+    c.rotation = angle_units(a.angle);
     c.mirror_x = a.mirror_x;
     c.mirror_y = a.mirror_y;
     c.w1 = a.w1;
@@ -93,13 +72,13 @@ geometric_construction_t make_construction(const construction_args& a) {
     c.w3 = a.w3;
     c.w4 = a.w4;
     c.w5 = a.w5;
-    c.scale_a = truncate_int(a.scale_a * 1000.0);
-    c.scale_b = truncate_int(a.scale_b * 1000.0);
+    c.scale_a = truncate_saturated(a.scale_a * 1000.0);
+    c.scale_b = truncate_saturated(a.scale_b * 1000.0);
     const double scale = a.d1 > 0 ? 1000.0 : 1.0;
-    c.d1 = truncate_int(a.d1 * scale);
-    c.d2 = truncate_int(a.d2 * scale);
-    c.d3 = truncate_int(a.d3 * scale);
-    c.d4 = truncate_int(a.d4 * scale);
+    c.d1 = truncate_saturated(a.d1 * scale);
+    c.d2 = truncate_saturated(a.d2 * scale);
+    c.d3 = truncate_saturated(a.d3 * scale);
+    c.d4 = truncate_saturated(a.d4 * scale);
     c.quality = a.quality;
     return c;
 }
@@ -113,29 +92,7 @@ void stencil_container_free(stencil_container_t& c) {
 }
 
 int stencil_container_reserve(stencil_container_t& c, int32_t n) {
-    if (n <= 0)
-        return 3;
-    if (n == c.capacity && c.records)
-        return 0;
-    if (n < c.capacity)
-        for (int32_t i = n; i < c.capacity; ++i)
-            stencil_free(c.records[i]);
-    auto* block = static_cast<stencil_t*>(realloc_or_free(c.records, n, sizeof(stencil_t)));
-    if (!block) {
-        // The surviving records lost their block; their own blocks go too.
-        c.records = nullptr;
-        c.count = 0;
-        c.capacity = 0;
-        return 2;
-    }
-    if (n > c.capacity)
-        std::memset(static_cast<void*>(block + (c.records ? c.capacity : 0)), 0,
-                    sizeof(stencil_t) * static_cast<size_t>(n - (c.records ? c.capacity : 0)));
-    c.records = block;
-    c.capacity = n;
-    if (c.count > n)
-        c.count = n;
-    return 0;
+    return container_block_reserve(c.records, c.count, c.capacity, n, stencil_free);
 }
 
 int import_reserve_stencils(marker_t& m, int n) {
@@ -152,15 +109,10 @@ int import_begin_stencil(marker_t& m, int instance_count) {
     m.current_instance_shape = -1;
     m.declared_constructions = 0;
     stencil_container_t& c = m.stencils;
-    if (c.capacity < c.count)
-        return marker_fail(m, 1);
-    if (c.capacity == c.count) {
-        const int64_t step = container_growth_step(c.count);
-        const int64_t target = c.records ? c.capacity - (c.capacity % step) + step : step;
-        if (target > INT32_MAX || stencil_container_reserve(c, static_cast<int32_t>(target)) != 0) {
+    if (const int status = container_block_grow(c.records, c.count, c.capacity, stencil_free)) {
+        if (status == 2)
             stencil_container_free(c);
-            return marker_fail(m, 2);
-        }
+        return marker_fail(m, status);
     }
     stencil_t& s = c.records[c.count];
     s = stencil_t{};
