@@ -14,7 +14,6 @@ namespace {
 
 constexpr int max_iterations = 12;
 constexpr int pull_apart_iterations = 7;
-constexpr double pull_apart_distance = 25.0;
 
 int clean(loop_remover_t& r, point_list_t& list) {
     const int before = list.count();
@@ -61,44 +60,6 @@ std::vector<point_t> erase_loops(const std::vector<point_t>& pts) {
         path.push_back(p);
     }
     return path;
-}
-
-std::vector<int> repeated_vertices(const std::vector<point_t>& loop) {
-    std::unordered_map<uint64_t, int> seen;
-    for (const point_t p : loop)
-        ++seen[point_key(p)];
-    std::vector<int> result;
-    for (size_t i = 0; i < loop.size(); ++i) {
-        if (seen[point_key(loop[i])] > 1)
-            result.push_back(static_cast<int>(i));
-    }
-    return result;
-}
-
-// Cuts the corner at every touching vertex so that the two passes separate.
-std::vector<point_t> pull_apart(const std::vector<point_t>& loop, const std::vector<int>& touching) {
-    const int n = static_cast<int>(loop.size());
-    std::vector<char> cut(loop.size(), 0);
-    for (const int i : touching)
-        cut[static_cast<size_t>(i)] = 1;
-    std::vector<point_t> out;
-    out.reserve(loop.size() + touching.size());
-    for (int i = 0; i < n; ++i) {
-        const point_t v = loop[static_cast<size_t>(i)];
-        if (!cut[static_cast<size_t>(i)]) {
-            out.push_back(v);
-            continue;
-        }
-        const point_t p = loop[static_cast<size_t>(i == 0 ? n - 1 : i - 1)];
-        const point_t q = loop[static_cast<size_t>(i + 1 == n ? 0 : i + 1)];
-        const double dp = std::min(pull_apart_distance, std::sqrt(double(distance2(v, p))) / 2);
-        const double dq = std::min(pull_apart_distance, std::sqrt(double(distance2(v, q))) / 2);
-        const point_t a = point_towards(v, p, dp), b = point_towards(v, q, dq);
-        out.push_back(a);
-        if (b != a)
-            out.push_back(b);
-    }
-    return out;
 }
 
 // Splits a loop at its repeated vertices and keeps the clockwise piece of
@@ -165,9 +126,11 @@ int remove_loops(loop_remover_t& r, const point_list_t& list, const loop_removal
             continue;
         }
         std::vector<point_t> loop = largest_clockwise_loop(pts, options.mode);
-        const std::vector<int> touching = repeated_vertices(loop);
-        if (!touching.empty()) {
-            loop = r.iterations <= pull_apart_iterations ? pull_apart(loop, touching) : largest_simple_piece(loop);
+        if (has_repeated_vertex(loop)) {
+            if (r.iterations <= pull_apart_iterations)
+                pull_apart_touching(loop);
+            else
+                loop = largest_simple_piece(loop);
         }
         pts = std::move(loop);
         if (pts.empty())

@@ -1,6 +1,7 @@
 #include "engine/geometry/planar_split.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <unordered_map>
 
@@ -11,6 +12,7 @@ namespace qlk {
 namespace {
 
 constexpr int max_split_rounds = 40;
+constexpr double pull_apart_distance = 25.0;
 
 struct Cut {
     rational_t t;
@@ -82,6 +84,44 @@ bool direction_before(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
     if (ha != hb)
         return ha < hb;
     return static_cast<__int128>(ax) * by - static_cast<__int128>(ay) * bx > 0;
+}
+
+std::vector<int> repeated_vertices(const std::vector<point_t>& loop) {
+    std::unordered_map<uint64_t, int> seen;
+    for (const point_t p : loop)
+        ++seen[point_key(p)];
+    std::vector<int> result;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        if (seen[point_key(loop[i])] > 1)
+            result.push_back(static_cast<int>(i));
+    }
+    return result;
+}
+
+// Cuts the corner at every touching vertex so that the two passes separate.
+std::vector<point_t> pull_apart(const std::vector<point_t>& loop, const std::vector<int>& touching) {
+    const int n = static_cast<int>(loop.size());
+    std::vector<char> cut(loop.size(), 0);
+    for (const int i : touching)
+        cut[static_cast<size_t>(i)] = 1;
+    std::vector<point_t> out;
+    out.reserve(loop.size() + touching.size());
+    for (int i = 0; i < n; ++i) {
+        const point_t v = loop[static_cast<size_t>(i)];
+        if (!cut[static_cast<size_t>(i)]) {
+            out.push_back(v);
+            continue;
+        }
+        const point_t p = loop[static_cast<size_t>(i == 0 ? n - 1 : i - 1)];
+        const point_t q = loop[static_cast<size_t>(i + 1 == n ? 0 : i + 1)];
+        const double dp = std::min(pull_apart_distance, std::sqrt(double(distance2(v, p))) / 2);
+        const double dq = std::min(pull_apart_distance, std::sqrt(double(distance2(v, q))) / 2);
+        const point_t a = point_towards(v, p, dp), b = point_towards(v, q, dq);
+        out.push_back(a);
+        if (b != a)
+            out.push_back(b);
+    }
+    return out;
 }
 
 }  // namespace
@@ -300,6 +340,16 @@ std::vector<point_t> outer_face_boundary(const arrangement_t& a) {
         g = face_next(a, g);
     } while (g != start);
     return loop;
+}
+
+bool has_repeated_vertex(const std::vector<point_t>& loop) { return !repeated_vertices(loop).empty(); }
+
+bool pull_apart_touching(std::vector<point_t>& loop) {
+    const std::vector<int> touching = repeated_vertices(loop);
+    if (touching.empty())
+        return false;
+    loop = pull_apart(loop, touching);
+    return true;
 }
 
 }  // namespace qlk

@@ -53,4 +53,10 @@ std::vector<std::vector<point_t>> region_boundary_loops(const arrangement_t& a,
 // everything the outline covers (it may touch itself at a node).
 std::vector<point_t> outer_face_boundary(const arrangement_t& a);
 
+bool has_repeated_vertex(const std::vector<point_t>& loop);
+// Where a loop passes through one point more than once, each pass cuts its
+// corner 25 units (at most half an edge) along its two edges, so that the
+// passes separate; true when anything was cut.
+bool pull_apart_touching(std::vector<point_t>& loop);
+
 }  // namespace qlk

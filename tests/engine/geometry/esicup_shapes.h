@@ -2,6 +2,7 @@
 // Test and benchmark fixtures: the outlines of the public nesting instances
 // (JSON files with "data": [[x, y], ...] polygons) and synthetic star-shaped
 // outlines, all as clockwise engine outlines without a repeated end point.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -39,12 +40,10 @@ inline std::vector<std::vector<qlk::point_t>> load_shapes(const std::filesystem:
                 p = r.ptr;
             }
             pts.push_back({static_cast<int32_t>(std::lround(xy[0] * scale)), static_cast<int32_t>(std::lround(xy[1] * scale))});
-            while (p < end && *p == ']')
-                ++p;
+            if (p < end && *p == ']')
+                ++p;  // closes the pair
             if (p < end && *p == ',')
                 ++p;
-            if (p < end && *p == ']')
-                break;
         }
         if (pts.size() > 1 && pts.front() == pts.back())
             pts.pop_back();
