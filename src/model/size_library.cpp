@@ -90,8 +90,8 @@ const SizeLibrary::Series* SizeLibrary::Find(const std::string& name) const {
 }
 
 Status SizeLibrary::Put(Series series) {
-    if (!valid_text(series.name))
-        return Status::error("a size series needs a name without tabs or line breaks");
+    if (!valid_text(series.name) || series.name.front() == '#')
+        return Status::error("a size series needs a name without tabs or line breaks, not starting with '#'");
     if (!std::all_of(series.sizes.begin(), series.sizes.end(), valid_text))
         return Status::error("size names may not be empty or hold tabs or line breaks");
     for (Series& s : m_series) {

@@ -29,8 +29,9 @@ public:
     std::string Format() const;
 
     const Series* Find(const std::string& name) const;
-    // Replaces a series of the same name or appends it. Names may not be empty
-    // or hold tabs or line breaks; neither may size names.
+    // Replaces a series of the same name or appends it. Names may not be empty,
+    // hold tabs or line breaks or start with '#'; size names may not be empty
+    // or hold tabs or line breaks.
     Status Put(Series series);
     bool Remove(const std::string& name);
 

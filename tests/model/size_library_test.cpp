@@ -54,5 +54,6 @@ TEST(SizeLibrary, ParsesTextAndRejectsBadSeries) {
     SizeLibrary library;
     EXPECT_FALSE(library.Put({"A", {"S\tM"}}));
     EXPECT_FALSE(library.Put({"A\nB", {}}));
+    EXPECT_FALSE(library.Put({"#A", {"S"}}));  // would read back as a comment
     EXPECT_TRUE(library.m_series.empty());
 }
