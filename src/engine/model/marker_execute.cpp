@@ -230,6 +230,11 @@ int before_execute(marker_t& m) {
     }
     if (const int status = build_layer_matrix(m))
         return status;
+    // Bound stencils become one part only through the bind stencils and the
+    // orientation model, which the engine does not build yet; nesting them
+    // as loose stencils would break the binds, so the marker is refused.
+    if (m.binds.count > 0)
+        return 1;
     apply_rotation_option(m);
     return 0;
 }

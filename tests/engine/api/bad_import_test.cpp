@@ -105,6 +105,17 @@ TEST(BadImport, RefusedWithTheirCodes) {
              return lib.call<qlk_void_fn>(QLK_EXECUTE);
          },
          3, "A bind member references an invalid stencil, instance or instance shape (see add_bind_stencil)."},
+        {"bind of two pieces (binds are not folded yet)", 1,
+         [&] {
+             const int shape = square(lib);
+             add_piece(lib, shape);
+             add_piece(lib, shape);
+             lib.call<qlk_int_fn>(QLK_BEGIN_BIND_IMPORT, 2);
+             lib.call<qlk_add_bind_stencil_fn>(QLK_ADD_BIND_STENCIL, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0);
+             lib.call<qlk_add_bind_stencil_fn>(QLK_ADD_BIND_STENCIL, 1, 0, 0, 10000, 0, 0.0, 0.0, 0, 0);
+             return lib.call<qlk_void_fn>(QLK_EXECUTE);
+         },
+         1, "No error."},
         {"construction on a missing shape", 1,
          [&] {
              square(lib);
