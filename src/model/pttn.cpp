@@ -25,6 +25,8 @@ CPttn::~CPttn() {
     for (CPttn* copy : m_arPlacedCopies) {
         copy->m_bDetached = 1;
         copy->m_pStylePttn = nullptr;
+        if (copy->m_box_pttn == this)
+            copy->m_box_pttn = nullptr;
     }
     if (m_pStylePttn) {
         auto& copies = m_pStylePttn->m_arPlacedCopies;
@@ -101,6 +103,8 @@ std::unique_ptr<CPttn> CPttn::CloneRows(int row, bool placed_copy) const {
         r.remaining += r.placed;
         r.placed = 0;
     }
+    if (row >= 0)
+        copy->m_nCurRow = 0;
     if (placed_copy) {
         copy->m_pStylePttn = const_cast<CPttn*>(this);
         copy->m_source_row = row < 0 ? 0 : row;

@@ -416,8 +416,9 @@ public:
     // m_ptsNetLine from the row-0 net-line element; empty without one.
     void RebuildNetOutline();
     // m_ptsBuffer from m_ptsOutline and row 0's buffer: no buffer on a side
-    // switched off or covered by the fold; a rectangular buffer is the outline
-    // bounds grown by the distances; otherwise the registered builder (see
+    // switched off or covered by the fold; a rectangular buffer is the row's
+    // outline bounds grown by the distances on the piece's own sides, placed
+    // by the pose; otherwise the registered builder (see
     // model::SetBufferOutlineBuilder) or, without one, a copy of the outline.
     void BuildBufferOutline();
     CRect UpdateOutlineRect();

@@ -57,7 +57,9 @@ void CPttn::RebuildOutline(int row) {
     if (row >= 0 && row < static_cast<int>(m_arOutline.size()))
         m_ptsOutline = element_to_marker(*this, m_arOutline[row]);
     model::NormalizePointRing(1, m_ptsOutline);
-    RebuildNetOutline();
+    m_ptsNetLine.clear();
+    if (row >= 0 && row < static_cast<int>(m_arNetLine.size()))
+        m_ptsNetLine = element_to_marker(*this, m_arNetLine[row]);
     UpdateOutlineRect();
     BuildBufferOutline();
 }
@@ -89,12 +91,22 @@ void CPttn::BuildBufferOutline() {
     const bool has_buffer = d.left > 0 || d.right > 0 || d.top > 0 || d.bottom > 0;
 
     m_ptsBuffer = m_ptsOutline;
-    if (row.rect_buffer) {
-        const CRect r = model::PointsBoundRect(m_ptsOutline);
-        m_ptsBuffer = {{r.left - d.left, r.top - d.top},
-                       {r.right + d.right, r.top - d.top},
-                       {r.right + d.right, r.bottom + d.bottom},
-                       {r.left - d.left, r.bottom + d.bottom}};
+    if (row.rect_buffer && !m_arOutline.empty()) {
+        // The sides are the piece's own: the rectangle is grown in piece
+        // coordinates and placed by the pose. A mirrored copy's rows are
+        // mirrored, so its left and right distances trade places.
+        CRect grow = d;
+        if (m_bMirrored)
+            std::swap(grow.left, grow.right);
+        const double to_units = model::StyleResolution(*this) / 100.0;
+        const CRect r = GetRowRect(0);
+        const int32_t l = r.left - geometry::RoundToInt(grow.left * to_units);
+        const int32_t t = r.top - geometry::RoundToInt(grow.top * to_units);
+        const int32_t rt = r.right + geometry::RoundToInt(grow.right * to_units);
+        const int32_t b = r.bottom + geometry::RoundToInt(grow.bottom * to_units);
+        m_ptsBuffer = {model::PttnPointToMarker(*this, l, t), model::PttnPointToMarker(*this, rt, t),
+                       model::PttnPointToMarker(*this, rt, b), model::PttnPointToMarker(*this, l, b)};
+        model::NormalizePointRing(1, m_ptsBuffer);
     } else if (has_buffer && model::g_buffer_builder) {
         std::vector<CPoint> out;
         if (model::g_buffer_builder(*this, d, sides, out) && out.size() > 2)

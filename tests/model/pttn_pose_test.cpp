@@ -193,6 +193,31 @@ TEST(PttnPose, BufferFollowsTheRowSettings) {
     }
 }
 
+TEST(PttnPose, RectangularBufferKeepsToThePieceSides) {
+    struct Row {
+        const char* name;
+        double angle;
+        int32_t mirrored;
+        CRect grown;  // how far the buffer reaches past the outline: left, top, right, bottom
+    };
+    // 10 on the piece's left, 40 below it; 1 style unit = 0.01 mm.
+    for (const Row& r : {Row{"unturned", 0, 0, {10, 0, 0, 40}}, Row{"quarter turn", 90, 0, {40, 10, 0, 0}},
+                         Row{"half turn", 180, 0, {0, 40, 10, 0}}, Row{"mirrored", 0, 1, {0, 0, 10, 40}}}) {
+        SCOPED_TRACE(r.name);
+        auto style = make_style(1);
+        auto piece = placed(*style, rectangle(1000, 500));
+        piece->m_rows[0].buffer = CRect(10, 0, 0, 40);
+        piece->m_rows[0].rect_buffer = 1;
+        piece->m_bMirrored = r.mirrored;
+        piece->m_dAngle = r.angle;
+        piece->Rebuild();
+        const CRect o = piece->m_rcOutline;
+        EXPECT_EQ(piece->m_rcBuffer,
+                  CRect(o.left - r.grown.left, o.top - r.grown.top, o.right + r.grown.right, o.bottom + r.grown.bottom));
+        EXPECT_EQ(piece->m_ptsBuffer.size(), 4u);
+    }
+}
+
 TEST(PttnPose, BufferBuilderIsUsedForOutlineBuffers) {
     model::SetBufferOutlineBuilder([](const CPttn& p, const CRect& d, int32_t, std::vector<CPoint>& out) {
         const CRect r = p.m_rcOutline;
