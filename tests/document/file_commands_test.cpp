@@ -194,10 +194,12 @@ TEST_F(FileCommandsTest, SaveQuestionGoesOnOnlyWhenTheChangesAreSafe) {
 
         EXPECT_EQ(commands.SaveModifiedPrompt(), r.go_on);
         EXPECT_EQ(doc.m_modified, r.modified_after);
-        if (fs::exists(path.parent_path()))
+        if (fs::exists(path.parent_path())) {
             EXPECT_EQ(fs::exists(document::AutoSavePath(path)), r.autosave_copy_kept);
-        if (r.go_on && r.answer == Answer::Yes)
+        }
+        if (r.go_on && r.answer == Answer::Yes) {
             EXPECT_TRUE(fs::exists(doc.m_strPathName));
+        }
         doc.DeleteContents();
     }
 }
