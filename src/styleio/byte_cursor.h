@@ -1,0 +1,74 @@
+#pragma once
+// A bounds-checked little-endian reader over a style file held in memory.
+// Every read that would pass the end, and every count that the bytes left
+// cannot hold, throws ReadPastEnd; the family readers let it travel to the
+// public entry point, which turns it into a refusal. Nothing is read or
+// allocated on the strength of an unchecked count.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "geometry/point.h"
+
+namespace styleio {
+
+class ReadPastEnd : public std::runtime_error {
+public:
+    explicit ReadPastEnd(const std::string& what) : std::runtime_error(what) {}
+};
+
+inline constexpr int32_t kMaxCoordinate = 1 << 29;
+
+class ByteCursor {
+public:
+    explicit ByteCursor(std::string_view bytes) : m_bytes(bytes) {}
+
+    size_t size() const { return m_bytes.size(); }
+    size_t pos() const { return m_pos; }
+    size_t left() const { return m_bytes.size() - m_pos; }
+    std::string_view bytes() const { return m_bytes; }
+
+    // Absolute positions; past the end throws.
+    void seek(size_t pos);
+    void skip(size_t n);
+
+    uint8_t u8();
+    uint16_t u16();
+    int32_t i32();
+    uint32_t u32() { return static_cast<uint32_t>(i32()); }
+    double f64();
+    // A coordinate: an int32 within +-kMaxCoordinate, so that turning, moving
+    // and mirroring a piece stay inside 32 bits.
+    int32_t coord();
+    CPoint point();
+    std::string_view take(size_t n);
+
+    // An int32 count of records of at least `min_bytes_each` bytes; negative
+    // counts and counts the rest of the file cannot hold throw.
+    int32_t count(size_t min_bytes_each);
+    // The same check for a count read elsewhere.
+    int32_t check_count(int64_t n, size_t min_bytes_each) const;
+
+    // A string with the class library's archive length prefix (one byte; 255
+    // then a 16-bit length; 0xFFFF then a 32-bit one; 0xFFFE marks UTF-16 and
+    // repeats the prefix in 16-bit units). GBK and UTF-16 both come back as UTF-8.
+    std::string archive_string();
+    // An int32 byte count N >= 0 and N bytes of GBK, as UTF-8.
+    std::string int_text();
+
+    [[noreturn]] void fail(std::string_view why) const;
+
+private:
+    void need(size_t n) const;
+    size_t archive_length(bool& utf16);
+
+    std::string_view m_bytes;
+    size_t m_pos = 0;
+};
+
+// UTF-16LE code units to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string utf16le_to_utf8(std::string_view units);
+
+}  // namespace styleio
