@@ -56,9 +56,12 @@ void refold(CPttn& copy, const CPttn& piece, int source_row, int32_t mode) {
 void CMarkerSet::WritePlacedCopies(CWriteBuffer& out, const CPttn& piece, int on_marker,
                                    const BodyWriteMode& mode) const {
     std::vector<const CPttn*> copies;
-    for (const CPttn* copy : piece.m_arPlacedCopies)
-        if (!copy->m_rows.empty() && IsOnMarker(copy) == on_marker)
+    for (const CPttn* copy : piece.m_arPlacedCopies) {
+        const auto known = m_sides.find(copy);
+        const int side = known != m_sides.end() ? known->second : (m_sides.empty() ? IsOnMarker(copy) : -1);
+        if (!copy->m_rows.empty() && side == on_marker)
             copies.push_back(copy);
+    }
     if (mode.calc_running) {
         out.WriteInt(0);
         return;

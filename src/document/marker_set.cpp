@@ -373,6 +373,13 @@ void CMarkerSet::Write(CWriteBuffer& out, const BodyWriteMode& mode) {
     out.WriteInt(1);
     out.WriteInt(0);
 
+    // The first list that holds a copy decides its side, as in IsOnMarker.
+    m_sides.clear();
+    for (const auto& m : m_markers)
+        for (const auto& [list, side] : {std::pair{&m->m_placed, 1}, std::pair{&m->m_buffer, 0}})
+            for (const auto& p : *list)
+                m_sides.emplace(p.get(), side);
+
     std::vector<CMarker*> markers;
     for (auto& m : m_markers)
         if (written(*m, mode) && static_cast<int32_t>(markers.size()) < count)
@@ -422,6 +429,7 @@ void CMarkerSet::Write(CWriteBuffer& out, const BodyWriteMode& mode) {
                     WritePlacedCopies(out, *piece, on_marker, mode);
             }
         }
+    m_sides.clear();
 }
 
 bool CMarkerSet::ReadMarkerSet(CReadBuffer& in, int preview, int version, BodyReadState& state) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "document/marker.h"
@@ -88,4 +89,8 @@ public:
 
     std::vector<std::unique_ptr<CMarker>> m_markers;
     int32_t m_version = 362;  // major x 100 + minor of the file being read
+
+private:
+    // IsOnMarker of every copy, gathered once while the body is written.
+    std::unordered_map<const CPttn*, int> m_sides;
 };
