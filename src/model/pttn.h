@@ -360,6 +360,17 @@ public:
     // geometry back and (plies + 1) / 2 moves from the style piece's remaining
     // to its placed quantity of the size.
     void Unfold(int plies);
+    // Cuts one size row at a line (piece units) and keeps one side: left x <=
+    // line, right x >= line, upper y <= line, lower y >= line. The outline and
+    // net line are cut; the row's other lists keep what reaches the kept side.
+    // A seam of at least one unit moves the ends of the cut edge out by its
+    // width: straight across the line when flat, else along the neighbouring
+    // edges. The row is then moved to the origin.
+    void CutRowLeftPart(int row, int32_t x, int32_t seam, bool flat) { cut_row(row, true, x, false, seam, flat); }
+    void CutRowRightPart(int row, int32_t x, int32_t seam, bool flat) { cut_row(row, true, x, true, seam, flat); }
+    void CutRowUpperPart(int row, int32_t y, int32_t seam, bool flat) { cut_row(row, false, y, false, seam, flat); }
+    void CutRowLowerPart(int row, int32_t y, int32_t seam, bool flat) { cut_row(row, false, y, true, seam, flat); }
+
     // Marker edge of the fold line from row 0's fold mode and the angle in
     // quarter turns: 1 top, 2 bottom, 3 left; 0 unfolded or at the right end.
     int IsFoldOrientationValid() const;
@@ -469,5 +480,6 @@ public:
 private:
     void copy_from(const CPttn& other, int row);
     void rotate_about_box(double angle_deg);
+    void cut_row(int row, bool vertical, int32_t at, bool keep_greater, int32_t seam, bool flat);
     bool pose_held() const;
 };

@@ -233,3 +233,92 @@ int CPttn::IsFoldOrientationValid() const {
     static const int kEdge[4] = {1, 0, 2, 3};
     return kEdge[(kIndex[m_rows[0].fold_mode] + turns) % 4];
 }
+
+namespace {
+
+bool any_point_kept(const std::vector<CPoint>& points, const Half& half) {
+    return std::any_of(points.begin(), points.end(), [&half](const CPoint& p) { return half.inside(p); });
+}
+
+bool any_item_kept(const std::vector<CGradedItem>& items, const Half& half) {
+    return std::any_of(items.begin(), items.end(), [&half](const CGradedItem& item) {
+        return !item.m_arX.empty() && !item.m_arY.empty() && half.inside(entry0(item));
+    });
+}
+
+template <typename T, typename Keep>
+void keep_in_row(std::vector<std::vector<T>>& lists, int row, Keep keep) {
+    if (row < 0 || row >= static_cast<int>(lists.size()))
+        return;
+    auto& list = lists[row];
+    list.erase(std::remove_if(list.begin(), list.end(), [&keep](const T& t) { return !keep(t); }), list.end());
+}
+
+// Moves the ends of every edge that lies on the cut line out by the width:
+// straight across the line (flat) or along the neighbouring edges.
+void add_cut_seam(CPttnElement& outline, const Half& half, int32_t width, bool flat) {
+    auto& items = outline.m_listItems;
+    const size_t n = items.size();
+    if (width < 1 || n < 3)
+        return;
+    const double out = half.keep_greater ? half.at - width : half.at + width;
+    std::vector<CPoint> points(n);
+    for (size_t i = 0; i < n; ++i)
+        points[i] = entry0(items[i]);
+    std::vector<CPoint> moved = points;
+    const auto on_line = [&](size_t i) { return half.coord(points[i]) == half.at; };
+    const auto shift = [&](size_t end, size_t neighbour) {
+        const CPoint a = points[end];
+        const CPoint b = points[neighbour];
+        const double along = half.coord(a) - half.coord(b);
+        CPoint p = a;
+        if (flat || along == 0.0) {
+            (half.vertical ? p.x : p.y) = geometry::RoundToInt(out);
+        } else {
+            const double t = (out - half.coord(b)) / along;
+            p = {geometry::RoundToInt(b.x + t * (static_cast<double>(a.x) - b.x)),
+                 geometry::RoundToInt(b.y + t * (static_cast<double>(a.y) - b.y))};
+        }
+        moved[end] = p;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        if (!on_line(i) || !on_line(j) || points[i] == points[j])
+            continue;
+        shift(i, (i + n - 1) % n);
+        shift(j, (j + 1) % n);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        items[i].m_arX[0] = moved[i].x;
+        items[i].m_arY[0] = moved[i].y;
+    }
+}
+
+}  // namespace
+
+void CPttn::cut_row(int row, bool vertical, int32_t at, bool keep_greater, int32_t seam, bool flat) {
+    if (row < 0 || row >= static_cast<int>(m_arOutline.size()))
+        return;
+    const Half half{vertical, static_cast<double>(at), keep_greater};
+    m_arOutline[row] = clip_element(m_arOutline[row], half);
+    add_cut_seam(m_arOutline[row], half, seam, flat);
+    if (row < static_cast<int>(m_arNetLine.size()))
+        m_arNetLine[row] = clip_element(m_arNetLine[row], half);
+
+    const auto element_kept = [&half](const CPttnElement& e) { return any_item_kept(e.m_listItems, half); };
+    keep_in_row(m_arAidLines, row, element_kept);
+    keep_in_row(m_arAidLines2, row, element_kept);
+    keep_in_row(m_arFillLines, row, element_kept);
+    keep_in_row(m_arSeamLines, row, [&half](const CPointArrayObj& l) { return any_point_kept(l.m_points, half); });
+    keep_in_row(m_arSeamLines2, row, [&half](const CPointArrayObj& l) { return any_point_kept(l.m_points, half); });
+    keep_in_row(m_arQuiltLines, row, [&half](const CPointArrayObj& l) { return any_point_kept(l.m_points, half); });
+    keep_in_row(m_arContours, row,
+                [&half](const CPttnContour& c) { return any_point_kept(c.Current().points, half); });
+    keep_in_row(m_arDarts, row, [&half](const CPttnDart& d) { return any_point_kept(d.m_points, half); });
+    keep_in_row(m_arPleats, row, [&half](const CPttnPleat& p) { return any_point_kept(p.m_points, half); });
+    keep_in_row(m_arPictures, row, [&half](const CPttnPicture& p) {
+        return any_point_kept(std::vector<CPoint>(std::begin(p.m_corners), std::end(p.m_corners)), half);
+    });
+    keep_in_row(m_arTexts, row, [&half](const CTextItem& t) { return half.inside(CPoint(t.m_x, t.m_y)); });
+    MoveRowToOrigin(row);
+}

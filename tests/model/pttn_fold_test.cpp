@@ -107,3 +107,54 @@ TEST(PttnFold, FoldEdgeFollowsQuarterTurns) {
         EXPECT_EQ(piece.IsFoldOrientationValid(), r.edge);
     }
 }
+
+TEST(PttnCut, KeepsOneSideWithItsSeam) {
+    const std::vector<CPoint> triangle = {{0, 0}, {1000, 0}, {500, 1000}};
+    struct Row {
+        const char* name;
+        std::vector<CPoint> outline;
+        void (CPttn::*cut)(int, int32_t, int32_t, bool);
+        int32_t at;
+        int32_t seam;
+        bool flat;
+        std::vector<CPoint> expected;
+    };
+    for (const Row& r : {
+             Row{"left of a rectangle", rectangle(1000, 500), &CPttn::CutRowLeftPart, 600, 0, false,
+                 {{0, 0}, {600, 0}, {600, 500}, {0, 500}}},
+             Row{"right part moves to the origin", rectangle(1000, 500), &CPttn::CutRowRightPart, 600, 0, false,
+                 {{0, 0}, {400, 0}, {400, 500}, {0, 500}}},
+             Row{"flat seam", rectangle(1000, 500), &CPttn::CutRowLeftPart, 600, 50, true,
+                 {{0, 0}, {650, 0}, {650, 500}, {0, 500}}},
+             Row{"upper part, seam along the sides", triangle, &CPttn::CutRowUpperPart, 500, 100, false,
+                 {{0, 0}, {1000, 0}, {700, 600}, {300, 600}}},
+             Row{"upper part, flat seam", triangle, &CPttn::CutRowUpperPart, 500, 100, true,
+                 {{0, 0}, {1000, 0}, {750, 600}, {250, 600}}},
+             Row{"lower part", triangle, &CPttn::CutRowLowerPart, 500, 0, false, {{500, 0}, {250, 500}, {0, 0}}},
+             Row{"a seam below one unit is none", rectangle(1000, 500), &CPttn::CutRowLeftPart, 600, 0, true,
+                 {{0, 0}, {600, 0}, {600, 500}, {0, 500}}}}) {
+        SCOPED_TRACE(r.name);
+        auto style = make_style(1);
+        CPttn* piece = add_piece(*style, {r.outline});
+        piece->m_arTexts.assign(1, {});
+        CTextItem far_text;
+        far_text.m_x = 990;
+        far_text.m_y = 10;
+        piece->m_arTexts[0].push_back(far_text);
+        (piece->*r.cut)(0, r.at, r.seam, r.flat);
+        EXPECT_EQ(outline_of(*piece, 0), r.expected);
+        EXPECT_EQ(piece->GetRowRect(0).TopLeft(), CPoint(0, 0));
+    }
+}
+
+TEST(PttnCut, ListsKeepWhatReachesTheKeptSide) {
+    auto style = make_style(1);
+    CPttn* piece = add_piece(*style, {rectangle(1000, 500)});
+    piece->m_arSeamLines.assign(1, {});
+    piece->m_arSeamLines[0].push_back(CPointArrayObj{0, {{100, 100}, {200, 100}}});
+    piece->m_arSeamLines[0].push_back(CPointArrayObj{1, {{700, 100}, {900, 100}}});
+    piece->m_arSeamLines[0].push_back(CPointArrayObj{2, {{500, 300}, {900, 300}}});
+    piece->CutRowLeftPart(0, 600, 0, false);
+    ASSERT_EQ(piece->m_arSeamLines[0].size(), 2u);
+    EXPECT_EQ(piece->m_arSeamLines[0][1].m_nTag, 2);
+}
