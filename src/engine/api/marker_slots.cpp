@@ -1,4 +1,5 @@
 #include "engine/api/group_slots.h"
+#include "engine/api/import_workspace.h"
 #include "engine/api/slot_frame.h"
 #include "engine/model/marker_dump_view.h"
 #include "engine/model/marker_execute.h"
@@ -117,7 +118,7 @@ int execute() {
         }
         word = "before execute";
         library_event_begin(lib_event_before_execute);
-        const int prepared = before_execute(m);
+        const int prepared = before_execute(m, e.import->scanner);
         library_event_end(lib_event_before_execute);
         if (prepared)
             return marker_fail(m, prepared);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/bind_expansion.h"
 #include "engine/model/marker_import.h"
 #include "engine/support/text.h"
 
@@ -139,7 +140,9 @@ void append_terms(std::string& out, int key, bool inside) {
     out += ')';
 }
 
-std::string relation_text(int row_key, int column_key) {
+}  // namespace
+
+std::string layer_relation_text(int row_key, int column_key) {
     if (row_key <= 0 && column_key <= 0)
         return "0o0";
     std::string text = "(0o0)";
@@ -153,6 +156,8 @@ std::string relation_text(int row_key, int column_key) {
     }
     return text;
 }
+
+namespace {
 
 void trim_containers(marker_t& m) {
     if (m.geometric.capacity > m.geometric.count && m.geometric.count > 0)
@@ -199,7 +204,7 @@ int build_layer_matrix(marker_t& m) {
     m.layer_matrix.column_count = count + 1;
     for (int32_t r = 1; r <= count; ++r) {
         for (int32_t c = 0; c <= count; ++c) {
-            const std::string text = relation_text(keys[static_cast<size_t>(r - 1)], c == 0 ? 0 : keys[static_cast<size_t>(c - 1)]);
+            const std::string text = layer_relation_text(keys[static_cast<size_t>(r - 1)], c == 0 ? 0 : keys[static_cast<size_t>(c - 1)]);
             char* copy = static_cast<char*>(std::malloc(text.size() + 1));
             if (!copy)
                 return 2;
@@ -210,7 +215,7 @@ int build_layer_matrix(marker_t& m) {
     return 0;
 }
 
-int before_execute(marker_t& m) {
+int before_execute(marker_t& m, outline_scanner_t& scanner) {
     trim_containers(m);
     if (m.validation_level >= 1) {
         if (const int code = validate_marker(m)) {
@@ -230,11 +235,8 @@ int before_execute(marker_t& m) {
     }
     if (const int status = build_layer_matrix(m))
         return status;
-    // Bound stencils become one part only through the bind stencils and the
-    // orientation model, which the engine does not build yet; nesting them
-    // as loose stencils would break the binds, so the marker is refused.
-    if (m.binds.count > 0)
-        return 1;
+    if (const int status = bind_expand(m, scanner))
+        return status;
     apply_rotation_option(m);
     return 0;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The marker-side steps of execute: validation, layers and their relation
 // texts, the rotation option and the result rows of the executed marker.
+#include <string>
+
+#include "engine/geometry/outline_scanner.h"
 #include "engine/model/marker.h"
 #include "engine/model/run_context.h"
 
@@ -12,11 +15,15 @@ namespace qlk {
 int validate_marker(const marker_t& m);
 int check_references(const marker_t& m);
 // Trims the containers, validates at the marker's level (the error code is
-// kept in the marker), merges single value groups, builds the layer matrix
-// and applies the rotation option. 0 or a status.
-int before_execute(marker_t& m);
+// kept in the marker), merges single value groups, builds the layer matrix,
+// expands the binds into bind stencils and applies the rotation option.
+// 0 or a status.
+int before_execute(marker_t& m, outline_scanner_t& scanner);
 // Layer numbers of the instance shapes and the (L+1) x (L+1) relation texts.
 int build_layer_matrix(marker_t& m);
+// The relation text of a cell from the keys of its row and column layers
+// (a key is a layer's construction count less one; 0 for the fabric column).
+std::string layer_relation_text(int row_key, int column_key);
 // One row per stencil with its first record fresh; 0, 2 or 3.
 int build_result_rows(const marker_t& m, run_context_t& rows);
 

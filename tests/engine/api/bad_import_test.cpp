@@ -105,17 +105,19 @@ TEST(BadImport, RefusedWithTheirCodes) {
              return lib.call<qlk_void_fn>(QLK_EXECUTE);
          },
          3, "A bind member references an invalid stencil, instance or instance shape (see add_bind_stencil)."},
-        {"bind of two pieces (binds are not folded yet)", 1,
+        {"bind turning a piece that may not turn", 1,
          [&] {
              const int shape = square(lib);
-             add_piece(lib, shape);
-             add_piece(lib, shape);
+             int fixed = -1;  // rotation class 0, linked: only 0 degrees
+             lib.call<qlk_int2_out_fn>(QLK_ADD_GROUP, 1, 0, &fixed);
+             add_piece(lib, shape, &fixed, 1);
+             add_piece(lib, shape, &fixed, 1);
              lib.call<qlk_int_fn>(QLK_BEGIN_BIND_IMPORT, 2);
              lib.call<qlk_add_bind_stencil_fn>(QLK_ADD_BIND_STENCIL, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0);
-             lib.call<qlk_add_bind_stencil_fn>(QLK_ADD_BIND_STENCIL, 1, 0, 0, 10000, 0, 0.0, 0.0, 0, 0);
+             lib.call<qlk_add_bind_stencil_fn>(QLK_ADD_BIND_STENCIL, 1, 0, 0, 10000, 0, 90.0, 0.0, 0, 0);
              return lib.call<qlk_void_fn>(QLK_EXECUTE);
          },
-         1, "No error."},
+         3, "No error."},
         {"construction on a missing shape", 1,
          [&] {
              square(lib);
