@@ -52,10 +52,8 @@ TEST(PttnPose, PointsGoToTheMarkerAndBack) {
             if (r.exact) {
                 EXPECT_EQ(back, p);
             } else {
-                // One unit of marker rounding is at most R / 100 style units.
-                const int tolerance = std::max(1, r.resolution / 100 + 1);
-                EXPECT_LE(std::abs(back.x - p.x), tolerance);
-                EXPECT_LE(std::abs(back.y - p.y), tolerance);
+                EXPECT_LE(std::abs(back.x - p.x), 1);
+                EXPECT_LE(std::abs(back.y - p.y), 1);
             }
         }
     }
