@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "engine/support/support_state.h"
 #include "engine_library.h"
 
 namespace {
@@ -72,7 +73,14 @@ TEST(InterfaceTable, VersionAndNullSlotsBeforeInit) {
     EXPECT_EQ(entry(), &lib.table());
     EXPECT_EQ(lib.call<qlk_void_fn>(QLK_DEINIT), 0);
     EXPECT_EQ(lib.call<qlk_void_fn>(QLK_DEINIT), 0);  // without init too
-    EXPECT_NE(dlsym(lib.handle(), "_clib_inject_"), nullptr);
+    using inject_fn = int (*)(const void*);
+    const auto inject = reinterpret_cast<inject_fn>(dlsym(lib.handle(), "_clib_inject_"));
+    ASSERT_NE(inject, nullptr);
+    const uint32_t other_version[3] = {5, 0, 0};
+    EXPECT_EQ(inject(other_version), 0);
+    EXPECT_EQ(inject(nullptr), 0);
+    // A state whose sequence is not below the library's own changes nothing.
+    EXPECT_EQ(inject(&qlk::engine_support_state()), 1);
 }
 
 TEST(InterfaceTable, CallOrderMatrix) {
