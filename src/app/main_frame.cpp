@@ -1,12 +1,446 @@
 #include "app/main_frame.h"
 
-#include <QLabel>
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QSplitter>
+#include <QUrl>
+#include <algorithm>
+#include <climits>
+#include <ctime>
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("VX_YQM"));
+#include "app/marker_app.h"
+#include "app/qt_font.h"
+#include "app/start_screen_wnd.h"
+#include "app/tip_status_bar.h"
+#include "appcore/dialog_pos.h"
+#include "appcore/text_util.h"
+#include "appcore/units.h"
+#include "document/marker_doc.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/string_table.h"
+
+CMainFrame* g_pMainFrame = nullptr;
+
+namespace {
+
+constexpr int kCmdFileNew = 57600;
+constexpr int kCmdFileOpen = 57601;
+constexpr int kCmdFileSave = 57603;
+constexpr int kCmdFileSaveAs = 57604;
+constexpr int kCmdRecentFile1 = 57616;
+constexpr int kCmdAppExit = 57665;
+// Menu texts are keyed apart from the commands' own strings.
+constexpr int kMenuTextBase = 1'000'000;
+constexpr int kMenuFile = kMenuTextBase + 1;
+
+constexpr int kTimerAutoSave = 700;
+constexpr int kTimerDatabase = 664;
+constexpr int kTimerCutPlan = 736;
+
+constexpr int kPaneDatabase = 9;
+constexpr int kPaneUnit = 8;
+// Labels of panes 1 to 7.
+constexpr int kPaneLabels[] = {61218, 20166, 20167, 20168, 20169, 20170, 20171};
+
+QString res(int id) { return QString::fromStdString(platform::strings().get(id)); }
+
+// A menu text: "&" marks the mnemonic in both, "\t" starts the shortcut.
+QString menu_text(int id) {
+    QString text = res(id);
+    return text.left(text.indexOf(QLatin1Char('\t')));
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CMarkerApp& app) : m_app(app) {
+    g_pMainFrame = this;
+    m_app.m_bKestrelfoldEngine = false;
+    m_app.m_bQlkEngine = false;
+    m_app.m_bAutoNesterEngine = false;
     setObjectName(QStringLiteral("MainFrame"));
-    auto* placeholder = new QLabel(this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
-    resize(1024, 768);
+    setAcceptDrops(true);
+    connect(&m_autosave_timer, &QTimer::timeout, this, [this] { OnTimer(kTimerAutoSave); });
+    connect(&m_database_timer, &QTimer::timeout, this, [this] { OnTimer(kTimerDatabase); });
+    connect(&m_cut_plan_timer, &QTimer::timeout, this, [this] { OnTimer(kTimerCutPlan); });
+}
+
+CMainFrame::~CMainFrame() {
+    if (g_pMainFrame == this)
+        g_pMainFrame = nullptr;
+}
+
+QString CMainFrame::LoadResString(int id) { return res(id); }
+
+void CMainFrame::write_trace(const char* milestone) {
+    char stamp[32] = {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S\r\n", &local);
+    m_trace += stamp;
+    m_trace += milestone;
+    // The trace only helps find where a start-up stopped; it never stops one.
+    (void)platform::write_file_atomically(m_app.own_folder() / "Starting.info", m_trace);
+}
+
+bool CMainFrame::OnCreate() {
+    m_trace.clear();
+    write_trace("Begin of OnCreate\r\n");
+    if (!OnCreateClient())
+        return false;
+
+    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize();
+    m_app.m_bUseLastWndPos = appcore::check_screen_record(m_app.dialog_pos_path(), screen.width(), screen.height());
+
+    CStartScreenWnd::ShowStartScreen(this);
+    write_trace("after ShowSplashScreen of OnCreate\r\n");
+    create_menu();
+    write_trace("after CreateToolbar of OnCreate\r\n");
+    write_trace("after CreateCustomToolbar of OnCreate\r\n");
+    if (!CreateStatusBar())
+        return false;
+    write_trace("after CreateStatusbar of OnCreate\r\n");
+    if (m_app.Other.TheFirstRun)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    write_trace("after SetLanguage of OnCreate\r\n");
+
+    if (m_app.AutoSave.Save) {
+        m_autosave_timer.stop();
+        m_autosave_timer.start(autosave_period_ms(m_app.AutoSave.Time));
+    }
+    RestoreWindowState();
+    if (m_app.Preferences.CheckCutPlan)
+        m_cut_plan_timer.start(5000);
+    write_trace("after LayoutToolBar of OnCreate\r\n");
+    write_trace("after KFEngine of OnCreate\r\n");
+    m_app.m_bQlkEngine = true;
+    write_trace("after SetNestEnginer of OnCreate\r\n");
+    m_pMarkerWnd->setFocus();
+    m_pBufferView->setFocus();
+    write_trace("End of OnCreate");
+
+    OnUpdateFrameTitle();
+    UpdateSplitterHeights();
+    return true;
+}
+
+bool CMainFrame::OnCreateClient() {
+    m_wndSplitter = new QSplitter(Qt::Vertical, this);
+    m_wndSplitter->setObjectName(QStringLiteral("Splitter"));
+    m_wndSplitter->setChildrenCollapsible(true);
+    // The row heights are taken once the drag ends, as the piece box lays
+    // itself out for the final height only.
+    m_wndSplitter->setOpaqueResize(false);
+    auto pane = [this](const char* name) {
+        auto* w = new QWidget(m_wndSplitter);
+        w->setObjectName(QString::fromLatin1(name));
+        w->setFocusPolicy(Qt::StrongFocus);
+        w->setAutoFillBackground(true);
+        m_wndSplitter->addWidget(w);
+        return w;
+    };
+    m_pShowBoxView = pane("ShowBoxView");
+    m_pMarkerWnd = pane("MarkerWnd");
+    m_pBufferView = pane("BufferView");
+    m_wndSplitter->setStretchFactor(0, 0);
+    m_wndSplitter->setStretchFactor(1, 0);
+    m_wndSplitter->setStretchFactor(2, 1);
+    // Row 0 starts empty until its height is computed; row 2 takes the rest.
+    m_wndSplitter->setSizes({0, std::max(0, m_app.Other.MarkerViewHeight), 100});
+    setCentralWidget(m_wndSplitter);
+    m_box = PieceBoxGeometry::from_settings(m_app.Marker);
+    connect(m_wndSplitter, &QSplitter::splitterMoved, this, [this](int, int index) {
+        if (index != 1)
+            return;
+        m_box.end_drag(m_wndSplitter->sizes().value(0), m_app.Marker);
+    });
+    return true;
+}
+
+void CMainFrame::UpdateSplitterHeights() {
+    if (!m_wndSplitter)
+        return;
+    QList<int> sizes = m_wndSplitter->sizes();
+    const int total = sizes.value(0) + sizes.value(1) + sizes.value(2);
+    const int row0 = std::max(0, m_box.row_height_for(m_app.Marker.Maxmarkscreen != 0));
+    const int row1 = sizes.value(1);
+    m_wndSplitter->setSizes({row0, row1, std::max(0, total - row0 - row1)});
+}
+
+bool CMainFrame::CreateStatusBar() {
+    m_wndStatusBar = new CTipStatusBar(this);
+    m_wndStatusBar->setFont(qfont_from_log_font(m_app.m_fontStatus, m_wndStatusBar->font()));
+    setStatusBar(m_wndStatusBar);
+    ResetStatusPanes();
+    const QString unit = QString::fromStdString(m_app.m_strLengthUnit);
+    SetStatusPaneText(kPaneUnit, unit);
+    m_wndStatusBar->findChild<QWidget*>(QStringLiteral("StatusPane8"))
+        ->setFixedWidth(m_wndStatusBar->fontMetrics().horizontalAdvance(unit) + 16);
+    SetStatusPaneText(kPaneDatabase, QString());
+    m_wndStatusBar->set_document(m_app.doc());
+    return true;
+}
+
+void CMainFrame::SetStatusPaneText(int pane, const QString& text) {
+    if (m_wndStatusBar)
+        m_wndStatusBar->SetPaneText(pane, text);
+}
+
+void CMainFrame::ResetStatusPanes() {
+    for (int i = 0; i < 7; ++i)
+        SetStatusPaneText(i + 1, res(kPaneLabels[i]));
+}
+
+void CMainFrame::create_menu() {
+    QMenu* file = menuBar()->addMenu(res(kMenuFile));
+    auto add = [this, file](int id, QKeySequence keys, void (CMainFrame::*handler)()) {
+        QAction* a = file->addAction(menu_text(kMenuTextBase + id));
+        a->setObjectName(QStringLiteral("Command%1").arg(id));
+        a->setShortcut(keys);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    add(kCmdFileNew, QKeySequence(Qt::CTRL | Qt::Key_N), &CMainFrame::OnFileNew);
+    add(kCmdFileOpen, QKeySequence(Qt::CTRL | Qt::Key_O), &CMainFrame::OnFileOpen);
+    add(kCmdFileSave, QKeySequence(Qt::CTRL | Qt::Key_S), &CMainFrame::OnFileSave);
+    add(kCmdFileSaveAs, QKeySequence(Qt::CTRL | Qt::Key_A), &CMainFrame::OnFileSaveAs);
+    file->addSeparator();
+    m_recent_menu = file->addMenu(menu_text(kMenuTextBase + kCmdRecentFile1));
+    file->addSeparator();
+    QAction* exit = file->addAction(menu_text(kMenuTextBase + kCmdAppExit));
+    exit->setObjectName(QStringLiteral("Command%1").arg(kCmdAppExit));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    connect(file, &QMenu::aboutToShow, this, &CMainFrame::update_command_states);
+    fill_recent_menu();
+    update_command_states();
+}
+
+QAction* CMainFrame::action(int command_id) const {
+    return findChild<QAction*>(QStringLiteral("Command%1").arg(command_id));
+}
+
+void CMainFrame::fill_recent_menu() {
+    if (!m_recent_menu)
+        return;
+    m_recent_menu->clear();
+    const auto& files = m_app.recent_files();
+    for (size_t i = 0; i < files.size(); ++i) {
+        QAction* a = m_recent_menu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])));
+        a->setObjectName(QStringLiteral("Command%1").arg(kCmdRecentFile1 + static_cast<int>(i)));
+        connect(a, &QAction::triggered, this, [this, i] { OnOpenRecentFile(static_cast<int>(i)); });
+    }
+    m_recent_menu->setEnabled(!files.empty());
+}
+
+void CMainFrame::update_command_states() {
+    document::FileCommands* commands = m_app.file_commands();
+    if (!commands)
+        return;
+    for (int id : {kCmdFileNew, kCmdFileOpen})
+        if (QAction* a = action(id))
+            a->setEnabled(commands->OnUpdateFileNew());
+    if (QAction* a = action(kCmdFileSave))
+        a->setEnabled(commands->OnUpdateFileSave());
+    if (QAction* a = action(kCmdFileSaveAs))
+        a->setEnabled(commands->OnUpdateFileSaveAs());
+}
+
+void CMainFrame::OnFileNew() {
+    if (auto* c = m_app.file_commands())
+        c->OnFileNew();
+}
+
+void CMainFrame::OnFileOpen() {
+    if (auto* c = m_app.file_commands())
+        c->OnFileOpen();
+}
+
+void CMainFrame::OnFileSave() {
+    if (auto* c = m_app.file_commands())
+        c->OnFileSave();
+    update_command_states();
+}
+
+void CMainFrame::OnFileSaveAs() {
+    if (auto* c = m_app.file_commands())
+        c->OnFileSaveAs();
+    update_command_states();
+}
+
+void CMainFrame::OnOpenRecentFile(int index) {
+    document::FileCommands* commands = m_app.file_commands();
+    const auto& files = m_app.recent_files();
+    if (!commands || index < 0 || static_cast<size_t>(index) >= files.size())
+        return;
+    if (!commands->SaveModifiedPrompt())
+        return;
+    const std::filesystem::path path = files[static_cast<size_t>(index)];
+    // An entry that can no longer be read leaves the list.
+    if (!commands->OpenMarkerFile(path, true)) {
+        m_app.RemoveFromRecentFileList(static_cast<size_t>(index));
+        fill_recent_menu();
+    }
+}
+
+void CMainFrame::document_changed(CMarkerDoc&) {
+    show_marker_figures();
+    UpdateSplitterHeights();
+    OnUpdateFrameTitle();
+    update_command_states();
+    for (QWidget* w : {m_pShowBoxView, m_pMarkerWnd, m_pBufferView})
+        if (w)
+            w->update();
+}
+
+void CMainFrame::add_to_recent_files(const std::filesystem::path& path) {
+    m_app.AddToRecentFileList(path);
+    fill_recent_menu();
+}
+
+// Until the marker view writes its own figures, the frame shows those the
+// document holds.
+void CMainFrame::show_marker_figures() {
+    const CMarkerDoc* doc = m_app.doc();
+    if (!doc || doc->m_iActiveMarker < 0) {
+        ResetStatusPanes();
+        return;
+    }
+    const int decimals = m_app.Unit.DecimalOfLength;
+    const auto length = [&](int32_t internal) {
+        return FormatDouble(m_app.UnitsToLength(internal), decimals, false);
+    };
+    SetStatusPaneText(4, appcore::replace_all(platform::strings().get(20105), "%.2f%%",
+                                              FormatDouble(doc->m_figures.utilisation, 2, true) + "%"));
+    SetStatusPaneText(5, platform::strings().get(20203) + length(doc->m_figures.used_length));
+    SetStatusPaneText(6, appcore::replace_all(platform::strings().get(20181), "%s", length(doc->m_def.m_width)));
+    SetStatusPaneText(7, appcore::replace_all(platform::strings().get(20182), "%d", std::to_string(doc->m_def.m_plies)));
+}
+
+QString CMainFrame::GetDocumentTitle() const {
+    const CMarkerDoc* doc = m_app.doc();
+    if (!doc || doc->m_strPathName.empty())
+        return QStringLiteral("Untitled");
+    return QString::fromStdString(doc->m_strPathName.string());
+}
+
+void CMainFrame::OnUpdateFrameTitle() {
+    const QString title = res(2).section(QLatin1Char('\n'), 0, 0);
+    setWindowTitle(title + QLatin1Char(' ') + GetDocumentTitle());
+}
+
+bool CMainFrame::ReadWindowPlacement(WindowPlacement& placement) const {
+    const platform::IniFile ini(m_app.files().profile);
+    const std::string text = ini.get_string("Settings", "WindowPos");
+    if (text.empty())
+        return false;
+    const auto parsed = parse_window_placement(text);
+    if (!parsed)
+        return false;
+    placement = *parsed;
+    return true;
+}
+
+void CMainFrame::RestoreWindowState() {
+    WindowPlacement p;
+    if (!ReadWindowPlacement(p))
+        return;
+    setGeometry(QRect(QPoint(p.left, p.top), QPoint(p.right - 1, p.bottom - 1)));
+    if (p.show_cmd == kShowMaximised || (p.show_cmd == kShowMinimised && p.flags & kPlacementRestoreToMaximised))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    const platform::IniFile ini(m_app.files().profile);
+    const std::string bars = ini.get_string("YQM-Bars", "State");
+    if (!bars.empty())
+        restoreState(QByteArray::fromBase64(QByteArray::fromStdString(bars)));
+}
+
+void CMainFrame::SaveWindowState() {
+    WindowPlacement p;
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    p.flags = isMaximized() ? kPlacementRestoreToMaximised : 0;
+    p.show_cmd = isMaximized() ? kShowMaximised : isMinimized() ? kShowMinimised : kShowNormal;
+    p.left = normal.left();
+    p.top = normal.top();
+    p.right = normal.left() + normal.width();
+    p.bottom = normal.top() + normal.height();
+    platform::IniFile ini(m_app.files().profile);
+    ini.write_string("Settings", "WindowPos", format_window_placement(p));
+    ini.write_string("YQM-Bars", "State", saveState().toBase64().toStdString());
+    (void)ini.save();
+}
+
+void CMainFrame::start_startup_timers() {
+    m_database_timer.start(60'000);
+    // The overlap tips of the marker and buffer marker views hook in here.
+    m_view_timer.setParent(m_pMarkerWnd);
+    m_view_timer.start(100);
+}
+
+int CMainFrame::autosave_period_ms(int32_t time_setting) {
+    const int64_t period = int64_t{time_setting} * 90'000;
+    if (period < 1)
+        return 90'000'000;
+    return static_cast<int>(std::min<int64_t>(period, INT_MAX));
+}
+
+void CMainFrame::OnTimer(int id) {
+    switch (id) {
+    case kTimerAutoSave:
+        if (auto* c = m_app.file_commands())
+            c->AutoSave();
+        break;
+    case kTimerDatabase:
+        // Without a reachable production database the pane stays empty.
+        SetStatusPaneText(kPaneDatabase, QString());
+        break;
+    case kTimerCutPlan:
+        // The poll needs an open database connection; there is none.
+        break;
+    default: break;
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (isMinimized())
+        showNormal();
+    document::FileCommands* commands = m_app.file_commands();
+    if (commands && !commands->SaveModifiedPrompt()) {
+        event->ignore();
+        return;
+    }
+    SaveWindowState();
+    if (m_wndSplitter)
+        m_app.Other.MarkerViewHeight = m_wndSplitter->sizes().value(1);
+    m_box.to_settings(m_app.Marker);
+    (void)m_app.SaveSettings();
+    if (CMarkerDoc* doc = m_app.doc())
+        doc->m_modified = false;
+    m_autosave_timer.stop();
+    m_database_timer.stop();
+    m_cut_plan_timer.stop();
+    m_view_timer.stop();
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    if (auto* c = m_app.file_commands())
+        c->OpenDroppedFile(urls.first().toLocalFile().toStdString());
 }

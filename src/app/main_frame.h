@@ -1,10 +1,109 @@
 #pragma once
+// The program's one top-level window: a splitter of three rows (piece box,
+// marker window, buffer marker), the status bar, the File menu, the frame's
+// timers and the close sequence. It is the document commands' host: they
+// tell it when the document changed.
 #include <QMainWindow>
+#include <QTimer>
+#include <filesystem>
+#include <string>
 
-// The program's main window. It grows its splitter, bars and panes as the
-// application shell is built out.
-class CMainFrame : public QMainWindow {
+#include "app/piece_box_rows.h"
+#include "app/window_placement.h"
+#include "document/file_commands.h"
+
+class CMarkerApp;
+class CTipStatusBar;
+class QAction;
+class QMenu;
+class QSplitter;
+
+class CMainFrame : public QMainWindow, public document::FileCommandHost {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    explicit CMainFrame(CMarkerApp& app);
+    ~CMainFrame() override;
+
+    // Builds the window: client splitter, status bar, menu, placement,
+    // autosave timer. False when a part cannot be made.
+    bool OnCreate();
+
+    void SetStatusPaneText(int pane, const QString& text);
+    void SetStatusPaneText(int pane, const std::string& text) { SetStatusPaneText(pane, QString::fromStdString(text)); }
+    // The labels of panes 1 to 7 again.
+    void ResetStatusPanes();
+    // Row 0 follows the piece-box geometry; 0 high while the piece window is hidden.
+    void UpdateSplitterHeights();
+    // The document's path, or "Untitled".
+    QString GetDocumentTitle() const;
+    void OnUpdateFrameTitle();
+    static QString LoadResString(int id);
+
+    bool ReadWindowPlacement(WindowPlacement& placement) const;
+    // The saved placement and bar layout; nothing when no placement was saved.
+    void RestoreWindowState();
+    void SaveWindowState();
+
+    // The timers of start-up: database state (664, 60 s) and the marker view's (2, 100 ms).
+    void start_startup_timers();
+    // Timer ticks by their designed ids: 700 autosave, 664 database state, 736 production poll.
+    void OnTimer(int id);
+    // Period of timer 700 as the frame starts it: "AutoSave" / "Time" x 90 s.
+    static int autosave_period_ms(int32_t time_setting);
+
+    // File menu commands.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnOpenRecentFile(int index);
+    void update_command_states();
+
+    CTipStatusBar* status_bar() const { return m_wndStatusBar; }
+    QSplitter* splitter() const { return m_wndSplitter; }
+    QAction* action(int command_id) const;
+    bool autosave_running() const { return m_autosave_timer.isActive(); }
+    int autosave_interval() const { return m_autosave_timer.interval(); }
+
+    // FileCommandHost
+    int cut_plan_state() const override { return m_nCutPlanState; }
+    void document_changed(CMarkerDoc& doc) override;
+    void add_to_recent_files(const std::filesystem::path& path) override;
+
+    // Views of the three rows; plain panes until the views exist.
+    QWidget* m_pShowBoxView = nullptr;
+    QWidget* m_pMarkerWnd = nullptr;
+    QWidget* m_pBufferView = nullptr;
+    int m_nToolCmd = 601;
+    int m_nSavedToolCmd = 601;
+    int m_nTempToolState = 0;
+    // Production cut plan: -1 none, 0 being prepared, 1 being processed.
+    int m_nCutPlanState = -1;
+    PieceBoxGeometry m_box;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool OnCreateClient();
+    bool CreateStatusBar();
+    void create_menu();
+    void fill_recent_menu();
+    void show_marker_figures();
+    void write_trace(const char* milestone);
+
+    CMarkerApp& m_app;
+    QSplitter* m_wndSplitter = nullptr;
+    CTipStatusBar* m_wndStatusBar = nullptr;
+    QMenu* m_recent_menu = nullptr;
+    QTimer m_autosave_timer;  // 700
+    QTimer m_database_timer;  // 664
+    QTimer m_cut_plan_timer;  // 736
+    QTimer m_view_timer;      // 2, the marker view's
+    std::string m_trace;
 };
+
+// Set by the constructor.
+extern CMainFrame* g_pMainFrame;

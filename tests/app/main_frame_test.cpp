@@ -2,15 +2,108 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "app/piece_box_rows.h"
+#include "app/tip_status_bar.h"
+#include "app/window_placement.h"
+#include "document/marker_doc.h"
+#include "document/marker_fixture.h"
 
-TEST(MainFrame, OpensAndClosesCleanly) {
-    CMainFrame frame;
-    frame.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(frame.isVisible());
-    EXPECT_EQ(frame.windowTitle(), QStringLiteral("VX_YQM"));
-    EXPECT_TRUE(frame.close());
-    QApplication::processEvents();
-    EXPECT_FALSE(frame.isVisible());
+TEST(WindowPlacement, ReadsOnlyAllTenNumbers) {
+    struct Row { const char* name; const char* text; bool read; };
+    for (const Row& r : {Row{"ten", "2,3,-1,-1,-8,-8,10,20,810,620", true},
+                         Row{"blanks before numbers", "2, 3, -1,-1,-8,-8,10,20,810, 620", true},
+                         Row{"text after the tenth", "2,3,-1,-1,-8,-8,10,20,810,620,99x", true},
+                         Row{"nine", "2,3,-1,-1,-8,-8,10,20,810", false},
+                         Row{"letters", "2,3,a,-1,-8,-8,10,20,810,620", false},
+                         Row{"empty", "", false}}) {
+        SCOPED_TRACE(r.name);
+        const auto p = parse_window_placement(r.text);
+        ASSERT_EQ(p.has_value(), r.read);
+        if (r.read) {
+            EXPECT_EQ(p->flags, 2u);
+            EXPECT_EQ(p->show_cmd, 3u);
+            EXPECT_EQ(p->max_x, -8);
+            EXPECT_EQ(p->bottom, 620);
+        }
+    }
+    const WindowPlacement p{2, 3, -1, -1, -8, -8, 10, 20, 810, 620};
+    EXPECT_EQ(parse_window_placement(format_window_placement(p)), p);
+}
+
+TEST(PieceBoxRows, RowHeightFollowsCellsBandAndSizeList) {
+    appcore::MarkerSection marker{};
+    marker.ShowBoxHeight = 65;
+    marker.SizeBoxHeight = 60;
+    marker.Height = 60;
+    PieceBoxGeometry g = PieceBoxGeometry::from_settings(marker);
+    EXPECT_EQ(g.row_height_for(true), 0);
+    EXPECT_EQ(g.row_height_for(false), 65 + 2 + 60);
+    g.band_shown = true;
+    EXPECT_EQ(g.row_height_for(false), 65 + 2 + 16 + 60);
+    g.band_shown = false;
+    g.size_list_height = 0;  // collapsed: the saved height comes back
+    EXPECT_EQ(g.row_height_for(false), 127);
+}
+
+TEST(PieceBoxRows, DragEndSplitsTheRowBetweenCellsAndSizeList) {
+    struct Row { const char* name; int height; bool changes; int size_list; int show_size_box; int hidden; };
+    for (const Row& r : {Row{"same height", 60, false, 60, 7, 7}, Row{"taller", 100, true, 33, 1, 0},
+                         Row{"cells only", 50, true, 0, 0, 0}, Row{"closed", 0, true, 0, 0, 1}}) {
+        SCOPED_TRACE(r.name);
+        appcore::MarkerSection marker{};
+        marker.ShowBoxHeight = 65;
+        marker.SizeBoxHeight = 60;
+        marker.Height = 60;
+        marker.Showsizebox = 7;
+        marker.Maxmarkscreen = 7;
+        PieceBoxGeometry g = PieceBoxGeometry::from_settings(marker);
+        EXPECT_EQ(g.end_drag(r.height, marker), r.changes);
+        EXPECT_EQ(g.size_list_height, r.size_list);
+        EXPECT_EQ(marker.Showsizebox, r.show_size_box);
+        EXPECT_EQ(marker.Maxmarkscreen, r.hidden);
+    }
+}
+
+TEST(MainFrame, AutosavePeriodAtStart) {
+    struct Row { int32_t time; int period; };
+    for (const Row& r : {Row{30, 2'700'000}, Row{1, 90'000}, Row{0, 90'000'000}, Row{-5, 90'000'000},
+                         Row{2'000'000'000, INT_MAX}}) {
+        SCOPED_TRACE(r.time);
+        EXPECT_EQ(CMainFrame::autosave_period_ms(r.time), r.period);
+    }
+}
+
+TEST(StatusBar, PanesAreAsWideAsTheirText) {
+    CTipStatusBar bar;
+    bar.SetPaneText(5, QStringLiteral("幅长:12.5"));
+    const int wide = bar.findChild<QWidget*>(QStringLiteral("StatusPane5"))->width();
+    bar.SetPaneText(5, QStringLiteral("幅长:1"));
+    const int narrow = bar.findChild<QWidget*>(QStringLiteral("StatusPane5"))->width();
+    EXPECT_GT(wide, narrow);
+    EXPECT_EQ(narrow, bar.fontMetrics().horizontalAdvance(QStringLiteral("幅长:1")));
+    bar.SetPaneText(9, QString());
+    EXPECT_FALSE(bar.findChild<QWidget*>(QStringLiteral("StatusPane9"))->isVisibleTo(&bar));
+}
+
+TEST(StatusBar, TipSharesTheUtilisationByStyle) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc doc(prompt);
+    EXPECT_EQ(utilisation_share_text(doc), "");
+
+    auto marker = std::make_unique<CMarker>();
+    CStyle* shirt = marker->m_styles.emplace_back(fixture::style("shirt", 1)).get();
+    CStyle* pants = marker->m_styles.emplace_back(fixture::style("pants", 1)).get();
+    CPttn* front = shirt->AddPttn(fixture::piece("front", "", 1, 3000, 1000, false));
+    CPttn* leg = pants->AddPttn(fixture::piece("leg", "", 1, 4000, 1000, false));
+    doc.m_set.Add(std::move(marker));
+    doc.ActivateMarker(0);
+    doc.m_figures.utilisation = 80.0;
+    EXPECT_EQ(utilisation_share_text(doc), "shirt:0.00%\npants:0.00%");  // nothing placed yet
+
+    CMarker& m = *doc.m_set.At(0);
+    fixture::place(m, *front, 0, true, 0, 0, 0.0, 0, false);
+    fixture::place(m, *front, 0, true, 5000, 0, 90.0, 0, false);
+    fixture::place(m, *leg, 0, true, 9000, 0, 0.0, 0, false);
+    fixture::place(m, *leg, 0, false, 0, 0, 0.0, 0, false);  // the buffer marker does not count
+    EXPECT_EQ(utilisation_share_text(doc), "shirt:48.00%\npants:32.00%");
 }

@@ -1,0 +1,88 @@
+#pragma once
+// The application object: the settings (CMarkerAppSettings), the state the
+// program keeps beside them, and start-up and exit. There is one, `theApp`;
+// it owns the document, its File commands and the main frame from
+// InitInstance to ExitInstance. A QApplication must exist first.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/instance_lock.h"
+#include "appcore/marker_app_settings.h"
+
+class CMainFrame;
+class CMarkerDoc;
+class QtPrompt;
+namespace document {
+class FileCommands;
+}
+namespace platform {
+class Prompt;
+}
+
+struct StartOptions {
+    // Arguments after the program name; the first that is not an option is a marker file.
+    std::vector<std::string> args;
+    // Holds the profile, the colour and tool bar files, the lock, the dialog
+    // positions and the start-up trace; empty: the program's own files.
+    std::filesystem::path settings_folder;
+    // The questions' answerer; null: message boxes and file dialogs.
+    platform::Prompt* prompt = nullptr;
+    bool register_file_type = true;
+    bool start_screen = true;
+};
+
+class CMarkerApp : public CMarkerAppSettings {
+public:
+    CMarkerApp();
+    ~CMarkerApp();
+
+    // Start-up in the designed order; false ends the program (for example a
+    // marker file on the command line that cannot be read).
+    bool InitInstance(const StartOptions& options);
+    // Closes what InitInstance built and writes the recent-file list; the
+    // frame's close has saved the settings before.
+    int ExitInstance();
+
+    CMarkerDoc* doc() { return m_doc.get(); }
+    CMainFrame* frame() { return m_frame.get(); }
+    document::FileCommands* file_commands() { return m_file_commands.get(); }
+    platform::Prompt& prompt() { return *m_prompt; }
+
+    // Where the program keeps its own files (lock, trace, dialog positions).
+    const std::filesystem::path& own_folder() const { return m_own_folder; }
+    std::filesystem::path dialog_pos_path() const;
+
+    // The menu's recent files: most recent first, no repeats, at most five.
+    void AddToRecentFileList(const std::filesystem::path& path);
+    void RemoveFromRecentFileList(size_t index);
+    const std::vector<std::string>& recent_files() const { return m_recent_files; }
+
+    std::filesystem::path m_strAppFolder;  // the program's folder
+    bool m_bFirstInstance = true;
+    int32_t m_nRulerWidth = 13;
+    bool m_bRotationLimit = true;
+    bool m_bFlipLimit = true;
+    bool m_bFourWayAngleRound = true;
+    // Which automatic nesting engine the nesting commands use; settled by the frame.
+    bool m_bQlkEngine = false;
+    bool m_bKestrelfoldEngine = false;
+    bool m_bAutoNesterEngine = false;
+    int32_t m_bUseLastWndPos = 0;
+
+private:
+    void write_recent_file_list();
+
+    StartOptions m_options;
+    std::filesystem::path m_own_folder;
+    InstanceLock m_lock;
+    std::vector<std::string> m_recent_files;
+    std::unique_ptr<QtPrompt> m_qt_prompt;
+    platform::Prompt* m_prompt = nullptr;
+    std::unique_ptr<CMarkerDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<document::FileCommands> m_file_commands;
+};
+
+extern CMarkerApp theApp;

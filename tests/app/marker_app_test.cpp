@@ -1,0 +1,206 @@
+#include "app/marker_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QSplitter>
+
+#include "app/instance_lock.h"
+#include "app/main_frame.h"
+#include "app/tip_status_bar.h"
+#include "document/file_commands.h"
+#include "document/marker_doc.h"
+#include "document/marker_fixture.h"
+#include "platform/files.h"
+#include "platform/ini_file.h"
+
+namespace fs = std::filesystem;
+using platform::Answer;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "vx_app_XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+// The program started in-process on a settings folder of its own, with
+// scripted answers, and a marker file of two markers beside it.
+class Program : public ::testing::Test {
+protected:
+    Program() : marker(dir.path / "a.mkr") {
+        platform::ScriptedPrompt quiet;
+        CMarkerDoc doc(quiet);
+        fixture::fill(doc);
+        EXPECT_TRUE(doc.SaveMarkerFile(marker));
+    }
+    ~Program() override {
+        theApp.ExitInstance();
+        QApplication::processEvents();
+    }
+
+    bool start(std::vector<std::string> args) {
+        StartOptions options;
+        options.args = std::move(args);
+        options.settings_folder = dir.path / "settings";
+        fs::create_directories(options.settings_folder);
+        options.prompt = &prompt;
+        options.register_file_type = false;
+        options.start_screen = false;
+        return theApp.InitInstance(options);
+    }
+
+    CMainFrame& frame() { return *theApp.frame(); }
+    CMarkerDoc& doc() { return *theApp.doc(); }
+    platform::IniFile profile() const { return platform::IniFile(dir.path / "settings" / "VX-YQM.ini"); }
+
+    TempDir dir;
+    fs::path marker;
+    platform::ScriptedPrompt prompt;
+};
+
+TEST_F(Program, StartsWithTheMarkerFileOfItsCommandLine) {
+    ASSERT_TRUE(start({marker.string()}));
+    EXPECT_EQ(doc().m_set.Count(), 2);
+    EXPECT_EQ(doc().m_strPathName, marker);
+    EXPECT_FALSE(doc().m_modified);
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_TRUE(frame().windowTitle().endsWith(QString::fromStdString(" " + marker.string())));
+    EXPECT_TRUE(theApp.m_bFirstInstance);
+    EXPECT_TRUE(theApp.m_bQlkEngine);
+    EXPECT_EQ(theApp.Other.TheFirstRun, 0);
+    EXPECT_EQ(theApp.recent_files(), std::vector<std::string>{marker.string()});
+
+    // Three rows: the piece box, the marker window, the buffer marker.
+    const QSplitter* rows = frame().splitter();
+    ASSERT_EQ(rows->count(), 3);
+    EXPECT_EQ(rows->widget(0)->objectName(), QStringLiteral("ShowBoxView"));
+    EXPECT_EQ(rows->widget(1)->objectName(), QStringLiteral("MarkerWnd"));
+    EXPECT_EQ(rows->widget(2)->objectName(), QStringLiteral("BufferView"));
+
+    const CTipStatusBar* bar = frame().status_bar();
+    EXPECT_EQ(bar->pane_text(1), QStringLiteral("每套用料:?"));
+    EXPECT_EQ(bar->pane_text(4), QStringLiteral("利用率: 81.50%"));
+    EXPECT_EQ(bar->pane_text(7), QStringLiteral("层数:3"));
+    EXPECT_EQ(bar->pane_text(8), QString::fromStdString(theApp.m_strLengthUnit));
+    EXPECT_TRUE(bar->pane_text(9).isEmpty());
+
+    EXPECT_TRUE(frame().autosave_running());
+    EXPECT_EQ(frame().autosave_interval(), 30 * 90'000);
+    const auto trace = platform::read_file(dir.path / "settings" / "Starting.info");
+    ASSERT_TRUE(trace);
+    EXPECT_TRUE(trace->starts_with("20"));
+    EXPECT_TRUE(trace->ends_with("\r\nEnd of OnCreate"));
+}
+
+TEST_F(Program, AFileThatCannotBeReadEndsTheStart) {
+    EXPECT_FALSE(start({(dir.path / "missing.mkr").string()}));
+    EXPECT_EQ(prompt.message_ids(), std::vector<int>{20095});
+}
+
+TEST_F(Program, ASecondCopyStartsButIsNotTheFirst) {
+    fs::create_directories(dir.path / "settings");
+    InstanceLock first;
+    ASSERT_TRUE(first.acquire(dir.path / "settings" / "vx_yqm.lock"));
+    ASSERT_TRUE(start({}));
+    EXPECT_FALSE(theApp.m_bFirstInstance);
+    EXPECT_TRUE(frame().isVisible());
+}
+
+TEST_F(Program, NewClearsAndSaveAsThenOpenRoundTrips) {
+    ASSERT_TRUE(start({marker.string()}));
+    doc().m_def.m_plies = 9;
+    doc().m_modified = true;
+    const fs::path copy = dir.path / "b.mkr";
+    prompt.answer_path(copy);
+    frame().OnFileSaveAs();
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_FALSE(doc().m_modified);
+    EXPECT_EQ(doc().m_strPathName, copy);
+
+    frame().OnFileNew();
+    EXPECT_EQ(doc().m_set.Count(), 0);
+    EXPECT_EQ(doc().m_strPathName, fs::path("Untitled.mkr"));
+    EXPECT_EQ(frame().status_bar()->pane_text(7), QStringLiteral("层数:?"));
+
+    // New leaves the document modified: Open asks first.
+    prompt.answer_path(copy);
+    prompt.answer(Answer::No);
+    frame().OnFileOpen();
+    EXPECT_EQ(doc().m_set.Count(), 2);
+    EXPECT_EQ(doc().m_def.m_plies, 9);
+    EXPECT_EQ(theApp.recent_files(), (std::vector<std::string>{copy.string(), marker.string()}));
+    EXPECT_TRUE(frame().action(57603) && !frame().action(57603)->isEnabled());
+}
+
+TEST_F(Program, ClosingAModifiedDocumentAsksAndEachAnswerDoesWhatItSays) {
+    struct Row { const char* name; Answer answer; bool closes; bool file_written; };
+    for (const Row& r : {Row{"cancel", Answer::Cancel, false, false}, Row{"no", Answer::No, true, false},
+                         Row{"yes", Answer::Yes, true, true}}) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(start({marker.string()}));
+        doc().m_modified = true;
+        fs::remove(marker);
+        prompt = platform::ScriptedPrompt();
+        prompt.answer(r.answer);
+        EXPECT_EQ(frame().close(), r.closes);
+        EXPECT_EQ(prompt.message_ids(), std::vector<int>{61699});
+        EXPECT_EQ(frame().isVisible(), !r.closes);
+        EXPECT_EQ(doc().m_modified, !r.closes);
+        EXPECT_EQ(fs::exists(marker), r.file_written);
+        // Placement and settings are written only by a close that goes through.
+        EXPECT_EQ(profile().has_key("Settings", "WindowPos"), r.closes);
+        theApp.ExitInstance();
+        fs::remove(dir.path / "settings" / "VX-YQM.ini");
+        platform::ScriptedPrompt quiet;
+        CMarkerDoc again(quiet);
+        fixture::fill(again);
+        ASSERT_TRUE(again.SaveMarkerFile(marker));
+    }
+}
+
+TEST_F(Program, AnUnwritableTargetKeepsTheWindowOpenAndTheDocumentModified) {
+    ASSERT_TRUE(start({marker.string()}));
+    doc().m_strPathName = dir.path / "gone" / "a.mkr";
+    doc().m_modified = true;
+    prompt.answer(Answer::Yes);
+    EXPECT_FALSE(frame().close());
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_TRUE(doc().m_modified);
+    EXPECT_EQ(prompt.message_ids(), (std::vector<int>{61699, 0}));
+    EXPECT_EQ(prompt.asked().back().text, "Can not open file!(-1)");
+}
+
+TEST_F(Program, CloseKeepsPlacementAndSettingsForTheNextStart) {
+    ASSERT_TRUE(start({marker.string()}));
+    frame().setGeometry(40, 50, 900, 700);
+    theApp.Other.ComboWidth = 321;
+    ASSERT_TRUE(frame().close());
+    theApp.ExitInstance();
+
+    const platform::IniFile ini = profile();
+    EXPECT_EQ(ini.get_string("Settings", "WindowPos"), "0,1,-1,-1,-1,-1,40,50,940,750");
+    EXPECT_EQ(ini.get_int("Other", "ComboWidth", 0), 321);
+    EXPECT_EQ(ini.get_int("Other", "TheFirstRun", 1), 0);
+    EXPECT_EQ(ini.get_string("Recent File List", "File1"), marker.string());
+
+    ASSERT_TRUE(start({}));
+    EXPECT_EQ(frame().geometry(), QRect(40, 50, 900, 700));
+    EXPECT_EQ(theApp.Other.ComboWidth, 321);
+    EXPECT_EQ(theApp.recent_files(), std::vector<std::string>{marker.string()});
+}
+
+TEST_F(Program, AutosaveTickWritesTheBackupCopy) {
+    ASSERT_TRUE(start({marker.string()}));
+    doc().m_modified = true;
+    frame().OnTimer(700);
+    EXPECT_TRUE(fs::exists(document::AutoSavePath(marker)));
+    EXPECT_TRUE(doc().m_modified);
+}
+
+}  // namespace
