@@ -114,6 +114,7 @@ std::unique_ptr<CPttn> CPttn::CloneRows(int row, bool placed_copy) const {
         copy->m_dAngle = 0.0;
         copy->m_bMirrored = 0;
         copy->m_nFoldSide = 0;
+        copy->m_iQueue = -1;  // not numbered into a set yet
         copy->m_pSourcePttn.reset();
         copy->RebuildOutline(0);
     } else if (!copy->m_pSourcePttn) {

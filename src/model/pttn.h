@@ -156,7 +156,7 @@ struct PttnData {
     int32_t m_saved_mirrored = 0;
 
     // State of a placed copy.
-    int32_t m_iQueue = 0;                           // set number, at least 1 once numbered
+    int32_t m_iQueue = 0;                           // set number, at least 1 once numbered; -1 fresh copy
     int32_t m_nGroup = 0;                           // 0 none
     int32_t m_bBound = 0;
     int32_t m_bTied = 0;
@@ -249,9 +249,9 @@ public:
     // A copy of one size row (all rows for -1) as its row 0: texts, per-size
     // values and every element list. A copied row's remaining is remaining +
     // placed, its placed 0. With `placed_copy` set the copy's style piece is
-    // this piece, its pose is 0 and unmirrored, fold side 0, it has no
-    // companion and its placed outline is built from row 0; otherwise it gets
-    // its own companion. The caller owns it and enters it in m_arPlacedCopies.
+    // this piece, its pose is 0 and unmirrored, fold side 0, set number -1 (not
+    // numbered yet), it has no companion and its placed outline is built from
+    // row 0; otherwise it gets its own companion. The caller owns it and enters it in m_arPlacedCopies.
     std::unique_ptr<CPttn> CloneRows(int row, bool placed_copy) const;
 
     // Frees every element, per-size list and placed point array and the

@@ -93,6 +93,7 @@ TEST(Pttn, PlacedCopyKeepsItsStylePiece) {
 
     EXPECT_EQ(placed->m_pStylePttn, source);
     EXPECT_EQ(placed->m_pSourcePttn, nullptr);
+    EXPECT_EQ(placed->m_iQueue, -1);
     EXPECT_EQ(placed->m_ptsOutline, rectangle(1100, 550));
     EXPECT_EQ(placed->m_rcOutline, CRect(0, 0, 1100, 550));
     EXPECT_EQ(placed->FindSourceSizeRow(), 1);
