@@ -124,7 +124,10 @@ int execute() {
             return marker_fail(m, prepared);
         word = "execute";
         library_event_begin(lib_event_execute);
-        const bool built = e.search->build_problem(m);
+        bool built = e.search->build_problem(m);
+        // Scaled buffer levels change the outlines: the set-up runs once more.
+        if (problem_size_t size; built && e.search->problem_size(size) && adjust_buffer_levels(m, size))
+            built = e.search->build_problem(m);
         library_event_end(lib_event_execute);
         if (!built)
             return marker_fail(m, QLK_REFUSED);

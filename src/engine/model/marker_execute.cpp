@@ -1,11 +1,13 @@
 #include "engine/model/marker_execute.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/model/bind_expansion.h"
+#include "engine/model/conversions.h"
 #include "engine/model/marker_import.h"
 #include "engine/support/text.h"
 
@@ -239,6 +241,35 @@ int before_execute(marker_t& m, outline_scanner_t& scanner) {
         return status;
     apply_rotation_option(m);
     return 0;
+}
+
+namespace {
+
+// The straight line through (a, y0) and (b, y1) at v.
+double map_linear(double v, double a, double b, double y0, double y1) {
+    return (v - a) / (b - a) * (y1 - y0) + y0;
+}
+
+}  // namespace
+
+int adjust_buffer_levels(marker_t& m, const problem_size_t& size) {
+    if (!m.buffer_adjust)
+        return 0;
+    m.buffer_adjust = 0;
+    const double r = size.rows, e = size.entries, s = size.member_size;
+    if (r > 20 || e > 50 || s > 150)
+        return 0;
+    const double a1 = map_linear(r, 1, 20, 1, 10);
+    const double a2 = map_linear(e, 1, 50, 1, 10);
+    const double a3 = s <= 30 ? map_linear(s, 0, 30, 1, 3)
+                              : s <= 100 ? map_linear(s, 31, 100, 3, 8) : map_linear(s, 101, 150, 8, 10);
+    const double c = 11 - (a1 + a2 + a3) / 3;
+    const double d = c <= 4 ? map_linear(c, 1, 4, 0.1, 0.3)
+                            : c <= 7.5 ? map_linear(c, 4, 7.5, 0.3, 0.7) : map_linear(c, 7.5, 10, 0.7, 1.0);
+    const double f = 1.1 - d;
+    for (int32_t* level : {&m.buffer_0, &m.buffer_1, &m.buffer_2})
+        *level = std::max(50, round_half_away_saturated(*level * f));
+    return 1;
 }
 
 int build_result_rows(const marker_t& m, run_context_t& rows) {

@@ -24,6 +24,18 @@ int build_layer_matrix(marker_t& m);
 // The relation text of a cell from the keys of its row and column layers
 // (a key is a layer's construction count less one; 0 for the fabric column).
 std::string layer_relation_text(int row_key, int column_key);
+// What the problem set-up reports for the buffer scaling: rows of the
+// search state, entry records of the evaluation state and the average of
+// the part entries' largest member sizes.
+struct problem_size_t {
+    int32_t rows = 0;
+    int32_t entries = 0;
+    int32_t member_size = 0;
+};
+// Scales the three buffer levels once for a small problem (the adjust flag
+// is cleared either way); 1 when they changed, else 0.
+int adjust_buffer_levels(marker_t& m, const problem_size_t& size);
+
 // One row per stencil with its first record fresh; 0, 2 or 3.
 int build_result_rows(const marker_t& m, run_context_t& rows);
 

@@ -11,6 +11,7 @@ public:
     explicit NoSearch(int32_t workers) : m_max_workers(workers < 1 ? 1 : workers), m_in_use(m_max_workers) {}
     ~NoSearch() override { run_context_reset(m_best); }
     bool build_problem(marker_t&) override { return true; }
+    bool problem_size(problem_size_t&) const override { return false; }
     bool start_run(const run_settings&, const callback_table_t&) override { return false; }
     void signal_stop() override {}
     void wait_for_run() override {}

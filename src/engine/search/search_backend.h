@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/model/marker.h"
+#include "engine/model/marker_execute.h"
 #include "engine/model/run_context.h"
 
 namespace qlk {
@@ -45,6 +46,9 @@ public:
     // Turns the validated marker into the nesting problem; false when the
     // set-up failed (execute then answers 1).
     virtual bool build_problem(marker_t& marker) = 0;
+    // The sizes of the problem just built, for the buffer scaling; false
+    // when the search has none to give.
+    virtual bool problem_size(problem_size_t& size) const = 0;
     // Starts a background run; false when no run was started.
     virtual bool start_run(const run_settings& settings, const callback_table_t& callbacks) = 0;
     // Asks a running search to stop; any thread, returns at once.

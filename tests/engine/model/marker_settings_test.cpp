@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/model/marker_execute.h"
+
 using namespace qlk;
 
 namespace {
@@ -121,4 +123,24 @@ TEST(MarkerSettings, TiltRangesStaySortedWithoutOverlap) {
         froms.push_back(many.m.tilt_ranges.items[i].from / 10000);
     EXPECT_EQ(froms, (std::vector<int32_t>{0, 10, 30, 50, 60, 70, 90, 110, 130, 150, 160}));
     EXPECT_EQ(many.m.tilt_ranges.items[3].steps, 2);
+}
+
+TEST(MarkerSettings, BufferLevelsScaleOnceForSmallProblems) {
+    struct Row { const char* name; problem_size_t size; int32_t level; int result; int32_t scaled; };
+    const Row rows[] = {
+        {"smallest problem: f = 0.1", {1, 1, 0}, 1000, 1, 100},
+        {"floor of 50", {1, 1, 0}, 400, 1, 50},
+        {"21 rows: unchanged", {21, 1, 0}, 1000, 0, 1000},
+        {"middle: c = 5.62, f = 0.6147", {10, 25, 65}, 1000, 1, 615},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Marker k;
+        k.m.buffer_0 = k.m.buffer_1 = k.m.buffer_2 = r.level;
+        EXPECT_EQ(adjust_buffer_levels(k.m, r.size), r.result);
+        EXPECT_EQ(k.m.buffer_0, r.scaled);
+        EXPECT_EQ(k.m.buffer_2, r.scaled);
+        EXPECT_EQ(k.m.buffer_adjust, 0);
+        EXPECT_EQ(adjust_buffer_levels(k.m, r.size), 0);  // once only
+    }
 }
