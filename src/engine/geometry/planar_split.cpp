@@ -70,11 +70,6 @@ bool meet(Edge& a, Edge& b) {
     return touching;
 }
 
-bool neighbours(int i, int j, int m, bool closed) {
-    const int d = i > j ? i - j : j - i;
-    return d == 1 || (closed && d == m - 1);
-}
-
 // Exact angular order of directions around a node, counter-clockwise from
 // the positive x axis.
 int half_plane(int64_t dx, int64_t dy) { return (dy > 0 || (dy == 0 && dx > 0)) ? 0 : 1; }
@@ -126,90 +121,141 @@ std::vector<point_t> pull_apart(const std::vector<point_t>& loop, const std::vec
 
 }  // namespace
 
-bool split_at_crossings(std::vector<point_t>& points, bool closed) {
-    bool found = false;
+split_result_t split_paths(const std::vector<split_path_t>& paths) {
+    split_result_t result;
+    struct Slot {
+        int path;
+        int index;
+    };
     std::vector<Edge> edges;
+    std::vector<Slot> slots;
     std::vector<int> order;
     for (int round = 0; round < max_split_rounds; ++round) {
-        const int n = static_cast<int>(points.size());
-        const int m = closed ? n : n - 1;
-        if (m < 2)
-            return found;
-        edges.assign(static_cast<size_t>(m), Edge{});
-        for (int i = 0; i < m; ++i)
-            init_segment(edges[static_cast<size_t>(i)].s, points[static_cast<size_t>(i)],
-                         points[static_cast<size_t>((i + 1) % n)]);
-        order.resize(static_cast<size_t>(m));
-        std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(),
-                  [&](int a, int b) { return edges[static_cast<size_t>(a)].s.min_x < edges[static_cast<size_t>(b)].s.min_x; });
-        for (size_t oi = 0; oi < order.size(); ++oi) {
-            Edge& a = edges[static_cast<size_t>(order[oi])];
-            for (size_t oj = oi + 1; oj < order.size(); ++oj) {
-                Edge& b = edges[static_cast<size_t>(order[oj])];
-                if (b.s.min_x > a.s.max_x)
-                    break;
-                if (b.s.min_y > a.s.max_y || b.s.max_y < a.s.min_y)
-                    continue;
-                if (neighbours(order[oi], order[oj], m, closed))
-                    continue;
-                if (meet(a, b))
-                    found = true;
+        edges.clear();
+        slots.clear();
+        for (int pi = 0; pi < static_cast<int>(paths.size()); ++pi) {
+            const std::vector<point_t>& pts = *paths[static_cast<size_t>(pi)].points;
+            const int n = static_cast<int>(pts.size());
+            const int m = paths[static_cast<size_t>(pi)].closed ? (n >= 2 ? n : 0) : std::max(n - 1, 0);
+            for (int i = 0; i < m; ++i) {
+                Edge e;
+                init_segment(e.s, pts[static_cast<size_t>(i)], pts[static_cast<size_t>((i + 1) % n)]);
+                edges.push_back(std::move(e));
+                slots.push_back({pi, i});
             }
         }
-        bool inserted = false;
-        std::vector<point_t> out;
-        out.reserve(points.size() * 2);
-        for (int i = 0; i < m; ++i) {
-            Edge& e = edges[static_cast<size_t>(i)];
-            out.push_back(points[static_cast<size_t>(i)]);
-            std::sort(e.cuts.begin(), e.cuts.end(),
-                      [](const Cut& x, const Cut& y) { return compare_rationals(x.t, y.t) < 0; });
-            for (const Cut& c : e.cuts) {
-                if (c.p != out.back()) {
-                    out.push_back(c.p);
-                    inserted = true;
+        order.resize(edges.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [&](int x, int y) { return edges[static_cast<size_t>(x)].s.min_x < edges[static_cast<size_t>(y)].s.min_x; });
+        auto neighbours = [&](int x, int y) {
+            const Slot& sx = slots[static_cast<size_t>(x)];
+            const Slot& sy = slots[static_cast<size_t>(y)];
+            if (sx.path != sy.path)
+                return false;
+            const split_path_t& p = paths[static_cast<size_t>(sx.path)];
+            const int n = static_cast<int>(p.points->size());
+            const int m = p.closed ? n : n - 1;
+            const int d = sx.index > sy.index ? sx.index - sy.index : sy.index - sx.index;
+            return d == 1 || (p.closed && d == m - 1);
+        };
+        for (size_t oi = 0; oi < order.size(); ++oi) {
+            Edge& ea = edges[static_cast<size_t>(order[oi])];
+            for (size_t oj = oi + 1; oj < order.size(); ++oj) {
+                Edge& eb = edges[static_cast<size_t>(order[oj])];
+                if (eb.s.min_x > ea.s.max_x)
+                    break;
+                if (eb.s.min_y > ea.s.max_y || eb.s.max_y < ea.s.min_y)
+                    continue;
+                if (neighbours(order[oi], order[oj]))
+                    continue;
+                if (meet(ea, eb)) {
+                    if (slots[static_cast<size_t>(order[oi])].path == slots[static_cast<size_t>(order[oj])].path)
+                        result.self = true;
+                    else
+                        result.across = true;
                 }
             }
         }
-        if (!closed)
-            out.push_back(points.back());
-        points = std::move(out);
+        bool inserted = false;
+        size_t k = 0;
+        for (const split_path_t& p : paths) {
+            std::vector<point_t>& pts = *p.points;
+            const int n = static_cast<int>(pts.size());
+            const int m = p.closed ? (n >= 2 ? n : 0) : std::max(n - 1, 0);
+            std::vector<point_t> out;
+            out.reserve(pts.size() * 2);
+            for (int i = 0; i < m; ++i, ++k) {
+                Edge& e = edges[k];
+                out.push_back(pts[static_cast<size_t>(i)]);
+                std::sort(e.cuts.begin(), e.cuts.end(),
+                          [](const Cut& x, const Cut& y) { return compare_rationals(x.t, y.t) < 0; });
+                for (const Cut& c : e.cuts) {
+                    if (c.p != out.back()) {
+                        out.push_back(c.p);
+                        inserted = true;
+                    }
+                }
+            }
+            if (m == 0)
+                continue;
+            if (!p.closed)
+                out.push_back(pts.back());
+            pts = std::move(out);
+        }
         if (!inserted)
             break;
     }
-    return found;
+    return result;
+}
+
+bool split_at_crossings(std::vector<point_t>& points, bool closed) {
+    return split_paths({{&points, closed}}).self;
 }
 
 bool build_arrangement(arrangement_t& a, const std::vector<point_t>& pts) {
+    return build_arrangement(a, {{&pts, true, 0}});
+}
+
+bool build_arrangement(arrangement_t& a, const std::vector<arrangement_input_t>& inputs) {
     a = arrangement_t{};
     std::unordered_map<uint64_t, int> ids;
-    ids.reserve(pts.size() * 2);
-    std::vector<int> node_of(pts.size());
-    for (size_t i = 0; i < pts.size(); ++i) {
-        auto [it, inserted] = ids.try_emplace(point_key(pts[i]), static_cast<int>(a.nodes.size()));
-        if (inserted)
-            a.nodes.push_back(pts[i]);
-        node_of[i] = it->second;
-    }
     std::unordered_map<uint64_t, int> edge_of;
-    edge_of.reserve(pts.size() * 2);
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const int u = node_of[i], v = node_of[(i + 1) % pts.size()];
-        if (u == v)
-            continue;
-        const int lo = std::min(u, v), hi = std::max(u, v);
-        const uint64_t key = (static_cast<uint64_t>(lo) << 32) | static_cast<uint32_t>(hi);
-        auto [it, inserted] = edge_of.try_emplace(key, static_cast<int>(a.head.size() / 2));
-        if (inserted) {
-            a.head.push_back(hi);
-            a.head.push_back(lo);
-            a.net.push_back(0);
-            a.net.push_back(0);
+    for (const arrangement_input_t& in : inputs) {
+        const std::vector<point_t>& pts = *in.points;
+        std::vector<int> node_of(pts.size());
+        for (size_t i = 0; i < pts.size(); ++i) {
+            auto [it, inserted] = ids.try_emplace(point_key(pts[i]), static_cast<int>(a.nodes.size()));
+            if (inserted)
+                a.nodes.push_back(pts[i]);
+            node_of[i] = it->second;
         }
-        const int h = 2 * it->second + (u == lo ? 0 : 1);
-        ++a.net[static_cast<size_t>(h)];
-        --a.net[static_cast<size_t>(h ^ 1)];
+        const size_t m = in.closed ? pts.size() : (pts.empty() ? 0 : pts.size() - 1);
+        for (size_t i = 0; i < m; ++i) {
+            const int u = node_of[i], v = node_of[(i + 1) % pts.size()];
+            if (u == v)
+                continue;
+            const int lo = std::min(u, v), hi = std::max(u, v);
+            const uint64_t key = (static_cast<uint64_t>(lo) << 32) | static_cast<uint32_t>(hi);
+            auto [it, inserted] = edge_of.try_emplace(key, static_cast<int>(a.head.size() / 2));
+            if (inserted) {
+                a.head.push_back(hi);
+                a.head.push_back(lo);
+                for (int k = 0; k < 2; ++k) {
+                    a.net.push_back(0);
+                    a.net_b.push_back(0);
+                    a.cut.push_back(0);
+                }
+            }
+            const int h = 2 * it->second + (u == lo ? 0 : 1);
+            if (!in.closed) {
+                a.cut[static_cast<size_t>(h)] = a.cut[static_cast<size_t>(h ^ 1)] = 1;
+                continue;
+            }
+            std::vector<int>& net = in.operand == 0 ? a.net : a.net_b;
+            ++net[static_cast<size_t>(h)];
+            --net[static_cast<size_t>(h ^ 1)];
+        }
     }
     a.out.resize(a.nodes.size());
     const int halves = static_cast<int>(a.head.size());
@@ -256,6 +302,7 @@ bool build_arrangement(arrangement_t& a, const std::vector<point_t>& pts) {
         face_halves[static_cast<size_t>(a.face[static_cast<size_t>(h)])].push_back(h);
     // The outline's left side winds once more than its right side.
     a.winding.assign(static_cast<size_t>(faces), 0);
+    a.winding_b.assign(static_cast<size_t>(faces), 0);
     std::vector<char> known(static_cast<size_t>(faces), 0);
     std::vector<int> queue{a.outer};
     known[static_cast<size_t>(a.outer)] = 1;
@@ -267,6 +314,7 @@ bool build_arrangement(arrangement_t& a, const std::vector<point_t>& pts) {
                 continue;
             known[static_cast<size_t>(g)] = 1;
             a.winding[static_cast<size_t>(g)] = a.winding[static_cast<size_t>(f)] - a.net[static_cast<size_t>(h)];
+            a.winding_b[static_cast<size_t>(g)] = a.winding_b[static_cast<size_t>(f)] - a.net_b[static_cast<size_t>(h)];
             queue.push_back(g);
         }
     }
@@ -283,13 +331,22 @@ int face_next(const arrangement_t& a, int h) {
 
 std::vector<std::vector<point_t>> region_boundary_loops(const arrangement_t& a,
                                                         const std::function<bool(int64_t)>& inside, bool join) {
+    return region_boundary_loops(a, [&](int64_t w, int64_t) { return inside(w); }, join, false);
+}
+
+std::vector<std::vector<point_t>> region_boundary_loops(const arrangement_t& a,
+                                                        const std::function<bool(int64_t, int64_t)>& inside,
+                                                        bool join, bool cuts_are_walls) {
     if (a.outer < 0)
         return {};
     const int halves = static_cast<int>(a.head.size());
-    auto in = [&](int f) { return inside(a.winding[static_cast<size_t>(f)]); };
+    auto in = [&](int f) { return inside(a.winding[static_cast<size_t>(f)], a.winding_b[static_cast<size_t>(f)]); };
     std::vector<char> boundary(static_cast<size_t>(halves), 0);
-    for (int h = 0; h < halves; ++h)
-        boundary[static_cast<size_t>(h)] = !in(a.face[static_cast<size_t>(h)]) && in(a.face[static_cast<size_t>(h ^ 1)]);
+    for (int h = 0; h < halves; ++h) {
+        const bool right = in(a.face[static_cast<size_t>(h ^ 1)]);
+        const bool left = in(a.face[static_cast<size_t>(h)]);
+        boundary[static_cast<size_t>(h)] = right && (!left || (cuts_are_walls && a.cut[static_cast<size_t>(h)]));
+    }
     // Around a node the boundary half-edges alternate in and out, so either
     // pairing is a bijection and its passes through a node never cross.
     auto pair = [&](int h) {
