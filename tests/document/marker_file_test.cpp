@@ -288,3 +288,131 @@ TEST(MarkerFile, AnglesAreWrittenWithinAHalfTurn) {
         EXPECT_EQ(reopened.m_set.At(1)->m_placed[0]->m_dAngle, r.written);
     }
 }
+
+TEST(MarkerFile, OneMarkerModeWritesOnlyTheNamedMarker) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc doc(prompt);
+    fixture::fill(doc);
+    doc.m_save_one_marker = true;
+    doc.m_save_marker_name = "Lining";
+    CMarkerDoc reopened(prompt);
+    ASSERT_TRUE(reopened.ReadMarkerFile(save(doc), "one.mkr", false));
+    ASSERT_EQ(reopened.m_set.Count(), 1);
+    EXPECT_EQ(reopened.m_iActiveMarker, 0);
+    EXPECT_EQ(reopened.m_set.At(0)->m_name, "Lining");
+    EXPECT_EQ(reopened.m_set.At(0)->m_placed.size(), 1u);
+}
+
+TEST(MarkerFile, EmptyDocumentIsTheDefinitionAndNoMarkers) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc doc(prompt);
+    const std::string bytes = save(doc);
+    // Header (32 bytes), the definition record (92 bytes with an empty
+    // description), index -1, count 0, 1, 0.
+    ASSERT_EQ(bytes.size(), 32u + 92u + 16u);
+    EXPECT_EQ(int_at(bytes, 124), -1);
+    EXPECT_EQ(int_at(bytes, 128), 0);
+    EXPECT_EQ(int_at(bytes, 132), 1);
+    CMarkerDoc reopened(prompt);
+    ASSERT_TRUE(reopened.ReadMarkerFile(bytes, "empty.mkr", false));
+    EXPECT_EQ(reopened.m_set.Count(), 0);
+    EXPECT_EQ(reopened.m_iActiveMarker, -1);
+}
+
+TEST(MarkerFile, CalculationRunWritesALayWithNothingPlaced) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc doc(prompt);
+    fixture::fill(doc);
+    CStyle& shirt = *doc.m_set.At(0)->m_styles[0];
+    shirt.m_arLayQuantity = {5, 0, 2};
+    doc.m_calc_running = true;
+    doc.m_calc_plies = 12;
+    CMarkerDoc reopened(prompt);
+    ASSERT_TRUE(reopened.ReadMarkerFile(save(doc), "lay.mkr", false));
+    const CMarker& cotton = *reopened.m_set.At(0);
+    EXPECT_EQ(cotton.m_def.m_plies, 12);
+    EXPECT_EQ(reopened.m_set.At(1)->m_def.m_plies, 12);
+    EXPECT_TRUE(cotton.m_placed.empty());
+    EXPECT_TRUE(cotton.m_buffer.empty());
+    const CStyle& read = *cotton.m_styles[0];
+    EXPECT_EQ(read.m_arSets, (std::vector<int32_t>{5, 0, 2}));
+    EXPECT_EQ(read.m_arReverseSets, (std::vector<int32_t>{0, 0, 0}));
+    const CPttn& front = *read.m_plstPttns[0];
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(front.m_rows[r].placed, 0);
+        EXPECT_EQ(front.m_rows[r].remaining, shirt.m_arLayQuantity[r] * 2);  // two per garment
+    }
+}
+
+TEST(MarkerFile, SavingOnlyThePlacedPartCountsThePlacedCopies) {
+    struct Row {
+        const char* name;
+        int32_t mode;
+        int32_t remaining, unmirrored, mirrored;  // as written
+        int32_t unmirrored_after, mirrored_after;  // held by the piece afterwards
+    };
+    // Size 2 of "front" has placed 2, remaining 12, unmirrored 6, mirrored 6
+    // as held; one mirrored copy of it lies on the 3-ply marker.
+    for (const Row& r : {Row{"ordinary save", 0, 12, 6, 6, 6, 6}, Row{"placed part alone", 1, 0, 0, 3, 6, 3},
+                         Row{"lay save", 2, 12, 6, 6, 6, 3}}) {
+        SCOPED_TRACE(r.name);
+        platform::ScriptedPrompt prompt;
+        CMarkerDoc doc(prompt);
+        fixture::fill(doc);
+        CPttn& front = *doc.m_set.At(0)->m_styles[0]->m_plstPttns[0];
+        front.m_rows[2].mirrored = 6;
+        doc.m_piece_write_mode = r.mode;
+        const std::string bytes = save(doc);
+        EXPECT_EQ(front.m_rows[2].unmirrored, r.unmirrored_after);
+        EXPECT_EQ(front.m_rows[2].mirrored, r.mirrored_after);
+        CMarkerDoc reopened(prompt);
+        ASSERT_TRUE(reopened.ReadMarkerFile(bytes, "part.mkr", false));
+        const PttnRow& row = reopened.m_set.At(0)->m_styles[0]->m_plstPttns[0]->m_rows[2];
+        EXPECT_EQ(row.placed, 2);
+        EXPECT_EQ(row.remaining, r.remaining);
+        EXPECT_EQ(row.unmirrored, r.unmirrored);
+        EXPECT_EQ(row.mirrored, r.mirrored);
+    }
+}
+
+TEST(MarkerFile, PreviewReadingLeavesTheDocumentsIndexAndSkipsTheBufferMarker) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc doc(prompt);
+    fixture::fill(doc);
+    doc.m_iActiveMarker = 1;
+    const std::string bytes = save(doc);
+    CReadBuffer in(bytes.substr(32));
+    CMarkerSet set;
+    BodyReadState state;
+    state.cut_order_setting = 2;
+    ASSERT_TRUE(set.ReadMarkerSet(in, 1, 362, state));
+    EXPECT_EQ(state.active_index, 1);
+    EXPECT_GT(in.remaining(), 0u);  // the buffer placements were not read
+    EXPECT_TRUE(set.At(0)->m_buffer.empty());
+    ASSERT_EQ(set.At(0)->m_placed.size(), 4u);
+    EXPECT_EQ(set.At(0)->m_placed[0]->m_strCode, "S0");  // labelled with its size
+}
+
+TEST(MarkerFile, PlacedOutlineRecordIsInMillimetres) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc doc(prompt);
+    fixture::fill(doc);
+    CMarker& lining = *doc.m_set.At(1);
+    CPttn& copy = *lining.m_placed[0];
+    copy.m_offset_x = 12345;
+    copy.m_offset_y = 678;
+    MemoryFile file;
+    ASSERT_TRUE(doc.WriteOutlinesToFile(file, lining));
+    const std::string& bytes = file.bytes();
+    EXPECT_EQ(int_at(bytes, 0), 1);
+    EXPECT_EQ(int_at(bytes, 4), 555);   // the style's database id
+    EXPECT_EQ(int_at(bytes, 8), 14000);  // the piece's number
+    size_t at = 12;
+    at += 4 + static_cast<size_t>(int_at(bytes, at));  // piece name
+    at += 4 + static_cast<size_t>(int_at(bytes, at));  // size name
+    EXPECT_EQ(int_at(bytes, at), 4);
+    // The first outline point is the piece origin, so it lies at the offset.
+    EXPECT_EQ(int_at(bytes, at + 4), 123);
+    EXPECT_EQ(int_at(bytes, at + 8), 6);
+}
