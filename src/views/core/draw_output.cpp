@@ -1,0 +1,21 @@
+#include "views/core/draw_output.h"
+
+namespace views {
+
+void DrawOutput::polyline(const CPoint* points, size_t count) {
+    if (count == 0)
+        return;
+    move_to(points[0]);
+    for (size_t i = 1; i < count; ++i)
+        line_to(points[i]);
+}
+
+void DrawOutput::polygon(const CPoint* points, size_t count) {
+    if (count == 0)
+        return;
+    move_to(points[count - 1]);
+    for (size_t i = 0; i < count; ++i)
+        line_to(points[i]);
+}
+
+}  // namespace views

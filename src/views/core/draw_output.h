@@ -1,0 +1,98 @@
+#pragma once
+// Where the marker and piece drawing goes. One routine draws a piece element
+// for every output: it asks mode() which form the output wants (the screen
+// draws notches into the outline, a DXF file gets one LINE per edge, a plot
+// job gets whole polylines and its own pens) and sends marker coordinates
+// (hundredths of a millimetre); the output maps them to its device.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geometry/point.h"
+#include "geometry/rect.h"
+
+namespace views {
+
+struct ViewMapping;
+
+inline constexpr int kOutputScreen = 0;  // the marker view (screen, print preview or printer)
+inline constexpr int kOutputPlot = 1;    // a plot or cut job
+inline constexpr int kOutputDxf = 2;     // a DXF export
+inline constexpr int kOutputBuffer = 3;  // the buffer marker view
+
+// Pen styles as the device numbers them; a value above 4 draws nothing.
+inline constexpr int kPenSolid = 0;
+inline constexpr int kPenDash = 1;
+inline constexpr int kPenDot = 2;
+inline constexpr int kPenDashDot = 3;
+inline constexpr int kPenDashDotDot = 4;
+
+struct Pen {
+    int style = kPenSolid;
+    int width = 1;        // pixels
+    uint32_t color = 0;   // 0x00BBGGRR
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+enum class Brush { Solid, HatchForward, HatchBackward };
+
+class DrawOutput {
+public:
+    explicit DrawOutput(int mode) : m_mode(mode) {}
+    virtual ~DrawOutput() = default;
+    DrawOutput(const DrawOutput&) = delete;
+    DrawOutput& operator=(const DrawOutput&) = delete;
+
+    int mode() const { return m_mode; }
+
+    // Lines in marker coordinates with the current pen (modes 0, 1, 3).
+    virtual void move_to(CPoint p) = 0;
+    virtual void line_to(CPoint p) = 0;
+    // A line with a dotted copy of the current pen.
+    virtual void dotted_line_to(CPoint p) { line_to(p); }
+    // A move to the first point and lines to the others; overridden where a
+    // device draws a whole polyline faster.
+    virtual void polyline(const CPoint* points, size_t count);
+    // The same, closed back to the first point.
+    virtual void polygon(const CPoint* points, size_t count);
+
+    // Mode 2: one LINE entity.
+    virtual void dxf_line(CPoint, CPoint) {}
+    // Mode 1: the job's pen (line type 0 solid, 1-3 patterns; width and
+    // pattern length in millimetres) and one job polyline.
+    virtual void set_job_pen(int /*line_type*/, double /*width_mm*/, double /*dash_mm*/) {}
+    virtual void job_polyline(const CPoint* points, size_t count) { polyline(points, count); }
+
+    // Modes 0 and 3: the device's pen and text colour. Element lines take
+    // the text colour as their colour, so the piece's colour set by the
+    // dispatcher reaches every element.
+    void set_pen(const Pen& pen) {
+        m_pen = pen;
+        pen_changed();
+    }
+    Pen pen() const { return m_pen; }
+    void set_text_color(uint32_t color) { m_text_color = color; }
+    uint32_t text_color() const { return m_text_color; }
+    virtual void fill_polygon(const CPoint*, size_t, uint32_t /*color*/, Brush) {}
+    // A rectangle in marker coordinates filled without an outline.
+    virtual void fill_rect(const CRect&, uint32_t /*color*/) {}
+    virtual bool is_printing() const { return false; }
+
+    // Screen outputs: the mapping of their pixels, and lines and fills given
+    // in pixels for what the view places by pixel (the used-length line one
+    // pixel right of the mapped length). Null and no-ops elsewhere.
+    virtual const ViewMapping* mapping() const { return nullptr; }
+    virtual void pixel_line(CPoint, CPoint) {}
+    virtual void fill_pixel_rect(const CRect&, uint32_t /*color*/) {}
+
+protected:
+    virtual void pen_changed() {}
+
+private:
+    int m_mode;
+    Pen m_pen;
+    uint32_t m_text_color = 0;
+};
+
+}  // namespace views

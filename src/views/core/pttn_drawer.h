@@ -1,0 +1,108 @@
+#pragma once
+// Drawing of one placed piece and of its line elements, for every output
+// (see draw_output.h). The marker view draws with a screen output; plotting,
+// cutting, the DXF export and the buffer marker view call the same routines
+// with their own outputs, so a kind of element hidden on screen by the
+// "ShowItems" settings is left out of every output.
+//
+// Pieces are read through size row 0 (a placed copy has one row); element
+// points are style units and become marker points through the piece's pose.
+#include <cstddef>
+#include <cstdint>
+
+#include "geometry/point.h"
+#include "views/core/draw_output.h"
+#include "views/core/pttn_colors.h"
+
+class CMarkerAppSettings;
+class CPttn;
+class CPttnElement;
+
+namespace views {
+
+// View state the piece drawing reads.
+struct PttnDrawState {
+    int tool_mode = 0;            // the active interaction tool
+    bool drag = false;            // the selected pieces are being dragged
+    bool plot_preview = false;    // plot page preview: pieces drawn black
+    bool no_grain_lines = false;
+    bool cut_piece = false;       // a cut job: outlines with the job's own pen
+};
+
+// Extents of the two grain-line texts in marker units, as the piece texts
+// measure them; all 0 when the piece has no texts.
+struct GrainTextExtents {
+    int32_t w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    int32_t text_height = 0;
+    double font_mm = 0.0;
+};
+
+struct GrainLineEnds {
+    CPoint start;
+    CPoint end;
+    int32_t text_height = 0;
+};
+
+class PttnDrawer {
+public:
+    // Neither is owned. `styles` is the document's style list, read for the
+    // colours by size and set.
+    PttnDrawer(const CMarkerAppSettings& settings, const StyleList& styles);
+
+    PttnDrawState m_state;
+
+    uint32_t GetPttnColor(CPttn& piece) const;
+    // Length in piece units to hundredths of a millimetre.
+    static int32_t ScaleToPiece(int32_t length, const CPttn& piece);
+
+    // The dispatcher: the piece's pen and text colour from its state, its
+    // fill, then its elements in their fixed order.
+    void DrawPttn(DrawOutput& out, CPttn& piece);
+    // The set-colour fill of the piece (hatched while selected).
+    void FillPttn(DrawOutput& out, CPttn& piece, bool bSkipSelected);
+
+    void DrawPttnBoundary(DrawOutput& out, CPttn& piece);
+    void DrawPttnLines(DrawOutput& out, const CPttn& piece);
+    void DrawPttnBufferOutline(DrawOutput& out, CPttn& piece);
+    // Net-line variant of the inner contours.
+    void DrawPttnElementsE(DrawOutput& out, const CPttn& piece);
+    // Net line; the two seam-line lists.
+    void DrawPttnElementsF(DrawOutput& out, const CPttn& piece);
+    void DrawPttnElementsG(DrawOutput& out, const CPttn& piece);
+    void DrawPttnElementsH(DrawOutput& out, const CPttn& piece);
+    void DrawPttnNetPolyline(DrawOutput& out, const CPttnElement* element, const CPoint* points, size_t count,
+                             int line_type, const CPttn* piece);
+
+    void DrawPttnGrainLine(DrawOutput& out, CPttn& piece);
+    GrainLineEnds GetGrainLineEnds(int mode, const CPttn& piece, const GrainTextExtents& texts) const;
+    // The two outermost crossings of the grain line's carrier with the outline.
+    void CalcGrainLineExtent(const CPttn& piece, CPoint& s, CPoint& e) const;
+    void DrawGrainArrowStart(DrawOutput& out, int style, CPoint p, CPoint q);
+    void DrawGrainArrowEnd(DrawOutput& out, int style, CPoint p, CPoint q);
+    void DrawArrowHead(DrawOutput& out, double length, double angle, CPoint tip);
+
+    // A line element (or a polyline without one) with its line type: device
+    // pen styles, software dashes (128) or circle dashes (129).
+    void DrawPttnPolyline(DrawOutput& out, const CPttnElement* element, const CPoint* points, size_t count,
+                          bool cut_pass, int style, const CPttn* piece);
+    // The generated patterns of the settings for a polyline without element.
+    void DrawLineTypePolyline(DrawOutput& out, const CPoint* points, size_t count);
+
+private:
+    enum class Family { Aided, Net };
+    int family_type(Family f) const;
+    void polyline_screen(DrawOutput& out, Family f, const CPttnElement* element, const CPoint* points,
+                         size_t count, int style, const CPttn* piece);
+    void line_type(DrawOutput& out, Family f, const CPttnElement* element, const CPoint* points, size_t count,
+                   const CPttn* piece);
+    void polyline_plot(DrawOutput& out, const CPttnElement* element, const CPoint* points, size_t count,
+                       bool cut_pass, int style, const CPttn* piece);
+    void net_polyline_plot(DrawOutput& out, const CPttnElement* element, const CPoint* points, size_t count,
+                           const CPttn* piece);
+    void boundary_plot(DrawOutput& out, CPttn& piece);
+
+    const CMarkerAppSettings& m_settings;
+    const StyleList& m_styles;
+};
+
+}  // namespace views
