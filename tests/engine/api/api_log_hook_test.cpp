@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/api/qlk_interface.h"
+#include "linked_engine.h"
 
 namespace {
 
@@ -35,10 +35,7 @@ struct RecordingLog {
     ~RecordingLog() { qlk::install_api_log_hooks(saved); }
 };
 
-template <class Fn, class... A>
-int call(int slot, A... args) {
-    return reinterpret_cast<Fn>(qlk_get_interface()->slot[slot])(args...);
-}
+using linked::call;
 
 }  // namespace
 

@@ -2,25 +2,15 @@
 
 #include <vector>
 
-#include "engine/api/library.h"
-#include "engine/api/qlk_interface.h"
 #include "engine/model/bind_expansion.h"
+#include "linked_engine.h"
 
 namespace {
 
-template <class Fn, class... A>
-int call(int slot, A... args) {
-    return reinterpret_cast<Fn>(qlk_get_interface()->slot[slot])(args...);
-}
+using linked::call;
 
-struct Engine {
-    Engine() {
-        EXPECT_EQ(call<qlk_void_fn>(QLK_INIT), 0);
-        EXPECT_EQ(call<qlk_void_fn>(QLK_BEGIN_MARKER), 0);
-        EXPECT_EQ(call<qlk_int_fn>(QLK_SET_MAIN_FABRIC, 1000000), 0);
-    }
-    ~Engine() { call<qlk_void_fn>(QLK_DEINIT); }
-    qlk::marker_t& marker() { return qlk::library().engine->marker; }
+struct Engine : linked::Engine {
+    Engine() { EXPECT_EQ(call<qlk_int_fn>(QLK_SET_MAIN_FABRIC, 1000000), 0); }
 };
 
 const int no_flags[3] = {0, 0, 0};

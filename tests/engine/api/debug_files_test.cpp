@@ -3,16 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/api/qlk_interface.h"
 #include "engine/support/api_call_log.h"
 #include "engine/support/temp_home.h"
+#include "linked_engine.h"
 
 namespace {
 
-template <class Fn, class... A>
-int call(int slot, A... args) {
-    return reinterpret_cast<Fn>(qlk_get_interface()->slot[slot])(args...);
-}
+using linked::call;
 
 class DebugFiles : public qlk_test::TempHome {};
 

@@ -2,26 +2,14 @@
 
 #include <vector>
 
-#include "engine/api/library.h"
-#include "engine/api/qlk_interface.h"
 #include "engine/model/marker_import.h"
+#include "linked_engine.h"
 
 namespace {
 
-template <class Fn, class... A>
-int call(int slot, A... args) {
-    return reinterpret_cast<Fn>(qlk_get_interface()->slot[slot])(args...);
-}
+using linked::call;
 
-// The engine linked into the test, initialised with a begun marker.
-struct Engine {
-    Engine() {
-        EXPECT_EQ(call<qlk_void_fn>(QLK_INIT), 0);
-        EXPECT_EQ(call<qlk_void_fn>(QLK_BEGIN_MARKER), 0);
-    }
-    ~Engine() { call<qlk_void_fn>(QLK_DEINIT); }
-    qlk::marker_t& marker() { return qlk::library().engine->marker; }
-};
+using linked::Engine;
 
 const int no_flags[3] = {0, 0, 0};
 
