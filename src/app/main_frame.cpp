@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QShowEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
@@ -68,6 +69,8 @@ CMainFrame::CMainFrame(CMarkerApp& app) : m_app(app) {
     m_app.m_bAutoNesterEngine = false;
     setObjectName(QStringLiteral("MainFrame"));
     setAcceptDrops(true);
+    // The size of a first start, before any placement was saved.
+    resize(1024, 768);
     connect(&m_autosave_timer, &QTimer::timeout, this, [this] { OnTimer(kTimerAutoSave); });
     connect(&m_database_timer, &QTimer::timeout, this, [this] { OnTimer(kTimerDatabase); });
     connect(&m_cut_plan_timer, &QTimer::timeout, this, [this] { OnTimer(kTimerCutPlan); });
@@ -155,7 +158,7 @@ bool CMainFrame::OnCreateClient() {
     m_wndSplitter->setStretchFactor(1, 0);
     m_wndSplitter->setStretchFactor(2, 1);
     // Row 0 starts empty until its height is computed; row 2 takes the rest.
-    m_wndSplitter->setSizes({0, std::max(0, m_app.Other.MarkerViewHeight), 100});
+    set_row_heights(0, m_app.Other.MarkerViewHeight);
     setCentralWidget(m_wndSplitter);
     m_box = PieceBoxGeometry::from_settings(m_app.Marker);
     connect(m_wndSplitter, &QSplitter::splitterMoved, this, [this](int, int index) {
@@ -167,13 +170,25 @@ bool CMainFrame::OnCreateClient() {
 }
 
 void CMainFrame::UpdateSplitterHeights() {
-    if (!m_wndSplitter)
+    if (m_wndSplitter)
+        set_row_heights(m_box.row_height_for(m_app.Marker.Maxmarkscreen != 0), m_wndSplitter->sizes().value(1));
+}
+
+void CMainFrame::set_row_heights(int row0, int row1) {
+    // Before the first layout the splitter is too small for the rows and
+    // would scale them down; showEvent sets them again at the real size.
+    const int free = m_wndSplitter->height() - m_wndSplitter->handleWidth() * 2;
+    row0 = std::max(0, row0);
+    row1 = std::max(0, row1);
+    m_wndSplitter->setSizes({row0, row1, std::max(0, free - row0 - row1)});
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_rows_laid_out || !m_wndSplitter)
         return;
-    QList<int> sizes = m_wndSplitter->sizes();
-    const int total = sizes.value(0) + sizes.value(1) + sizes.value(2);
-    const int row0 = std::max(0, m_box.row_height_for(m_app.Marker.Maxmarkscreen != 0));
-    const int row1 = sizes.value(1);
-    m_wndSplitter->setSizes({row0, row1, std::max(0, total - row0 - row1)});
+    m_rows_laid_out = true;
+    set_row_heights(m_box.row_height_for(m_app.Marker.Maxmarkscreen != 0), m_app.Other.MarkerViewHeight);
 }
 
 bool CMainFrame::CreateStatusBar() {

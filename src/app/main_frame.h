@@ -83,6 +83,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -92,6 +93,7 @@ private:
     void create_menu();
     void fill_recent_menu();
     void show_marker_figures();
+    void set_row_heights(int row0, int row1);
     void write_trace(const char* milestone);
 
     CMarkerApp& m_app;
@@ -103,6 +105,7 @@ private:
     QTimer m_cut_plan_timer;  // 736
     QTimer m_view_timer;      // 2, the marker view's
     std::string m_trace;
+    bool m_rows_laid_out = false;
 };
 
 // Set by the constructor.
