@@ -330,11 +330,6 @@ public:
     // and grain-line points, elements shifted back; clears the fold. Nothing
     // when the row is not folded.
     void CopyGrainLine(int row, const CPttn& unfolded, int unfolded_row);
-    // Reverses the row's outline points when needed so that, at its first point
-    // of smallest x, the line to the previous distinct point is steeper (dy/dx,
-    // y up; straight up steepest, straight down least) than the line to the
-    // next: the ring then runs clockwise on the screen.
-    void orient_row_outline(int row);
     // While two non-adjacent edges cross, the points of the smaller loop move
     // onto the crossing (the count stays). Fewer than three points: nothing.
     void RemoveOutlineLoops(int row);

@@ -403,53 +403,6 @@ void CPttn::ApplyShrinkageToCopies(double zoom_x, double zoom_y) {
     }
 }
 
-namespace {
-
-// Compares the directions from a left-most point p to a and to b as slopes
-// with y up; a vertical direction is steepest upwards and least downwards.
-bool steeper(CPoint p, CPoint a, CPoint b) {
-    const auto rank = [p](CPoint q, double& slope) {
-        if (q.x == p.x) {
-            slope = 0.0;
-            return q.y > p.y ? 1 : -1;
-        }
-        slope = static_cast<double>(q.y - p.y) / (static_cast<double>(q.x) - p.x);
-        return 0;
-    };
-    double sa = 0.0, sb = 0.0;
-    const int ra = rank(a, sa), rb = rank(b, sb);
-    if (ra != rb)
-        return ra > rb;
-    return ra == 0 && sa > sb;
-}
-
-}  // namespace
-
-void CPttn::orient_row_outline(int row) {
-    if (row < 0 || row >= static_cast<int>(m_arOutline.size()))
-        return;
-    auto& items = m_arOutline[row].m_listItems;
-    const std::vector<CPoint> points = outline_points(*this, row);
-    const size_t n = points.size();
-    if (n < 3 || n != items.size())
-        return;
-    size_t first = 0;
-    for (size_t i = 1; i < n; ++i) {
-        if (points[i].x < points[first].x)
-            first = i;
-    }
-    const CPoint p = points[first];
-    size_t prev = (first + n - 1) % n, next = (first + 1) % n;
-    while (prev != first && points[prev] == p)
-        prev = (prev + n - 1) % n;
-    while (next != first && points[next] == p)
-        next = (next + 1) % n;
-    if (prev == first || next == first)
-        return;
-    if (!steeper(p, points[prev], points[next]))
-        std::reverse(items.begin(), items.end());
-}
-
 void CPttn::RemoveOutlineLoops(int row) {
     if (row < 0 || row >= static_cast<int>(m_arOutline.size()))
         return;

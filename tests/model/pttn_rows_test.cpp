@@ -277,27 +277,3 @@ TEST(PttnRows, LabelPointLiesInsideTheOutline) {
         EXPECT_EQ(piece->GetLabelPoint(), r.expected);
     }
 }
-
-TEST(PttnRows, OutlinesAreOrientedAtTheirLeftMostPoint) {
-    struct Row {
-        const char* name;
-        std::vector<CPoint> outline;
-        bool reversed;
-    };
-    for (const Row& r : {Row{"clockwise on the screen stays", rectangle(10, 10), false},
-                         Row{"the other way turns", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true},
-                         Row{"repeated left-most point", {{0, 5}, {0, 5}, {10, 0}, {10, 10}}, false},
-                         Row{"repeated left-most point, reversed", {{0, 5}, {0, 5}, {10, 10}, {10, 0}}, true},
-                         Row{"both neighbours slope up", {{0, 0}, {10, 5}, {10, 20}}, false},
-                         Row{"both neighbours slope up, reversed", {{0, 0}, {10, 20}, {10, 5}}, true}}) {
-        SCOPED_TRACE(r.name);
-        auto style = make_style(1);
-        CPttn* piece = add_piece(*style, {r.outline});
-        piece->orient_row_outline(0);
-        std::vector<CPoint> expected = r.outline;
-        if (r.reversed)
-            std::reverse(expected.begin(), expected.end());
-        EXPECT_EQ(outline_of(*piece, 0), expected);
-        EXPECT_GE(geometry::PolygonArea(outline_of(*piece, 0)), 0.0);
-    }
-}
