@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 
-#include "geometry/polyline.h"
 
 #include "model/pttn.h"
 #include "model/style.h"
