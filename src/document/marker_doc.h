@@ -87,6 +87,13 @@ public:
     // The whole file into `file` through a 100,000,000-byte buffer.
     Status WriteMarkerToFile(document::OutputFile& file);
     void WriteMarkerHeader(CWriteBuffer& out);
+    // Files up to 3.17 lack the notches' outline-side flags; they are worked
+    // out from the geometry after reading.
+    void UpdateOutlineSideFlags();
+    // TRUE unless the piece has a net line and (x, y) lies strictly nearer the
+    // row's net line than its cut outline.
+    bool IsPointOnOutlineSide(const CPttn& piece, int32_t x, int32_t y, int row) const;
+
     // The placed-outline record of a marker for the production database.
     Status WriteOutlinesToFile(document::OutputFile& file, const CMarker& marker);
     void WritePlacedOutlines(CWriteBuffer& out, const CMarker& marker);

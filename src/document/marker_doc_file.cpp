@@ -5,6 +5,7 @@
 #include "document/marker_doc.h"
 #include "document/marker_io.h"
 #include "document/write_buffer.h"
+#include "geometry/polyline.h"
 #include "model/pttn_transform.h"
 #include "platform/files.h"
 #include "platform/string_table.h"
@@ -213,6 +214,8 @@ bool CMarkerDoc::ReadMarkerFile(std::string image, const std::filesystem::path& 
     DeleteContents();
     m_set = std::move(file.set);
     m_def = file.body.def;
+    if (v <= 317)
+        UpdateOutlineSideFlags();
     if (do_not_activate) {
         m_iActiveMarker = file.body.active_index;
         return true;
@@ -279,6 +282,58 @@ void CMarkerDoc::WriteMarkerHeader(CWriteBuffer& out) {
     mode.autosave = m_autosave;
     mode.piece_write_mode = m_piece_write_mode;
     m_set.Write(out, mode);
+}
+
+namespace {
+
+// A row's line as a closed point list (entry 0 of each point).
+CPointList closed_row(const std::vector<CPttnElement>& rows, int row) {
+    CPointList list;
+    if (row < 0 || row >= static_cast<int>(rows.size()))
+        return list;
+    for (const CGradedItem& p : rows[row].m_listItems)
+        list.AddTail(CPoint(CGradedItem::At(p.m_arX, 0), CGradedItem::At(p.m_arY, 0)));
+    if (list.GetCount() > 1 && list.GetHead() != list.GetTail())
+        list.AddTail(list.GetHead());
+    return list;
+}
+
+}  // namespace
+
+bool CMarkerDoc::IsPointOnOutlineSide(const CPttn& piece, int32_t x, int32_t y, int row) const {
+    if (!piece.m_bHasNetLine || piece.m_arNetLine.empty())
+        return true;
+    const CPointList net = closed_row(piece.m_arNetLine, row);
+    if (net.IsEmpty())
+        return true;
+    const CPointList outline = closed_row(piece.m_arOutline, row);
+    constexpr double kMissing = 2147483647.0;
+    const double to_outline = outline.IsEmpty() ? kMissing : geometry::DistPointToPolyline(CPoint(x, y), outline);
+    const double to_net = geometry::DistPointToPolyline(CPoint(x, y), net);
+    return !(to_net < to_outline);
+}
+
+void CMarkerDoc::UpdateOutlineSideFlags() {
+    const auto update = [this](CPttn& piece, int rows) {
+        for (const auto& e : piece.m_listElements) {
+            if (e->m_nType != model::kElemNotch || e->m_listItems.empty())
+                continue;
+            const CGradedItem& last = e->m_listItems.back();
+            if (static_cast<int>(e->m_arOnOutline.size()) < rows)
+                e->m_arOnOutline.resize(static_cast<size_t>(rows), 0);
+            for (int r = 0; r < rows; ++r)
+                e->m_arOnOutline[r] =
+                    IsPointOnOutlineSide(piece, CGradedItem::At(last.m_arX, r), CGradedItem::At(last.m_arY, r), r) ? 1 : 0;
+        }
+    };
+    for (auto& m : m_set.m_markers) {
+        for (auto& style : m->m_styles)
+            for (auto& piece : style->m_plstPttns)
+                update(*piece, piece->RowCount());
+        for (auto* list : {&m->m_placed, &m->m_buffer})
+            for (auto& copy : *list)
+                update(*copy, 1);
+    }
 }
 
 Status CMarkerDoc::WriteOutlinesToFile(OutputFile& file, const CMarker& marker) {

@@ -522,3 +522,33 @@ TEST(MarkerVersions, ACopyOfASizeThePieceLacksIsRefused) {
     EXPECT_TRUE(in.failed());
     EXPECT_TRUE(marker.m_placed.empty());
 }
+
+TEST(MarkerVersions, NotchOutlineSidesAreWorkedOutForOldFiles) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc doc(prompt);
+    fixture::fill(doc);
+    // "front" has a net line whose top edge runs 100 below the outline's.
+    CPttn& front = *doc.m_set.At(0)->m_styles[0]->m_plstPttns[0];
+    CPttnElement* notch = nullptr;
+    for (const auto& e : front.m_listElements)
+        if (e->m_nType == model::kElemNotch)
+            notch = e.get();
+    ASSERT_NE(notch, nullptr);
+    struct Row {
+        const char* name;
+        int32_t x, y;
+        bool has_net;
+        int32_t flag;
+    };
+    for (const Row& r : {Row{"nearer the outline", 5000, 20, true, 1}, Row{"nearer the net line", 5000, 90, true, 0},
+                         Row{"as near to both", 5000, 50, true, 1}, Row{"no net line", 5000, 90, false, 1}}) {
+        SCOPED_TRACE(r.name);
+        CGradedItem& last = notch->m_listItems.back();
+        last.m_arX.assign(3, r.x);
+        last.m_arY.assign(3, r.y);
+        notch->m_arOnOutline.assign(3, 7);
+        front.m_bHasNetLine = r.has_net ? 1 : 0;
+        doc.UpdateOutlineSideFlags();
+        EXPECT_EQ(notch->m_arOnOutline, std::vector<int32_t>(3, r.flag));
+    }
+}
