@@ -452,10 +452,14 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
+    if (OpenDroppedUrls(event->mimeData()->urls()))
+        event->acceptProposedAction();
+}
+
+bool CMainFrame::OpenDroppedUrls(const QList<QUrl>& urls) {
     if (urls.isEmpty() || !urls.first().isLocalFile())
-        return;
-    event->acceptProposedAction();
+        return false;
     if (auto* c = m_app.file_commands())
         c->OpenDroppedFile(urls.first().toLocalFile().toStdString());
+    return true;
 }

@@ -5,6 +5,7 @@
 // tell it when the document changed.
 #include <QMainWindow>
 #include <QTimer>
+#include <QUrl>
 #include <filesystem>
 #include <string>
 
@@ -57,6 +58,8 @@ public:
     void OnFileSave();
     void OnFileSaveAs();
     void OnOpenRecentFile(int index);
+    // The first of the files dropped on the window; false when it is not a local file.
+    bool OpenDroppedUrls(const QList<QUrl>& urls);
     void update_command_states();
 
     CTipStatusBar* status_bar() const { return m_wndStatusBar; }

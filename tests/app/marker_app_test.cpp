@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QUrl>
 #include <QSplitter>
 
 #include "app/instance_lock.h"
@@ -193,6 +194,33 @@ TEST_F(Program, CloseKeepsPlacementAndSettingsForTheNextStart) {
     EXPECT_EQ(frame().geometry(), QRect(40, 50, 900, 700));
     EXPECT_EQ(theApp.Other.ComboWidth, 321);
     EXPECT_EQ(theApp.recent_files(), std::vector<std::string>{marker.string()});
+}
+
+TEST_F(Program, RowsTakeTheirHeightsAndTheMarkerRowIsKept) {
+    fs::create_directories(dir.path / "settings");
+    ASSERT_TRUE(platform::write_file_atomically(dir.path / "settings" / "VX-YQM.ini",
+                                                "[Marker]\nMaxmarkscreen=0\n[Other]\nMarkerViewHeight=150\n"));
+    ASSERT_TRUE(start({}));
+    frame().resize(800, 600);
+    QApplication::processEvents();
+    QList<int> rows = frame().splitter()->sizes();
+    EXPECT_EQ(rows[0], 65 + 2 + 60);  // cells, border, size list
+    EXPECT_EQ(rows[1], 150);
+    EXPECT_GT(rows[2], 100);
+
+    frame().splitter()->setSizes({rows[0], 180, rows[2] - 30});
+    ASSERT_TRUE(frame().close());
+    EXPECT_EQ(profile().get_int("Other", "MarkerViewHeight", 0), 180);
+}
+
+TEST_F(Program, ADroppedFileIsOpened) {
+    ASSERT_TRUE(start({}));
+    EXPECT_FALSE(frame().OpenDroppedUrls({QUrl(QStringLiteral("https://example.org/a.mkr"))}));
+    EXPECT_TRUE(frame().OpenDroppedUrls({QUrl::fromLocalFile(QString::fromStdString(marker.string())),
+                                         QUrl::fromLocalFile(QStringLiteral("/elsewhere/b.mkr"))}));
+    EXPECT_EQ(doc().m_strPathName, marker);
+    EXPECT_EQ(doc().m_set.Count(), 2);
+    EXPECT_EQ(theApp.FilePath.MarkerFilePath, marker.string());
 }
 
 TEST_F(Program, AutosaveTickWritesTheBackupCopy) {
