@@ -397,6 +397,8 @@ public:
                                   const LabelOptions& options) const;
 
     // Quantities.
+    // The row holding a size of the style; RowCount() when none.
+    int row_of_size(int32_t size_index) const;
     // The style piece's row whose size index is this copy's; RowCount() of the
     // style piece (or 0) when none.
     int FindSourceSizeRow() const;

@@ -475,16 +475,18 @@ void CPttn::RebuildRowElements(int row, int mode) {
         companion.AddElement(std::make_unique<CPttnElement>(m_pTwoPointLine->Clone(-1)));
 }
 
+int CPttn::row_of_size(int32_t size_index) const {
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].size_index == size_index)
+            return static_cast<int>(i);
+    }
+    return RowCount();
+}
+
 int CPttn::FindSourceSizeRow() const {
     if (!m_pStylePttn)
         return 0;
-    const int32_t size = m_rows.empty() ? 0 : m_rows[0].size_index;
-    const auto& rows = m_pStylePttn->m_rows;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].size_index == size)
-            return static_cast<int>(i);
-    }
-    return static_cast<int>(rows.size());
+    return m_pStylePttn->row_of_size(m_rows.empty() ? 0 : m_rows[0].size_index);
 }
 
 namespace {

@@ -41,6 +41,19 @@ void CStyle::SetSizeCount(int n) {
     m_arLayQuantity.resize(sizes, 0);
 }
 
+int CStyle::find_size_index(const std::string& name) const {
+    const auto it = std::find(m_arSizeNames.begin(), m_arSizeNames.end(), name);
+    return it == m_arSizeNames.end() ? -1 : static_cast<int>(it - m_arSizeNames.begin());
+}
+
+CPttn* CStyle::find_pttn(const std::string& name) const {
+    for (const auto& piece : m_plstPttns) {
+        if (piece->m_strPttnName == name)
+            return piece.get();
+    }
+    return nullptr;
+}
+
 void CStyle::InitForImport(const std::vector<std::string>& size_names) {
     SetSizeCount(static_cast<int>(size_names.size()));
     m_arSizeNames = size_names;

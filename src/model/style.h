@@ -75,6 +75,10 @@ public:
     CPttn* AddPttn(std::unique_ptr<CPttn> piece);
     // Size names and order arrays to n sizes.
     void SetSizeCount(int n);
+    // Index of the size of that name (exact comparison); -1 when none.
+    int find_size_index(const std::string& name) const;
+    // The first piece of that name; null when none.
+    CPttn* find_pttn(const std::string& name) const;
     // A new style of the drawing import: its sizes and their names.
     void InitForImport(const std::vector<std::string>& size_names);
 

@@ -159,3 +159,19 @@ TEST(Style, FileVersionFollowsTheMagic) {
     EXPECT_EQ(model::GetStyleFileVersion(dir / "missing"), -1);
     std::filesystem::remove_all(dir);
 }
+
+TEST(Style, LooksUpSizesAndPiecesByName) {
+    auto style = make_style(3);
+    style->m_arSizeNames = {"S", "M", "L"};
+    CPttn* front = add_piece(*style, {rectangle(10, 10), rectangle(10, 10)});
+    CPttn* back = add_piece(*style, {rectangle(10, 10)});
+    back->m_strPttnName = "back";
+    front->m_rows[1].size_index = 2;
+    EXPECT_EQ(style->find_size_index("L"), 2);
+    EXPECT_EQ(style->find_size_index("l"), -1);
+    EXPECT_EQ(style->find_pttn("back"), back);
+    EXPECT_EQ(style->find_pttn("front"), front);
+    EXPECT_EQ(style->find_pttn("sleeve"), nullptr);
+    EXPECT_EQ(front->row_of_size(2), 1);
+    EXPECT_EQ(front->row_of_size(1), 2);
+}
