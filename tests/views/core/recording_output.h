@@ -1,0 +1,68 @@
+#pragma once
+// A DrawOutput that writes down what it is asked to draw, for tests of the
+// drawing routines without a device.
+#include <cstdint>
+#include <vector>
+
+#include "views/core/draw_output.h"
+#include "views/core/view_mapping.h"
+
+namespace view_test {
+
+struct Op {
+    enum Kind { Move, Line, Dotted, Dxf, Fill, JobPen, JobLine, PixelLine, PixelFill } kind;
+    CPoint a;
+    CPoint b;
+    views::Pen pen;
+    uint32_t color = 0;
+    views::Brush brush = views::Brush::Solid;
+    int count = 0;  // points of a fill or job polyline, line type of a job pen
+};
+
+class RecordingOutput : public views::DrawOutput {
+public:
+    explicit RecordingOutput(int mode = views::kOutputScreen, bool printing = false)
+        : DrawOutput(mode), m_printing(printing) {}
+
+    void move_to(CPoint p) override { add(Op::Move, p, p); m_at = p; }
+    void line_to(CPoint p) override { add(Op::Line, m_at, p); m_at = p; }
+    void dotted_line_to(CPoint p) override { add(Op::Dotted, m_at, p); m_at = p; }
+    void dxf_line(CPoint a, CPoint b) override { add(Op::Dxf, a, b); }
+    void set_job_pen(int line_type, double, double) override { add(Op::JobPen, {}, {}).count = line_type; }
+    void job_polyline(const CPoint* p, size_t n) override {
+        add(Op::JobLine, n ? p[0] : CPoint(), n ? p[n - 1] : CPoint()).count = static_cast<int>(n);
+    }
+    void fill_polygon(const CPoint* p, size_t n, uint32_t color, views::Brush brush) override {
+        Op& op = add(Op::Fill, p[0], p[0]);
+        op.color = color;
+        op.brush = brush;
+        op.count = static_cast<int>(n);
+    }
+    bool is_printing() const override { return m_printing; }
+    const views::ViewMapping* mapping() const override { return &map; }
+    void pixel_line(CPoint a, CPoint b) override { add(Op::PixelLine, a, b); }
+    void fill_pixel_rect(const CRect& r, uint32_t color) override {
+        add(Op::PixelFill, r.TopLeft(), r.BottomRight()).color = color;
+    }
+
+    std::vector<Op> of(Op::Kind kind) const {
+        std::vector<Op> out;
+        for (const Op& op : ops)
+            if (op.kind == kind)
+                out.push_back(op);
+        return out;
+    }
+
+    std::vector<Op> ops;
+    views::ViewMapping map;
+
+private:
+    Op& add(Op::Kind kind, CPoint a, CPoint b) {
+        ops.push_back({kind, a, b, pen(), 0, views::Brush::Solid, 0});
+        return ops.back();
+    }
+    CPoint m_at;
+    bool m_printing;
+};
+
+}  // namespace view_test
