@@ -136,3 +136,17 @@ TEST(CornerCutter, CutOutlinesStaySimple) {
     }
     EXPECT_GT(cut, 20);
 }
+
+TEST(CornerCutter, CrossingCutsAreAppliedByClipping) {
+    Cutter k;
+    // Two right-angle corners 100 apart with cuts 300 deep: the cuts cross.
+    k.cutter.ranges = {angle_range_from_degrees(80, 100, 300)};
+    const point_list_t strip = make_list({{0, 0}, {0, 5000}, {100, 5000}, {100, 0}});
+    k.run(strip);
+    ASSERT_EQ(k.cutter.changed, 1);
+    const point_list_t& r = k.cutter.result;
+    ASSERT_GE(r.count(), 3);
+    EXPECT_EQ(outline_self_intersects(r.points, 1), 0);
+    EXPECT_EQ(outline_is_clockwise(r.points), 1);
+    EXPECT_LT(outline_area2(r.points), outline_area2(strip.points));
+}
