@@ -396,7 +396,6 @@ void CMainFrame::SaveWindowState() {
 void CMainFrame::start_startup_timers() {
     m_database_timer.start(60'000);
     // The overlap tips of the marker and buffer marker views hook in here.
-    m_view_timer.setParent(m_pMarkerWnd);
     m_view_timer.start(100);
 }
 

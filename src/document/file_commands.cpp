@@ -303,6 +303,10 @@ bool FileCommands::AutoSave() {
     const auto& autosave = m_settings.AutoSave;
     if (!autosave.Save || m_host.queue_nesting_running() || !m_doc.m_modified || m_doc.m_iActiveMarker < 0)
         return false;
+    // A document that was never named has nowhere to go; the writer would
+    // report the same failure at every tick.
+    if (!autosave.SaveOther && m_doc.m_strPathName.empty())
+        return false;
     if (autosave.SaveOther) {
         const std::string file = trim_blanks(autosave.AutoSaveFile);
         if (file.empty())
