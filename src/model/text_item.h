@@ -12,6 +12,12 @@ using LogFont = appcore::LogFont;
 // (marker units). Lines are separated by CR LF. Owned by the list that holds it.
 class CTextItem {
 public:
+    // A new text takes the program's current default text font (set by the
+    // application from its settings; UI thread only).
+    CTextItem() : m_font(DefaultFont()) {}
+    static const LogFont& DefaultFont() { return default_font(); }
+    static void SetDefaultFont(const LogFont& font) { default_font() = font; }
+
     int32_t m_x = 0;
     int32_t m_y = 0;
     std::string m_text;
@@ -20,4 +26,10 @@ public:
     LogFont m_font;
 
     friend bool operator==(const CTextItem&, const CTextItem&) = default;
+
+private:
+    static LogFont& default_font() {
+        static LogFont font;
+        return font;
+    }
 };

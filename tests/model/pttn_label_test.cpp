@@ -67,3 +67,15 @@ TEST(PttnLabel, BackMarkOfMirroredPairs) {
     f.copy->m_rows[0].pair_kind = 1;  // a left piece, not a pair
     EXPECT_EQ(f.copy->FormatDescription("&P", true, on), "front");
 }
+
+TEST(PttnLabel, NewTextsTakeTheDefaultFont) {
+    const LogFont before = CTextItem::DefaultFont();
+    LogFont font;
+    font.lfHeight = -500;
+    font.lfFaceName = "SimSun";
+    CTextItem::SetDefaultFont(font);
+    const CTextItem text;
+    CTextItem::SetDefaultFont(before);
+    EXPECT_EQ(text.m_font, font);
+    EXPECT_EQ(CTextItem().m_font, before);
+}
