@@ -660,9 +660,10 @@ void CPlotJob::DashedPolyline(const CPoint* points, int count, int pattern, doub
         carried += s;
         while (carried >= r) {
             carried -= r;
-            const double t = double(s - carried) / double(s);
-            const int x = q.x + RoundToIntSat(t * dx);
-            const int y = q.y + RoundToIntSat(t * dy);
+            // Multiplied before dividing: the other order loses the exact halves.
+            const double along = double(s - carried);
+            const int x = q.x + RoundToIntSat(along * dx / double(s));
+            const int y = q.y + RoundToIntSat(along * dy / double(s));
             if (down)
                 LineTo(x, y);
             else

@@ -348,6 +348,18 @@ TEST(PlotJob, CirclesArcsAndDashes) {
               "IN;SP1;LT2,3,1;PU0,2000;PD1,2000;SP1;LT;PU0,1900;PD10,1900;PU100,1900;PD110,1900;PU200,1900;"
               "PD210,1900;PU250,1850;PD250,1840;PU250,1750;PD250,1740;PU250,1650;PD250,1640;SP1;LT2,3,1;"
               "PD260,1600;PU4000,0;PG;");
+
+    // A dash end at 15 of 22 units along (11, 19) lies at x 7.5, which rounds up to 8.
+    TempDir halves;
+    job = make_job(settings_for("HPGL_VX_MJ", halves.path), args_for(100, 50, "m"));
+    job->BeginNextPage(1);
+    job->SetPenStyle(1, 0, 0.35, 3.0);
+    job->MoveTo(0, 0);
+    job->LineTo(1, 0);
+    const CPoint slanted[] = {{0, 100}, {11, 119}};
+    job->DashedPolyline(slanted, 2, 1, 0.75);
+    job->EndPage();
+    EXPECT_EQ(read(halves.path / "m.plt"), "IN;SP1;LT;PU0,2000;PD1,2000;PU0,1900;PD8,1887;PU4000,0;PG;");
 }
 
 // Rows of pages get join marks towards their neighbours, in red pen 1.
