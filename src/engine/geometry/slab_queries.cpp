@@ -153,7 +153,12 @@ void collect_edges_in_range(probe_context_t& ctx, const slab_outline_t& a, point
     }
 }
 
-void edge_outline_crossings(probe_context_t& ctx, const slab_outline_t& outline, const sweep_edge_t& e) {
+namespace {
+
+// Calls visit for every edge of the outline whose x and y ranges meet e's,
+// slab by slab in min-x order; stops when visit answers true.
+template <class Visit>
+bool for_each_edge_near(const slab_outline_t& outline, const sweep_edge_t& e, Visit visit) {
     for (const slab_t& slab : outline.slabs) {
         if (slab.min_x > e.max_x)
             break;
@@ -163,30 +168,35 @@ void edge_outline_crossings(probe_context_t& ctx, const slab_outline_t& outline,
         edge_range(slab, e.x, e.max_x, first, last);
         for (int i = first; i <= last; ++i) {
             const sweep_edge_t& f = slab.edges[static_cast<size_t>(i)];
-            if (y_ranges_meet(f.min_y, f.max_y, e.min_y, e.max_y))
-                probe_edge_pair(e, ctx, f);
+            if (y_ranges_meet(f.min_y, f.max_y, e.min_y, e.max_y) && visit(slab, f))
+                return true;
         }
     }
+    return false;
+}
+
+}  // namespace
+
+void edge_outline_crossings(probe_context_t& ctx, const slab_outline_t& outline, const sweep_edge_t& e) {
+    for_each_edge_near(outline, e, [&](const slab_t&, const sweep_edge_t& f) {
+        probe_edge_pair(e, ctx, f);
+        return false;
+    });
 }
 
 int first_crossing_edge(const slab_outline_t& outline, const sweep_edge_t& e) {
-    for (const slab_t& slab : outline.slabs) {
-        if (slab.min_x > e.max_x)
-            break;
-        if (slab.max_x < e.x || !y_ranges_meet(slab.min_y, slab.max_y, e.min_y, e.max_y))
-            continue;
-        int first, last;
-        edge_range(slab, e.x, e.max_x, first, last);
-        for (int i = first; i <= last; ++i) {
-            const sweep_edge_t& f = slab.edges[static_cast<size_t>(i)];
-            edge_crossing_t on_e;
-            const int r = cross_sweep_edges(e, f, nullptr, &on_e, nullptr);
-            auto interior = [](rational_t t) { return t.num != 0 && t.num != t.den; };
-            if ((r >= 1 && interior(on_e.first)) || (r == 2 && interior(on_e.second)))
-                return slab_edge_index(outline, slab, f);
+    int found = -1;
+    for_each_edge_near(outline, e, [&](const slab_t& slab, const sweep_edge_t& f) {
+        edge_crossing_t on_e;
+        const int r = cross_sweep_edges(e, f, nullptr, &on_e, nullptr);
+        auto interior = [](rational_t t) { return t.num != 0 && t.num != t.den; };
+        if ((r >= 1 && interior(on_e.first)) || (r == 2 && interior(on_e.second))) {
+            found = slab_edge_index(outline, slab, f);
+            return true;
         }
-    }
-    return -1;
+        return false;
+    });
+    return found;
 }
 
 }  // namespace qlk

@@ -27,6 +27,26 @@ rational_t along_x(const sweep_edge_t& e, int32_t x) { return {diff32(x, e.x), e
 rational_t along_y(const sweep_edge_t& e, int32_t y) { return {diff32(y, e.y), e.dy}; }
 
 point_t end_of(const sweep_edge_t& e) { return {e.max_x, e.y + e.dy}; }
+// Two edges on one line overlapping along x: the start of the edge given
+// first, then (unless that start is the other's right end) the right end of
+// the edge given last.
+int overlap_along_x(const sweep_edge_t& e, const sweep_edge_t& f, bool f_first, bool f_last, point_t* points,
+                    edge_crossing_t* on_e, edge_crossing_t* on_f) {
+    const sweep_edge_t& a = f_first ? f : e;
+    const sweep_edge_t& b = f_first ? e : f;
+    put(points, 0, {a.x, a.y});
+    put_t(f_first ? on_f : on_e, 0, {0, 1});
+    put_t(f_first ? on_e : on_f, 0, along_x(b, a.x));
+    if (a.x == b.max_x)
+        return 1;
+    const sweep_edge_t& c = f_last ? f : e;
+    const sweep_edge_t& g = f_last ? e : f;
+    put(points, 1, end_of(c));
+    put_t(f_last ? on_f : on_e, 1, {1, 1});
+    put_t(f_last ? on_e : on_f, 1, along_x(g, c.max_x));
+    return 2;
+}
+
 bool boxes_overlap(const sweep_edge_t& e, const sweep_edge_t& f) {
     return e.x <= f.max_x && f.x <= e.max_x && e.min_y <= f.max_y && f.min_y <= e.max_y;
 }
@@ -75,23 +95,7 @@ int cross_slanted_slanted(const sweep_edge_t& e, const sweep_edge_t& f, point_t*
     if (ne != 0)
         return 0;
     // One line: the start further right, then the end further left.
-    const bool f_first = f.x > e.x;
-    const sweep_edge_t& a = f_first ? f : e;
-    const sweep_edge_t& b = f_first ? e : f;
-    edge_crossing_t* on_a = f_first ? on_f : on_e;
-    edge_crossing_t* on_b = f_first ? on_e : on_f;
-    put(points, 0, {a.x, a.y});
-    put_t(on_a, 0, {0, 1});
-    put_t(on_b, 0, along_x(b, a.x));
-    if (a.x == b.max_x)
-        return 1;
-    const bool f_last = f.max_x < e.max_x;
-    const sweep_edge_t& c = f_last ? f : e;
-    const sweep_edge_t& g = f_last ? e : f;
-    put(points, 1, end_of(c));
-    put_t(f_last ? on_f : on_e, 1, {1, 1});
-    put_t(f_last ? on_e : on_f, 1, along_x(g, c.max_x));
-    return 2;
+    return overlap_along_x(e, f, f.x > e.x, f.max_x < e.max_x, points, on_e, on_f);
 }
 
 int cross_horizontal_slanted(const sweep_edge_t& e, const sweep_edge_t& f, point_t* points, edge_crossing_t* on_e,
@@ -134,24 +138,9 @@ int cross_horizontal_any(const sweep_edge_t& e, const sweep_edge_t& f, point_t* 
         return cross_vertical_horizontal(f, e, points, on_f, on_e);
     if (f.slanted())
         return cross_horizontal_slanted(e, f, points, on_e, on_f);
-    // E's start comes first when F starts strictly left of it.
-    const bool f_first = !(f.x < e.x);
-    const sweep_edge_t& a = f_first ? f : e;
-    const sweep_edge_t& b = f_first ? e : f;
-    edge_crossing_t* on_a = f_first ? on_f : on_e;
-    edge_crossing_t* on_b = f_first ? on_e : on_f;
-    put(points, 0, {a.x, a.y});
-    put_t(on_a, 0, {0, 1});
-    put_t(on_b, 0, along_x(b, a.x));
-    if (a.x == b.max_x)
-        return 1;
-    const bool e_last = e.max_x < f.max_x;
-    const sweep_edge_t& c = e_last ? e : f;
-    const sweep_edge_t& g = e_last ? f : e;
-    put(points, 1, {c.max_x, c.y});
-    put_t(e_last ? on_e : on_f, 1, {1, 1});
-    put_t(e_last ? on_f : on_e, 1, along_x(g, c.max_x));
-    return 2;
+    // E's start comes first when F starts strictly left of it; F's end
+    // comes last unless E ends strictly left of it.
+    return overlap_along_x(e, f, !(f.x < e.x), !(e.max_x < f.max_x), points, on_e, on_f);
 }
 
 int cross_vertical_slanted(const sweep_edge_t& e, const sweep_edge_t& f, point_t* points, edge_crossing_t* on_e,
