@@ -145,18 +145,20 @@ TEST_F(FileCommandsTest, NewEmptiesTheDocumentUnderTheUntitledName) {
 }
 
 TEST_F(FileCommandsTest, NewStopsWithTheDocumentUnchanged) {
-    struct Row { const char* name; int cut_plan_state; bool definition_ok; Answer answer; };
-    for (const Row& r : {Row{"cut plan being prepared", 0, true, Answer::No},
-                         Row{"definition dialog cancelled", -1, false, Answer::No},
-                         Row{"save question cancelled", -1, true, Answer::Cancel}}) {
+    struct Row { const char* name; int cut_plan_state; bool definition_ok; Answer answer; const char* file; };
+    for (const Row& r : {Row{"cut plan being prepared", 0, true, Answer::No, "a.mkr"},
+                         Row{"definition dialog cancelled", -1, false, Answer::No, "a.mkr"},
+                         Row{"save question cancelled", -1, true, Answer::Cancel, "a.mkr"},
+                         Row{"the wanted save failed", -1, true, Answer::Yes, "gone/a.mkr"}}) {
         SCOPED_TRACE(r.name);
-        fill_modified(dir.path / "a.mkr");
+        fill_modified(dir.path / r.file);
         host.m_cut_plan_state = r.cut_plan_state;
         host.m_definition_ok = r.definition_ok;
         prompt.answer(r.answer);
         commands.OnFileNew();
         EXPECT_EQ(doc.m_set.Count(), 2);
-        EXPECT_EQ(doc.m_strPathName, dir.path / "a.mkr");
+        EXPECT_EQ(doc.m_strPathName, dir.path / r.file);
+        EXPECT_TRUE(doc.m_modified);
         doc.DeleteContents();
         prompt = platform::ScriptedPrompt();
     }
