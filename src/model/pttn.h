@@ -418,6 +418,11 @@ public:
     // 1 when the point lies strictly inside an active contour of row 0.
     int PtInContours(int32_t x, int32_t y) const;
 
+    // The buffer outline overlaps, by more than `allowance` (see
+    // geometry::overlap_allowance), that of `single` or, without one, of any
+    // other piece of the list. No contour or group rule applies.
+    bool BufferCollides(const std::vector<CPttn*>& list, const CPttn* single, int32_t allowance) const;
+
     // Placed geometry from the pose. Row geometry is read in style units,
     // placed geometry written in marker coordinates.
     //

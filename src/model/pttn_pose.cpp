@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/overlap_polygon.h"
 #include "geometry/polygon.h"
 
 #include "geometry/rounding.h"
@@ -266,4 +267,21 @@ int CPttn::PtInContours(int32_t x, int32_t y) const {
             return 1;
     }
     return 0;
+}
+
+bool CPttn::BufferCollides(const std::vector<CPttn*>& list, const CPttn* single, int32_t allowance) const {
+    COverlapPolygon mine;
+    mine.SetPoints(m_ptsBuffer);
+    const auto collides = [&](const CPttn* other) {
+        if (!other || other == this || other->m_ptsBuffer.size() < 3)
+            return false;
+        COverlapPolygon theirs;
+        theirs.SetPoints(other->m_ptsBuffer);
+        return mine.Overlaps(theirs, allowance);
+    };
+    if (m_ptsBuffer.size() < 3)
+        return false;
+    if (single)
+        return collides(single);
+    return std::any_of(list.begin(), list.end(), collides);
 }

@@ -265,3 +265,23 @@ TEST(PttnPose, PointTestsFollowThePlacedPiece) {
     EXPECT_EQ(model::FindPttn({piece, copy.get()}, copy.get()), 1);
     EXPECT_EQ(model::FindPttn({piece}, copy.get()), -1);
 }
+
+TEST(PttnPose, BufferCollisions) {
+    auto style = make_style(1);
+    auto a = placed(*style, rectangle(1000, 1000));
+    auto b = placed(*style, rectangle(1000, 1000));
+    auto c = placed(*style, rectangle(1000, 1000));
+    for (CPttn* p : {a.get(), b.get()}) {
+        p->m_rows[0].buffer = CRect(0, 0, 100, 0);
+        p->m_rows[0].rect_buffer = 1;
+        p->Rebuild();
+    }
+    b->MoveBy(1050, 10, false);  // outlines 50 apart, a's buffer reaches 50 into b
+    c->MoveBy(5000, 0, false);
+    const std::vector<CPttn*> all = {a.get(), b.get(), c.get()};
+    EXPECT_TRUE(a->BufferCollides(all, nullptr, 21));
+    EXPECT_FALSE(a->BufferCollides(all, nullptr, 60));
+    EXPECT_FALSE(a->BufferCollides(all, c.get(), 21));
+    EXPECT_FALSE(c->BufferCollides(all, nullptr, 21));
+    EXPECT_FALSE(a->BufferCollides({a.get()}, nullptr, 21));
+}
