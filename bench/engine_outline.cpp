@@ -1,28 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/engine/geometry/esicup_shapes.h"
+#include "../tests/engine/geometry/fixtures.h"
 #include "engine/geometry/gap_closer.h"
 #include "engine/geometry/outline_processor.h"
 
 namespace {
 
-struct Workers {
-    Workers() {
-        qlk::scanner_init(scanner);
-        qlk::loop_remover_init(remover);
-        scanner.repair = &remover;
-        qlk::tracer_init(tracer, scanner);
-        qlk::offsetter_init(offsetter, scanner, tracer, remover);
-        resampler.scanner = &scanner;
-        qlk::outline_processor_init(processor, scanner, remover, offsetter, resampler);
-    }
-    qlk::outline_scanner_t scanner;
-    qlk::loop_remover_t remover;
-    qlk::boundary_tracer_t tracer;
-    qlk::outline_offsetter_t offsetter;
-    qlk::outline_resampler_t resampler;
-    qlk::outline_processor_t processor;
-};
+using Workers = geometry_test::Workspaces;
 
 // The public instances, plus dense synthetic outlines when they are absent.
 std::vector<qlk::point_list_t> outlines() {

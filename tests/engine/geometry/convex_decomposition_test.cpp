@@ -6,16 +6,12 @@
 
 #include "esicup_shapes.h"
 
+#include "fixtures.h"
+
 using namespace qlk;
+using geometry_test::make_list;
 
 namespace {
-
-point_list_t make_list(std::vector<point_t> pts) {
-    point_list_t l;
-    l.points = std::move(pts);
-    compute_bounds(l);
-    return l;
-}
 
 std::vector<int32_t> reflex_of(const point_list_t& l) {
     std::vector<int32_t> r;

@@ -6,32 +6,18 @@
 
 #include "esicup_shapes.h"
 
+#include "fixtures.h"
+
 using namespace qlk;
+using geometry_test::make_list;
 
 namespace {
 
-point_list_t make_list(std::vector<point_t> pts) {
-    point_list_t l;
-    l.points = std::move(pts);
-    compute_bounds(l);
-    return l;
-}
-
-struct Cutter {
-    Cutter() {
-        scanner_init(scanner);
-        loop_remover_init(remover);
-        clipper_init(clipper, scanner, remover);
-        cutter.clipper = &clipper;
-    }
+struct Cutter : geometry_test::Workspaces {
     void run(const point_list_t& l) {
         corner_cutter_load(cutter, l);
         cut_corners(cutter);
     }
-    outline_scanner_t scanner;
-    loop_remover_t remover;
-    polygon_clipper_t clipper;
-    corner_cutter_t cutter;
 };
 
 }  // namespace

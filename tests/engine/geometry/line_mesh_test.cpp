@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.h"
+
 using namespace qlk;
+using geometry_test::make_list;
 
 namespace {
-
-point_list_t make_list(std::vector<point_t> pts) {
-    point_list_t l;
-    l.points = std::move(pts);
-    compute_bounds(l);
-    return l;
-}
 
 // Three wavy horizontal lines, 100 apart, each of four points.
 line_mesh_t wavy(int rows_are_lines) {

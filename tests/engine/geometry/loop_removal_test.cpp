@@ -4,17 +4,12 @@
 
 #include <random>
 
+#include "fixtures.h"
+
 using namespace qlk;
+using geometry_test::make_list;
 
 namespace {
-
-point_list_t make_list(std::vector<point_t> pts) {
-    point_list_t l;
-    l.points = std::move(pts);
-    if (!l.points.empty())
-        compute_bounds(l);
-    return l;
-}
 
 struct Remover {
     Remover() { loop_remover_init(remover); }

@@ -6,31 +6,14 @@
 
 #include "esicup_shapes.h"
 
+#include "fixtures.h"
+
 using namespace qlk;
+using geometry_test::make_list;
 
 namespace {
 
-point_list_t make_list(std::vector<point_t> pts) {
-    point_list_t l;
-    l.points = std::move(pts);
-    if (!l.points.empty())
-        compute_bounds(l);
-    return l;
-}
-
-struct Workers {
-    Workers() {
-        scanner_init(scanner);
-        loop_remover_init(remover);
-        scanner.repair = &remover;
-        tracer_init(tracer, scanner);
-        offsetter_init(offsetter, scanner, tracer, remover);
-    }
-    outline_scanner_t scanner;
-    loop_remover_t remover;
-    boundary_tracer_t tracer;
-    outline_offsetter_t offsetter;
-};
+using Workers = geometry_test::Workspaces;
 
 bool all_points(const point_list_t& poly, const point_list_t& pts, int excluded) {
     for (const point_t p : pts.points) {

@@ -6,28 +6,14 @@
 
 #include "esicup_shapes.h"
 
+#include "fixtures.h"
+
 using namespace qlk;
+using geometry_test::make_list;
 
 namespace {
 
-point_list_t make_list(std::vector<point_t> pts) {
-    point_list_t l;
-    l.points = std::move(pts);
-    if (!l.points.empty())
-        compute_bounds(l);
-    return l;
-}
-
-struct Processor {
-    Processor() {
-        scanner_init(scanner);
-        loop_remover_init(remover);
-        scanner.repair = &remover;
-        tracer_init(tracer, scanner);
-        offsetter_init(offsetter, scanner, tracer, remover);
-        resampler.scanner = &scanner;
-        outline_processor_init(p, scanner, remover, offsetter, resampler);
-    }
+struct Processor : geometry_test::Workspaces {
     int run(point_list_t& l, int kind, int32_t convex, int32_t concave, int32_t step = -1) {
         outline_entry_t e;
         e.outline = &l;
@@ -35,14 +21,9 @@ struct Processor {
         e.convex_tolerance = convex;
         e.concave_tolerance = concave;
         e.resampling_step = step;
-        return process_outline_entry(p, e);
+        return process_outline_entry(processor, e);
     }
-    outline_scanner_t scanner;
-    loop_remover_t remover;
-    boundary_tracer_t tracer;
-    outline_offsetter_t offsetter;
-    outline_resampler_t resampler;
-    outline_processor_t p;
+    outline_processor_t& p = processor;
 };
 
 }  // namespace

@@ -4,27 +4,14 @@
 
 #include "engine/geometry/loop_removal.h"
 
+#include "fixtures.h"
+
 using namespace qlk;
+using geometry_test::make_list;
 
 namespace {
 
-point_list_t make_list(std::vector<point_t> pts) {
-    point_list_t l;
-    l.points = std::move(pts);
-    if (!l.points.empty())
-        compute_bounds(l);
-    return l;
-}
-
-struct Scanner {
-    Scanner() {
-        scanner_init(scanner);
-        loop_remover_init(remover);
-        scanner.repair = &remover;
-    }
-    outline_scanner_t scanner;
-    loop_remover_t remover;
-};
+using Scanner = geometry_test::Workspaces;
 
 // A clockwise bow-tie: the big lobe (0,0) (-w,0) (-w,100) (0,100) and the
 // crossing (100,50), then a small counter-clockwise triangle of area 2 s^2.

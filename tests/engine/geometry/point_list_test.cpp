@@ -4,17 +4,13 @@
 
 #include <random>
 
+#include "fixtures.h"
+
 using namespace qlk;
+using geometry_test::make_list;
 
 namespace {
 
-point_list_t make_list(std::initializer_list<point_t> pts) {
-    point_list_t l;
-    l.points = pts;
-    if (!l.points.empty())
-        compute_bounds(l);
-    return l;
-}
 
 // Clockwise square with y up.
 const std::initializer_list<point_t> square10 = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};

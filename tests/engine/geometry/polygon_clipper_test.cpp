@@ -7,21 +7,16 @@
 
 #include "engine/geometry/overlap.h"
 
+#include "fixtures.h"
+
 using namespace qlk;
 
 namespace {
 
 std::vector<point_t> rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}; }
 
-struct Clipper {
-    Clipper() {
-        scanner_init(scanner);
-        loop_remover_init(remover);
-        clipper_init(c, scanner, remover);
-    }
-    outline_scanner_t scanner;
-    loop_remover_t remover;
-    polygon_clipper_t c;
+struct Clipper : geometry_test::Workspaces {
+    polygon_clipper_t& c = clipper;
 };
 
 uint64_t pieces_area(const polygon_clipper_t& c) {
