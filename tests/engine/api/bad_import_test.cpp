@@ -127,6 +127,50 @@ TEST(BadImport, RefusedWithTheirCodes) {
          3,
          "A geometric construction of an instance shape references a invalid geometric shape (see "
          "add_instance_shape_geometric_construction)."},
+        // Validation level 0 skips the rules and sets no error code, but the
+        // bind step still refuses a reference it would follow out of bounds.
+        {"bind to a missing member at level 0", 0,
+         [&] {
+             add_piece(lib, square(lib));
+             lib.call<qlk_int_fn>(QLK_BEGIN_BIND_IMPORT, 2);
+             lib.call<qlk_add_bind_stencil_fn>(QLK_ADD_BIND_STENCIL, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0);
+             lib.call<qlk_add_bind_stencil_fn>(QLK_ADD_BIND_STENCIL, 0, 4, 0, 500, 0, 0.0, 0.0, 0, 0);
+             return lib.call<qlk_void_fn>(QLK_EXECUTE);
+         },
+         3, "No error."},
+        {"bound piece on a missing shape at level 0", 0,
+         [&] {
+             add_piece(lib, square(lib));
+             add_piece(lib, 7);
+             lib.call<qlk_int_fn>(QLK_BEGIN_BIND_IMPORT, 2);
+             lib.call<qlk_add_bind_stencil_fn>(QLK_ADD_BIND_STENCIL, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0);
+             lib.call<qlk_add_bind_stencil_fn>(QLK_ADD_BIND_STENCIL, 1, 0, 0, 10000, 0, 0.0, 0.0, 0, 0);
+             return lib.call<qlk_void_fn>(QLK_EXECUTE);
+         },
+         3, "No error."},
+        {"bound piece in a missing group at level 0", 0,
+         [&] {
+             const int shape = square(lib);
+             const int missing[1] = {40};
+             add_piece(lib, shape, missing, 1);
+             add_piece(lib, shape);
+             lib.call<qlk_int_fn>(QLK_BEGIN_BIND_IMPORT, 2);
+             lib.call<qlk_add_bind_stencil_fn>(QLK_ADD_BIND_STENCIL, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0);
+             lib.call<qlk_add_bind_stencil_fn>(QLK_ADD_BIND_STENCIL, 1, 0, 0, 10000, 0, 0.0, 0.0, 0, 0);
+             return lib.call<qlk_void_fn>(QLK_EXECUTE);
+         },
+         0, nullptr},
+        {"odd quality passes at level 0", 0,
+         [&] {
+             const int shape = square(lib);
+             lib.call<qlk_int_fn>(QLK_BEGIN_STENCIL_IMPORT, 1);
+             lib.call<qlk_begin_instance_fn>(QLK_BEGIN_INSTANCE_IMPORT, 1, 0.0f, 0.0f);
+             lib.call<qlk_begin_instance_shape_fn>(QLK_BEGIN_INSTANCE_SHAPE_IMPORT, 1, no_flags, no_flags, 0.0, 0, 0);
+             lib.call<qlk_add_construction_fn>(QLK_ADD_INSTANCE_SHAPE_GEOMETRIC_CONSTRUCTION, shape, 0, 0, 0.0, 0, 0,
+                                               0, 0, 0, 1.0, 1.0, 0.0, 0.0, 0);
+             return lib.call<qlk_void_fn>(QLK_EXECUTE);
+         },
+         0, nullptr},
         {"self-crossing outline at level 2", 2,
          [&] {
              add_piece(lib, add_outline(lib, {0, 0, 10000, 10000, 10000, 0, 0, 10000}));
