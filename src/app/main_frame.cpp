@@ -52,6 +52,11 @@ constexpr int kPaneUnit = 8;
 // Labels of panes 1 to 7.
 constexpr int kPaneLabels[] = {61218, 20166, 20167, 20168, 20169, 20170, 20171};
 
+QSize screen_size() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize();
+}
+
 QString res(int id) { return QString::fromStdString(platform::strings().get(id)); }
 
 // A menu text: "&" marks the mnemonic in both, "\t" starts the shortcut.
@@ -101,7 +106,7 @@ bool CMainFrame::OnCreate() {
     if (!OnCreateClient())
         return false;
 
-    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize();
+    const QSize screen = screen_size();
     m_app.m_bUseLastWndPos = appcore::check_screen_record(m_app.dialog_pos_path(), screen.width(), screen.height());
 
     CStartScreenWnd::ShowStartScreen(this);
@@ -351,6 +356,12 @@ QString CMainFrame::GetDocumentTitle() const {
 void CMainFrame::OnUpdateFrameTitle() {
     const QString title = res(2).section(QLatin1Char('\n'), 0, 0);
     setWindowTitle(title + QLatin1Char(' ') + GetDocumentTitle());
+}
+
+void CMainFrame::WriteScreenRecord() {
+    const QSize screen = screen_size();
+    (void)appcore::write_screen_record(m_app.dialog_pos_path(), screen.width(), screen.height(),
+                                       m_app.m_bUseLastWndPos);
 }
 
 bool CMainFrame::ReadWindowPlacement(WindowPlacement& placement) const {

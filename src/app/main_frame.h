@@ -40,6 +40,8 @@ public:
     void OnUpdateFrameTitle();
     static QString LoadResString(int id);
 
+    // Records the screen size the saved dialog positions were made for.
+    void WriteScreenRecord();
     bool ReadWindowPlacement(WindowPlacement& placement) const;
     // The saved placement and bar layout; nothing when no placement was saved.
     void RestoreWindowState();

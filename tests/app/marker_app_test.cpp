@@ -111,6 +111,19 @@ TEST_F(Program, ASecondCopyStartsButIsNotTheFirst) {
     ASSERT_TRUE(start({}));
     EXPECT_FALSE(theApp.m_bFirstInstance);
     EXPECT_TRUE(frame().isVisible());
+    EXPECT_TRUE(frame().windowTitle().endsWith(QStringLiteral(") Untitled")));
+
+    // A dialog-position file made for another screen is dropped at the next start.
+    frame().WriteScreenRecord();
+    ASSERT_TRUE(frame().close());
+    theApp.ExitInstance();
+    const fs::path positions = dir.path / "settings" / "VX_YQM_DIALOG_POS.ini";
+    platform::IniFile ini(positions);
+    ASSERT_TRUE(ini.has_key("WINDOWS_DEVICE_CAP", "DEVICEWIDTH"));
+    ini.write_int("WINDOWS_DEVICE_CAP", "DEVICEWIDTH", ini.get_int("WINDOWS_DEVICE_CAP", "DEVICEWIDTH", 0) + 1);
+    ASSERT_TRUE(ini.save());
+    ASSERT_TRUE(start({}));
+    EXPECT_FALSE(fs::exists(positions));
 }
 
 TEST_F(Program, NewClearsAndSaveAsThenOpenRoundTrips) {
