@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <numbers>
+#include <set>
 
 #include "engine/geometry/intersection.h"
 
@@ -196,6 +197,64 @@ int choose_kept(const outline_processor_t& p, const std::vector<std::vector<Buck
     return total;
 }
 
+// Open polylines: the kept vertices next to the ends move so that the
+// pieces near both ends come out alike.
+void balance_open_ends(const outline_processor_t& p, std::vector<int>& kept) {
+    std::set<std::pair<int, int>> chords;
+    for (const shortcut_t& s : p.shortcuts)
+        chords.insert({s.from, s.to});
+    auto chord = [&](int a, int b) { return a < b && (b == a + 1 || chords.count({a, b}) != 0); };
+    const int e = static_cast<int>(kept.size());
+    const int start = kept.front(), end = kept.back();
+    if (e >= 5) {
+        for (int b = kept[2] - 1; b > start; --b) {
+            if (chord(start, b) && chord(b, kept[2])) {
+                kept[1] = b;
+                break;
+            }
+        }
+        for (int b = kept[static_cast<size_t>(e - 3)] + 1; b < end; ++b) {
+            if (chord(kept[static_cast<size_t>(e - 3)], b) && chord(b, end)) {
+                kept[static_cast<size_t>(e - 2)] = b;
+                break;
+            }
+        }
+    } else if (e == 4) {
+        const int m = (start + end) / 2, q1 = (start + m) / 2, q3 = (end + m) / 2;
+        double best = 1e300;
+        int bx = -1, by = -1;
+        for (int y = std::max(q3 - 10, m - 1); y < std::min(q3 + 5, end - 1); ++y) {
+            if (!chord(y, end))
+                continue;
+            for (int x = std::max(q1 - 5, start + 1); x <= std::min(q1 + 10, m - 1); ++x) {
+                if (!chord(start, x) || !chord(x, y))
+                    continue;
+                const double h = std::abs(x - q1) + 1, g = std::abs(y - q3) + 1;
+                const double score = h / g * 0.25 + (h + g) * 0.75;
+                if (score < best) {
+                    best = score;
+                    bx = x;
+                    by = y;
+                }
+            }
+        }
+        if (bx >= 0) {
+            kept[1] = bx;
+            kept[2] = by;
+        }
+    } else if (e == 3) {
+        const int m = (start + end) / 2;
+        for (int k = 0; k < end - start; ++k) {
+            // m, m + 1, m - 1, m + 2, ...
+            const int v = k % 2 == 0 ? m - k / 2 : m + (k + 1) / 2;
+            if (v > start && v < end && chord(start, v) && chord(v, end)) {
+                kept[1] = v;
+                break;
+            }
+        }
+    }
+}
+
 void loop_clean_up(outline_processor_t& p) {
     loop_removal_options_t o;
     o.closed = p.closed;
@@ -279,6 +338,8 @@ int simplify_outline(outline_processor_t& p, const point_list_t& outline, int cl
     const int total = choose_kept(p, buckets, start, kept);
     if (total == 0)
         return 0;
+    if (!closed && kept.size() >= 3)
+        balance_open_ends(p, kept);
     if (kept.empty()) {
         if (n <= 10)
             return 0;

@@ -108,3 +108,17 @@ TEST(OutlineProcessor, RealAndRandomOutlinesStayWithinTolerance) {
     }
     EXPECT_GT(simplified, 20);
 }
+
+TEST(OutlineProcessor, OpenPolylineMiddleVertexIsCentred) {
+    Processor w;
+    // A gentle arc: the whole chord misses it by 50, half chords by about 12.
+    std::vector<point_t> arc;
+    for (int i = 0; i <= 10; ++i)
+        arc.push_back({i * 100, 50 - (i - 5) * (i - 5) * 2});
+    point_list_t l = make_list(arc);
+    w.p.pre_clean = 1;
+    w.p.accept_check = 1;
+    w.p.score_mode = 1;
+    ASSERT_EQ(simplify_outline(w.p, l, 0, 0, 30, 30), 1);
+    EXPECT_EQ(w.p.result.points, (std::vector<point_t>{arc[0], arc[5], arc[10]}));
+}
