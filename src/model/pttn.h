@@ -28,6 +28,20 @@ int FindPttn(const std::vector<CPttn*>& list, const CPttn* piece);
 using BufferOutlineBuilder = bool (*)(const CPttn& piece, const CRect& distances, int32_t sides,
                                       std::vector<CPoint>& out);
 void SetBufferOutlineBuilder(BufferOutlineBuilder builder);
+
+// Whether a placed outline counts as lying inside a contour (both in marker
+// coordinates); the nesting library registers its test with the marker's
+// overlap allowance. The default asks for the outline's bounds inside the
+// contour's, every vertex inside or on the contour and no edge crossing it.
+using ContourTest = bool (*)(const std::vector<CPoint>& outline, const std::vector<CPoint>& contour);
+void SetContourTest(ContourTest test);
+
+// Where and how placed pieces are tested against each other.
+struct OverlapArea {
+    CRect marker;                // (0, 0, length, width) of the marker or buffer marker
+    int32_t allowance = 21;      // geometry::overlap_allowance of the marker definition
+    bool nest_border = false;    // "ShowOverlapByNestBorder": contours hold buffer outlines
+};
 }  // namespace model
 
 // Per-size values of a piece. A style piece has one row per size of its style,
@@ -417,6 +431,18 @@ public:
     int HitTest(int32_t x, int32_t y) const;
     // 1 when the point lies strictly inside an active contour of row 0.
     int PtInContours(int32_t x, int32_t y) const;
+
+    // Overlap of a placed copy. With `bounds` it is true when the test outline's
+    // bounds go more than 21 units past the area's marker. Then against
+    // `single` or, without it, every other piece of the list whose rectangle
+    // meets this one's: the test outlines (buffer outlines with `buffers`;
+    // placed outlines for two block-buffered pieces of one group) overlap by
+    // more than the allowance, unless one lies in a contour of the other.
+    bool CheckOverlap(bool bounds, bool buffers, const std::vector<CPttn*>& list, const CPttn* single,
+                      const model::OverlapArea& area) const;
+    // This piece's outline (buffer outline with `nest_border`) lies inside an
+    // active contour of the other piece's row 0.
+    bool TouchesContours(const CPttn& other, bool nest_border) const;
 
     // The buffer outline overlaps, by more than `allowance` (see
     // geometry::overlap_allowance), that of `single` or, without one, of any

@@ -1,0 +1,76 @@
+#include <algorithm>
+
+#include "geometry/overlap_polygon.h"
+#include "geometry/polygon.h"
+#include "model/pttn.h"
+#include "model/pttn_transform.h"
+
+namespace {
+
+bool contains(const std::vector<CPoint>& outline, const std::vector<CPoint>& contour) {
+    if (outline.size() < 3 || contour.size() < 3)
+        return false;
+    const CRect box = model::PointsBoundRect(outline);
+    const CRect hole = model::PointsBoundRect(contour);
+    if (box.left < hole.left || box.top < hole.top || box.right > hole.right || box.bottom > hole.bottom)
+        return false;
+    for (const CPoint& p : outline) {
+        if (geometry::point_in_polygon(contour.data(), contour.size(), p) < 0)
+            return false;
+    }
+    return !geometry::outlines_cross_properly(outline, contour);
+}
+
+model::ContourTest g_contour_test = contains;
+
+bool rects_meet(const CRect& a, const CRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+namespace model {
+
+void SetContourTest(ContourTest test) {
+    g_contour_test = test ? test : contains;
+}
+
+}  // namespace model
+
+bool CPttn::TouchesContours(const CPttn& other, bool nest_border) const {
+    if (other.m_arContours.empty())
+        return false;
+    const std::vector<CPoint>& mine = nest_border ? m_ptsBuffer : m_ptsOutline;
+    for (const CPttnContour& contour : other.m_arContours[0]) {
+        if (contour.m_nState && g_contour_test(mine, contour.ToMarkerPolygon(other)))
+            return true;
+    }
+    return false;
+}
+
+bool CPttn::CheckOverlap(bool bounds, bool buffers, const std::vector<CPttn*>& list, const CPttn* single,
+                         const model::OverlapArea& area) const {
+    const CRect& own = buffers ? m_rcBuffer : m_rcOutline;
+    if (bounds && (own.left < area.marker.left - 21 || own.top < area.marker.top - 21 ||
+                   own.right > area.marker.right + 21 || own.bottom > area.marker.bottom + 21))
+        return true;
+    const auto overlaps = [&](const CPttn& other) {
+        const bool block_pair = m_bBlockBuffer && other.m_bBlockBuffer && m_nGroup != 0 && m_nGroup == other.m_nGroup;
+        const bool use_buffers = buffers && !block_pair;
+        COverlapPolygon mine, theirs;
+        mine.SetPoints(use_buffers ? m_ptsBuffer : m_ptsOutline);
+        theirs.SetPoints(use_buffers ? other.m_ptsBuffer : other.m_ptsOutline);
+        if (mine.GetCount() < 3 || theirs.GetCount() < 3 || !mine.Overlaps(theirs, area.allowance))
+            return false;
+        return !TouchesContours(other, area.nest_border) && !other.TouchesContours(*this, area.nest_border);
+    };
+    if (single)
+        return single != this && overlaps(*single);
+    for (const CPttn* other : list) {
+        if (!other || other == this)
+            continue;
+        if (rects_meet(own, buffers ? other->m_rcBuffer : other->m_rcOutline) && overlaps(*other))
+            return true;
+    }
+    return false;
+}
