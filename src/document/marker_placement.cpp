@@ -5,6 +5,7 @@
 #include "document/marker_io.h"
 #include "document/marker_set.h"
 #include "geometry/rounding.h"
+#include "model/pttn_transform.h"
 
 using namespace document;
 
@@ -217,6 +218,117 @@ void CMarkerSet::ReadPlacedCopies(CReadBuffer& in, int preview, CPttn& piece, CM
         if (in.failed())
             return;
         copy.Rebuild();
+        copy.UpdateOutlineRect();
+        copy.UpdateBufferRect();
+    }
+}
+
+void CMarkerSet::ReadOldPlacedCopies(CReadBuffer& in, CPttn& piece, CMarker& marker) {
+    const int v = m_version;
+    int32_t count = 0;
+    if (!in.ReadCount(count, 8 * kIntBytes))
+        return;
+    for (int32_t c = 0; c < count && !in.failed(); ++c) {
+        int32_t on_marker = 1;
+        if (v >= 121)
+            in.ReadInt(on_marker);
+        int32_t size_index = 0;
+        in.ReadInt(size_index);
+        const auto found = std::find_if(piece.m_rows.begin(), piece.m_rows.end(),
+                                        [&](const PttnRow& r) { return r.size_index == size_index; });
+        if (in.failed() || found == piece.m_rows.end()) {
+            in.Fail();
+            return;
+        }
+        const int source_row = static_cast<int>(found - piece.m_rows.begin());
+        piece.m_nCurRow = source_row;
+        std::unique_ptr<CPttn> owned = piece.CloneRows(source_row, true);
+        CPttn& copy = *owned;
+        copy.m_pStyle = piece.m_pStyle;
+        (on_marker ? marker.m_placed : marker.m_buffer).push_back(std::move(owned));
+        piece.m_arPlacedCopies.push_back(&copy);
+        PttnRow& row = copy.m_rows[0];
+
+        if (v >= 122)
+            in.ReadInt(copy.m_iQueue);
+        if (v >= 110) {
+            int32_t fold = 0;
+            in.ReadInt(fold);
+            if (fold != row.fold_mode) {
+                if (row.fold_mode != 0 && piece.m_pSourcePttn)
+                    copy.CopyGrainLine(0, *piece.m_pSourcePttn, source_row);
+                if (fold != 0)
+                    copy.Fold(0, fold);
+                row.fold_mode = fold;
+            }
+        }
+        int32_t points = 0;
+        if (!in.ReadCount(points, kPointBytes + (v < 114 ? kIntBytes : 0)))
+            return;
+        copy.m_ptsOutline.resize(static_cast<size_t>(points));
+        for (CPoint& p : copy.m_ptsOutline) {
+            in.ReadPoint(p);
+            if (v < 114)
+                in.Skip(kIntBytes);
+        }
+        in.ReadDouble(copy.m_offset_x);
+        in.ReadDouble(copy.m_offset_y);
+        if (v < 114)
+            in.Skip(kIntBytes);
+        double radians = 0.0;
+        in.ReadDouble(radians);
+        copy.m_dAngle = radians * 180.0 / geometry::kPi;
+        in.ReadInt(copy.m_bMirrored);
+        if (copy.m_bMirrored == 1) {
+            copy.MirrorRow(0, 0);
+            if (v < 110) {
+                const CRect r = model::PointsBoundRect(copy.m_ptsOutline);
+                copy.m_dAngle += 180.0;
+                copy.m_offset_x = r.left + r.right - copy.m_offset_x;
+                copy.m_offset_y = r.top + r.bottom - copy.m_offset_y;
+            }
+        }
+        // Two values of the copy that nothing reads any more.
+        in.Skip(2 * kIntBytes);
+        if (v <= 202)
+            in.Skip(2 * kIntBytes);
+        row.symmetric = 0;
+        row.cut_sym = 0;
+        row.cut_start = -1;
+        row.cut_end = -1;
+        row.cut_dir = 1;
+        if (v >= 101) {
+            in.ReadInt(copy.m_copy_flag);
+            if (v >= 325) {
+                in.ReadInt(row.symmetric);
+                if (v >= 341)
+                    in.ReadInt(row.cut_sym);
+                in.ReadInt(row.cut_start);
+                in.ReadInt(row.cut_end);
+            } else {
+                in.ReadInt(row.cut_start);
+            }
+            in.ReadInt(row.cut_dir);
+        }
+        if (v >= 113)
+            in.Skip(kIntBytes);
+        if (v <= 101) {
+            for (auto& e : copy.m_listOldAid)
+                e->m_line_kind = 3;
+            copy.FreeRowLists();
+        }
+        if (v >= 118) {
+            const CRect& d = row.buffer;
+            const bool has_buffer = (d.left != 0 || d.top != 0 || d.right != 0 || d.bottom != 0) && row.buffer_sides != 0;
+            if (has_buffer || row.rect_buffer)
+                read_points(in, copy.m_ptsBuffer);
+            else
+                copy.m_ptsBuffer = copy.m_ptsOutline;
+        } else {
+            copy.BuildBufferOutline();
+        }
+        if (in.failed())
+            return;
         copy.UpdateOutlineRect();
         copy.UpdateBufferRect();
     }

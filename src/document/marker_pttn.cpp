@@ -5,6 +5,7 @@
 #include "document/marker_io.h"
 #include "document/marker_set.h"
 #include "geometry/rounding.h"
+#include "model/pttn_transform.h"
 
 using namespace document;
 
@@ -552,6 +553,82 @@ bool read_pleat(CReadBuffer& in, CPttnPleat& p) {
     return true;
 }
 
+// The ring of a row's points (entry 0), without repeats of the point before
+// and without closing repeats of the first point.
+std::vector<CPoint> ring_of(const CPttnElement& row) {
+    std::vector<CPoint> ring;
+    for (const CGradedItem& p : row.m_listItems) {
+        const CPoint q(value_at(p.m_arX, 0, 0), value_at(p.m_arY, 0, 0));
+        if (ring.empty() || ring.back() != q)
+            ring.push_back(q);
+    }
+    while (ring.size() > 1 && ring.back() == ring.front())
+        ring.pop_back();
+    return ring;
+}
+
+CPttnElement old_aid_line(const std::vector<CPoint>& points) {
+    CPttnElement line(model::kElemGrainLine);
+    for (const CPoint& p : points)
+        line.m_listItems.push_back(line_point(p.x, p.y));
+    return line;
+}
+
+// Old files kept the inner border of a piece as an inner row beside its
+// outline; where the two part, the inner row becomes an auxiliary line.
+void convert_old_inner_rows(CPttn& piece) {
+    const size_t rows = std::min(piece.m_arOutline.size(), piece.m_listInnerRows.size());
+    if (piece.m_arAidLines.size() < rows)
+        piece.m_arAidLines.resize(rows);
+    for (size_t r = 0; r < rows; ++r) {
+        const std::vector<CPoint> outer = ring_of(piece.m_arOutline[r]);
+        const std::vector<CPoint> inner = ring_of(*piece.m_listInnerRows[r]);
+        if (inner.empty() || outer == inner)
+            continue;
+        const auto whole_inner = [&] {
+            std::vector<CPoint> line = inner;
+            line.push_back(inner.front());
+            piece.m_arAidLines[r].push_back(old_aid_line(line));
+        };
+        size_t a = 0, b = 0;
+        bool found = false;
+        for (a = 0; a < outer.size() && !found; ++a) {
+            const auto it = std::find(inner.begin(), inner.end(), outer[a]);
+            if (it != inner.end()) {
+                b = static_cast<size_t>(it - inner.begin());
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            whole_inner();
+            continue;
+        }
+        const size_t no = outer.size(), ni = inner.size();
+        size_t back = 0, ahead = 0;
+        while (back + 1 < ni && outer[(a + no - (back + 1) % no) % no] == inner[(b + ni - back - 1) % ni])
+            ++back;
+        while (back + ahead + 1 < ni && outer[(a + ahead + 1) % no] == inner[(b + ahead + 1) % ni])
+            ++ahead;
+        const size_t run = back + ahead + 1;
+        if (run >= ni)
+            continue;
+        if (run == 1) {
+            whole_inner();
+            continue;
+        }
+        const size_t start = (b + ni - back) % ni;  // first point of the common run
+        const size_t end = (b + ahead) % ni;        // its last point
+        std::vector<CPoint> line;
+        for (size_t i = end;; i = (i + 1) % ni) {
+            line.push_back(inner[i]);
+            if (i == start)
+                break;
+        }
+        piece.m_arAidLines[r].push_back(old_aid_line(line));
+    }
+}
+
 void write_element_lists(CWriteBuffer& out, const CPttn& piece) {
     write_elements(out, piece);
     write_outline_rows(out, piece);
@@ -616,6 +693,12 @@ void read_element_lists(CReadBuffer& in, CPttn& piece, int v, const BodyReadStat
         read_per_row(in, piece.m_arPleats, kIntBytes, [&](CPttnPleat& p) { return read_pleat(in, p); });
     else
         empty_per_row(piece.m_arPleats, rows);
+    if (in.failed())
+        return;
+    if (v <= 101)
+        piece.FreeRowLists();
+    if (v <= 122)
+        convert_old_inner_rows(piece);
 }
 
 // Grain line of the companion: entries per point C, point count K, then
@@ -678,6 +761,11 @@ bool same_rows(const std::vector<CPttnElement>& a, const std::vector<CPttnElemen
                 return false;
     }
     return true;
+}
+
+void copy_grain_line(const CPttn& piece, CPttn& companion) {
+    if (piece.m_pGrainLine)
+        companion.AddElement(std::make_unique<CPttnElement>(piece.m_pGrainLine->Clone(-1)));
 }
 
 }  // namespace
@@ -931,25 +1019,64 @@ void CMarkerSet::ReadPttn(CReadBuffer& in, CPttn& piece, CMarker* marker, int ol
     if (in.failed())
         return;
 
-    // Files before 201 keep their companions (and the old placed copies) in
-    // layouts of the old bodies; from 201 a flag says whether it is stored.
-    (void)marker;
-    (void)old_copies;
-    int32_t stored = 0;
-    if (v >= 201)
-        in.ReadInt(stored);
-    if (stored == 1) {
-        auto companion = std::make_unique<CPttn>();
-        read_outline_rows(in, *companion, v);
-        if (v >= 203)
-            read_grain_line(in, *companion);
-        else if (piece.m_pGrainLine)
-            companion->AddElement(std::make_unique<CPttnElement>(*piece.m_pGrainLine));
+    // The companion: from 2.01 a flag says whether it is stored; between
+    // 1.09 and 2.00 it always is, and older files rebuild it from the piece.
+    // Files of one marker before 2.01 also keep the piece's placed copies here.
+    auto companion = std::make_unique<CPttn>();
+    bool stored = false;
+    if (v >= 201) {
+        int32_t flag = 0;
+        in.ReadInt(flag);
+        stored = flag == 1;
+    } else {
+        if (v < 110 && old_copies && marker)
+            ReadOldPlacedCopies(in, piece, *marker);
+        stored = v >= 109;
+    }
+    if (stored) {
+        if (v == 109) {
+            read_elements(in, *companion, v, state);
+            read_outline_rows(in, *companion, v);
+            if (v <= 122)
+                read_old_inner_rows(in, *companion, v);
+            read_texts(in, *companion, v);
+            if (v >= 102)
+                read_per_row(in, companion->m_arAidLines, 2 * kIntBytes,
+                             [&](CPttnElement& e) { return read_aid_line(in, e, v); });
+            if (companion->m_pGrainLine)
+                companion->RemoveElement(companion->m_pGrainLine);
+            copy_grain_line(piece, *companion);
+        } else {
+            read_outline_rows(in, *companion, v);
+            if (v <= 122)
+                read_old_inner_rows(in, *companion, v);
+            if (v >= 203)
+                read_grain_line(in, *companion);
+            else
+                copy_grain_line(piece, *companion);
+        }
         piece.m_pSourcePttn = std::move(companion);
     } else {
-        piece.m_pSourcePttn = std::make_unique<CPttn>();
         piece.RebuildRowElements(-1, 1);
     }
     piece.m_pSourcePttn->m_pStyle = piece.m_pStyle;
     piece.m_pSourcePttn->SetRowCount(rows);
+    if (v == 109 && (piece.m_dZoomX != 0.0 || piece.m_dZoomY != 0.0)) {
+        // The stored companion is at natural size; the piece carries its compensation.
+        CPttn& c = *piece.m_pSourcePttn;
+        for (auto* lines : {&c.m_arOutline, &c.m_arNetLine})
+            for (size_t r = 0; r < lines->size(); ++r) {
+                const double angle = piece.GetGrainAngle(static_cast<int>(r));
+                for (CGradedItem& p : (*lines)[r].m_listItems)
+                    for (int s = 0; s < p.SizeCount(); ++s) {
+                        const CPoint q = model::ApplyShrinkageToPoint(p.m_arX[s], CGradedItem::At(p.m_arY, s), angle,
+                                                                      0.0, 0.0, piece.m_dZoomX, piece.m_dZoomY);
+                        p.m_arX[s] = q.x;
+                        if (s < static_cast<int>(p.m_arY.size()))
+                            p.m_arY[s] = q.y;
+                    }
+            }
+    }
+    if (v >= 110 && v <= 200 && old_copies && marker)
+        ReadOldPlacedCopies(in, piece, *marker);
 }

@@ -81,6 +81,9 @@ public:
     void WritePlacedCopies(CWriteBuffer& out, const CPttn& piece, int on_marker, const BodyWriteMode& mode) const;
     void ReadPlacedCopies(CReadBuffer& in, int preview, CPttn& piece, CMarker& marker, int on_marker);
 
+    // The placed copies that files before 2.01 keep inside each piece record.
+    void ReadOldPlacedCopies(CReadBuffer& in, CPttn& piece, CMarker& marker);
+
     // The record of one style piece.
     void WritePttn(CWriteBuffer& out, CPttn& piece, const BodyWriteMode& mode);
     void ReadPttn(CReadBuffer& in, CPttn& piece, CMarker* marker, int old_copies, const BodyReadState& state);

@@ -38,6 +38,10 @@ public:
         m_bytes += s;
         return *this;
     }
+    ByteWriter& raw(const std::string& bytes) {
+        m_bytes += bytes;
+        return *this;
+    }
     const std::string& bytes() const { return m_bytes; }
 
 private:
@@ -244,10 +248,18 @@ struct PieceRow {
     int32_t placed = 3;
     int32_t remaining = 4;
     int32_t buffer = 25;  // one value before 127
+    // Sub-records as stored, when not empty: the element list, the outline
+    // rows, the inner rows (1.02 to 1.22) and the old placed copies.
+    std::string elements;
+    std::string outline;
+    std::string inner;
+    std::string old_copies;
 };
 
-// A piece record of one size row, no elements, as version v stored it,
-// followed by the sentinel 12345.
+void tail_lists(ByteWriter& w, int v, const PieceRow& row);
+
+// A piece record of one size row as version v stored it, followed by the
+// sentinel 12345.
 std::string piece_record(int v, const PieceRow& row) {
     ByteWriter w;
     if (v >= 327)
@@ -310,11 +322,21 @@ std::string piece_record(int v, const PieceRow& row) {
         w.i32(1).i32(0);
     if (v >= 119)
         w.i32(5);
-    w.i32(0).i32(0);  // elements, outline rows
+    std::string bytes = w.bytes();
+    bytes += row.elements.empty() ? std::string(4, '\0') : row.elements;
+    bytes += row.outline.empty() ? std::string(4, '\0') : row.outline;
+    ByteWriter rest;
     if (v >= 300)
-        w.i32(0);     // net-line rows
+        rest.i32(0);  // net-line rows
+    bytes += rest.bytes();
     if (v >= 102 && v <= 122)
-        w.i32(0);     // inner rows
+        bytes += row.inner.empty() ? std::string(4, '\0') : row.inner;
+    ByteWriter tail;
+    tail_lists(tail, v, row);
+    return bytes + tail.bytes();
+}
+
+void tail_lists(ByteWriter& w, int v, const PieceRow& row) {
     if (v >= 300)
         w.i32(0).i32(0).i32(0).i32(0);
     if (v >= 339)
@@ -332,8 +354,15 @@ std::string piece_record(int v, const PieceRow& row) {
         w.i32(0);
     if (v >= 201)
         w.i32(0);     // companion rebuilt from the piece
+    else if (v == 109)
+        w.i32(0).i32(0).i32(0).i32(0).i32(0);  // companion: elements, outline, inner rows, texts, lines
+    else if (v >= 110 && v <= 122)
+        w.i32(0).i32(0);  // companion: outline rows, inner rows
+    else if (v >= 110)
+        w.i32(0);         // companion: outline rows
+    if (!row.old_copies.empty())
+        w.raw(row.old_copies);
     w.i32(12345);
-    return w.bytes();
 }
 
 }  // namespace
@@ -551,4 +580,127 @@ TEST(MarkerVersions, NotchOutlineSidesAreWorkedOutForOldFiles) {
         doc.UpdateOutlineSideFlags();
         EXPECT_EQ(notch->m_arOnOutline, std::vector<int32_t>(3, r.flag));
     }
+}
+
+namespace {
+
+// Reads one piece record into a fresh style piece of a one-marker file.
+struct OldPiece {
+    CMarker marker;
+    CStyle* style = nullptr;
+    CPttn* piece = nullptr;
+    bool failed = true;
+    int32_t sentinel = 0;
+
+    OldPiece(int v, PieceRow row) {
+        if (row.old_copies.empty())
+            row.old_copies = std::string(4, '\0');  // no copies
+        style = marker.m_styles.emplace_back(std::make_unique<CStyle>()).get();
+        style->SetSizeCount(1);
+        piece = style->AddPttn(std::make_unique<CPttn>());
+        CMarkerSet set;
+        set.m_version = v;
+        CReadBuffer in(piece_record(v, row));
+        set.ReadPttn(in, *piece, &marker, 1, BodyReadState{});
+        in.ReadInt(sentinel);
+        failed = in.failed();
+    }
+};
+
+}  // namespace
+
+TEST(MarkerVersions, ElementsOfVersion101) {
+    // Grain line, two notches and an old auxiliary line of kind 8; before
+    // 1.24 internal elements carry their number after each size entry.
+    ByteWriter e;
+    e.i32(4);
+    e.i32(1).i32(2).i32(1).i32('a').i32(0).i32(0).i32(0).i32(0).i32(1).i32('a').i32(100).i32(0).i32(0).i32(0);
+    for (int n = 1; n <= 2; ++n)
+        e.i32(13).i32(1).i32(1).i32('n' | (5 << 18)).i32(10 * n).i32(0).i32(n).i32(0).i32(0);
+    e.i32(8).i32(2).i32(1).i32(0).i32(0).i32(10).i32(0).i32(0).i32(1).i32(0).i32(50).i32(10).i32(0).i32(0);
+    ByteWriter outline;
+    outline.i32(1).i32(4).i32('a').i32(0).i32(0).i32('a').i32(100).i32(0).i32('a').i32(100).i32(100).i32('a').i32(0).i32(100);
+    PieceRow row;
+    row.elements = e.bytes();
+    row.outline = outline.bytes();
+    OldPiece read(101, row);
+    ASSERT_FALSE(read.failed);
+    EXPECT_EQ(read.sentinel, 12345);
+    const CPttn& piece = *read.piece;
+    ASSERT_NE(piece.m_pGrainLine, nullptr);
+    EXPECT_EQ(piece.m_pGrainLine->m_listItems.size(), 2u);
+    ASSERT_EQ(piece.m_listInternal.size(), 2u);
+    EXPECT_EQ(piece.m_listInternal[1]->m_nType, model::kElemNotch);
+    EXPECT_EQ(piece.m_listInternal[1]->m_arNo[0], 2);
+    EXPECT_EQ(piece.m_listInternal[1]->m_arValue[0], 5);  // bits 18 to 23 of the code
+    EXPECT_EQ(piece.m_listElements.size(), 3u);
+    ASSERT_EQ(piece.m_arAidLines.size(), 1u);
+    ASSERT_EQ(piece.m_arAidLines[0].size(), 1u);
+    const CPttnElement& line = piece.m_arAidLines[0][0];
+    EXPECT_EQ(line.m_nType, model::kElemAidLine);
+    EXPECT_EQ(CGradedItem::At(line.m_arRowAttrs[2], 0), 2);
+}
+
+TEST(MarkerVersions, InnerRowsOfOldFilesBecomeAuxiliaryLinesWhereTheyPart) {
+    ByteWriter outline;
+    outline.i32(1).i32(4).i32('a').i32(0).i32(0).i32('a').i32(100).i32(0).i32('a').i32(100).i32(100).i32('a').i32(0).i32(100);
+    struct Row {
+        const char* name;
+        std::vector<CPoint> inner;
+        std::vector<CPoint> line;
+    };
+    const Row rows[] = {
+        {"same ring", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {}},
+        {"shares the top edge", {{0, 0}, {100, 0}, {100, 50}, {0, 50}}, {{100, 0}, {100, 50}, {0, 50}, {0, 0}}},
+        {"shares nothing", {{10, 10}, {90, 10}, {50, 90}}, {{10, 10}, {90, 10}, {50, 90}, {10, 10}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ByteWriter inner;
+        inner.i32(1).i32(static_cast<int32_t>(r.inner.size()));
+        for (const CPoint& p : r.inner)
+            inner.i32(0).i32(p.x).i32(p.y);
+        PieceRow row;
+        row.outline = outline.bytes();
+        row.inner = inner.bytes();
+        OldPiece read(120, row);
+        ASSERT_FALSE(read.failed);
+        EXPECT_EQ(read.sentinel, 12345);
+        ASSERT_EQ(read.piece->m_arAidLines.size(), 1u);
+        std::vector<CPoint> got;
+        for (const CPttnElement& line : read.piece->m_arAidLines[0])
+            for (const CGradedItem& p : line.m_listItems)
+                got.emplace_back(p.m_arX[0], p.m_arY[0]);
+        EXPECT_EQ(got, r.line);
+    }
+}
+
+TEST(MarkerVersions, PlacedCopiesInsideOldPieceRecords) {
+    // Version 1.20: on the marker, size 0, fold 0, a three-point outline,
+    // offsets, a quarter turn in radians, unmirrored, the cutting start and
+    // direction, then the buffer outline (the row has a buffer of 25).
+    ByteWriter copies;
+    copies.i32(1).i32(0).i32(0);
+    copies.i32(3).i32(0).i32(0).i32(100).i32(0).i32(0).i32(100);
+    copies.f64(500.0).f64(700.0).f64(std::acos(-1.0) / 2).i32(0);
+    copies.i32(0).i32(0).i32(0).i32(0);  // two values of the copy, two reserved
+    copies.i32(6).i32(2).i32(0);         // copy value, cut start, direction
+    copies.i32(0);
+    copies.i32(4).i32(-25).i32(-25).i32(125).i32(-25).i32(125).i32(125).i32(-25).i32(125);
+    PieceRow row;
+    row.old_copies = copies.bytes();
+    OldPiece read(120, row);
+    ASSERT_FALSE(read.failed);
+    EXPECT_EQ(read.sentinel, 12345);
+    ASSERT_EQ(read.marker.m_placed.size(), 1u);
+    const CPttn& copy = *read.marker.m_placed[0];
+    EXPECT_EQ(copy.m_pStylePttn, read.piece);
+    EXPECT_EQ(read.piece->m_arPlacedCopies.size(), 1u);
+    EXPECT_NEAR(copy.m_dAngle, 90.0, 1e-9);
+    EXPECT_EQ(copy.m_offset_x, 500.0);
+    EXPECT_EQ(copy.m_ptsOutline, (std::vector<CPoint>{{0, 0}, {100, 0}, {0, 100}}));
+    EXPECT_EQ(copy.m_ptsBuffer.size(), 4u);
+    EXPECT_EQ(copy.m_rows[0].cut_start, 2);
+    EXPECT_EQ(copy.m_rows[0].cut_dir, 0);
+    EXPECT_EQ(copy.m_rows[0].cut_end, -1);
 }
