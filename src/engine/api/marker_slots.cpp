@@ -92,14 +92,32 @@ int begin_marker() {
     });
 }
 
-// The closing text of the timing event: "<word> (<status>)".
+// The closing notes of the timing events: "<word> (<number>)".
+std::string event_note(std::string word, int number) {
+    word += " (";
+    append_int(word, number);
+    word += ')';
+    return word;
+}
+
 int close_import(const char* word, int status) {
-    std::string text = word;
-    text += " (";
-    append_int(text, status);
-    text += ')';
-    library_event_end(lib_event_import, text);
+    library_event_end(lib_event_import, event_note(word, status));
     return status;
+}
+
+// The problem set-up: 1 built, 2 when the buffer levels were just scaled
+// (set up again), 0 failed. The timing event closes with "<answer> (<stage>)",
+// the stage 1 when the set-up failed and 2 after it.
+int execute_marker(engine_t& e, marker_t& m) {
+    library_event_begin(lib_event_execute);
+    const bool built = e.search->build_problem(m);
+    int answer = built ? 1 : 0;
+    if (problem_size_t size; built && e.search->problem_size(size) && adjust_buffer_levels(m, size))
+        answer = 2;
+    std::string number;
+    append_int(number, answer);
+    library_event_end(lib_event_execute, event_note(number, built ? 2 : 1));
+    return answer;
 }
 
 int execute() {
@@ -118,18 +136,17 @@ int execute() {
         }
         word = "before execute";
         library_event_begin(lib_event_before_execute);
-        const int prepared = before_execute(m, e.import->scanner);
-        library_event_end(lib_event_before_execute);
+        const char* failed_step = "";
+        const int prepared = before_execute(m, e.import->scanner, &failed_step);
+        library_event_end(lib_event_before_execute, prepared ? failed_step : "");
         if (prepared)
             return marker_fail(m, prepared);
         word = "execute";
-        library_event_begin(lib_event_execute);
-        bool built = e.search->build_problem(m);
+        int answer = execute_marker(e, m);
         // Scaled buffer levels change the outlines: the set-up runs once more.
-        if (problem_size_t size; built && e.search->problem_size(size) && adjust_buffer_levels(m, size))
-            built = e.search->build_problem(m);
-        library_event_end(lib_event_execute);
-        if (!built)
+        if (answer == 2)
+            answer = execute_marker(e, m);
+        if (answer != 1)
             return marker_fail(m, QLK_REFUSED);
         word = "marker";
         if (const int rows = build_result_rows(m, e.run_context))

@@ -217,18 +217,23 @@ int build_layer_matrix(marker_t& m) {
     return 0;
 }
 
-int before_execute(marker_t& m, outline_scanner_t& scanner) {
+int before_execute(marker_t& m, outline_scanner_t& scanner, const char** failed_step) {
+    const auto fail = [failed_step](const char* step, int status) {
+        if (failed_step)
+            *failed_step = step;
+        return status;
+    };
     trim_containers(m);
     if (m.validation_level >= 1) {
         if (const int code = validate_marker(m)) {
             m.error_code = code;
-            return 3;
+            return fail("valid", 3);
         }
     }
     if (m.validation_level == 2) {
         if (const int code = geometric_container_check_shapes(m.geometric)) {
             m.error_code = code;
-            return 3;
+            return fail("valid", 3);
         }
     }
     if (m.group_import_mode == 1) {
@@ -236,9 +241,9 @@ int before_execute(marker_t& m, outline_scanner_t& scanner) {
         m.group_import_mode = 2;
     }
     if (const int status = build_layer_matrix(m))
-        return status;
+        return fail("layers", status);
     if (const int status = bind_expand(m, scanner))
-        return status;
+        return fail("bind", status);
     apply_rotation_option(m);
     return 0;
 }

@@ -17,8 +17,9 @@ int check_references(const marker_t& m);
 // Trims the containers, validates at the marker's level (the error code is
 // kept in the marker), merges single value groups, builds the layer matrix,
 // expands the binds into bind stencils and applies the rotation option.
-// 0 or a status.
-int before_execute(marker_t& m, outline_scanner_t& scanner);
+// 0 or a status; a failure names its step in `failed_step` ("valid",
+// "layers" or "bind"), the note that closes the timing event.
+int before_execute(marker_t& m, outline_scanner_t& scanner, const char** failed_step = nullptr);
 // Layer numbers of the instance shapes and the (L+1) x (L+1) relation texts.
 int build_layer_matrix(marker_t& m);
 // The relation text of a cell from the keys of its row and column layers

@@ -5,6 +5,7 @@
 
 #include "engine/support/api_call_log.h"
 #include "engine/support/temp_home.h"
+#include "engine/support/timing_log.h"
 #include "linked_engine.h"
 
 namespace {
@@ -56,4 +57,35 @@ TEST_F(DebugFiles, DumpAtExecuteAndTheCallLog) {
     EXPECT_EQ(archives, 1u);
     EXPECT_EQ(files_in(debug_info_dir()).size(), before + 1);
     call<qlk_void_fn>(QLK_DEINIT);
+}
+
+TEST_F(DebugFiles, ExecuteClosesItsTimingEventsWithTheirNotes) {
+    qlk::set_time_source(qlk_test::fixed_time);
+    ASSERT_EQ(call<qlk_int_fn>(QLK_SET_ENGINE_OPTION, 1), 0);
+    ASSERT_EQ(call<qlk_void_fn>(QLK_INIT), 0);
+    ASSERT_EQ(call<qlk_void_fn>(QLK_BEGIN_MARKER), 0);
+    ASSERT_EQ(call<qlk_void_fn>(QLK_EXECUTE), 3);  // no shape: validation fails
+    ASSERT_EQ(call<qlk_void_fn>(QLK_BEGIN_MARKER), 0);
+    const int square[] = {0, 0, 0, 10000, 10000, 10000, 10000, 0};
+    const int flags[3] = {0, 0, 0};
+    int id = -1;
+    ASSERT_EQ(call<qlk_add_shape_int_fn>(QLK_ADD_GEOMETRIC_SHAPE_INT, square, 4, 0, &id), 0);
+    ASSERT_EQ(call<qlk_int_fn>(QLK_BEGIN_STENCIL_IMPORT, 1), 0);
+    ASSERT_EQ(call<qlk_begin_instance_fn>(QLK_BEGIN_INSTANCE_IMPORT, 1, 0.0f, 0.0f), 0);
+    ASSERT_EQ(call<qlk_begin_instance_shape_fn>(QLK_BEGIN_INSTANCE_SHAPE_IMPORT, 1, flags, flags, 0.0, 0, 0), 0);
+    ASSERT_EQ(call<qlk_add_construction_fn>(QLK_ADD_INSTANCE_SHAPE_GEOMETRIC_CONSTRUCTION, id, 0, 0, 0.0, 0, 0, 0, 0,
+                                            0, 1.0, 1.0, 0.0, 0.0, -1),
+              0);
+    ASSERT_EQ(call<qlk_void_fn>(QLK_EXECUTE), 0);
+    const qlk::timing_log_t* log = qlk::library_timing_log();
+    ASSERT_NE(log, nullptr);
+    const std::string text = qlk_test::read_bytes(log->file_path);
+    call<qlk_void_fn>(QLK_DEINIT);
+    call<qlk_int_fn>(QLK_SET_ENGINE_OPTION, 0);
+    // The refused execute: validation closes "before execute" with "valid"
+    // and "import" with the failing stage and its status.
+    EXPECT_NE(text.find("|\t| @ valid\n|\t+- before execute finished at:"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n| @ before execute (3)\n+- import finished at:"), std::string::npos) << text;
+    // The executed marker: the set-up closes "execute" with its answer and stage.
+    EXPECT_NE(text.find("|\t| @ 1 (2)\n|\t+- execute finished at:"), std::string::npos) << text;
 }
