@@ -236,6 +236,21 @@ TEST_F(Program, ADroppedFileIsOpened) {
     EXPECT_EQ(theApp.FilePath.MarkerFilePath, marker.string());
 }
 
+TEST_F(Program, ARecentFileThatIsGoneLeavesTheList) {
+    ASSERT_TRUE(start({marker.string()}));
+    const fs::path other = dir.path / "b.mkr";
+    fs::copy_file(marker, other);
+    frame().OnOpenRecentFile(0);  // the open one again
+    ASSERT_TRUE(frame().OpenDroppedUrls({QUrl::fromLocalFile(QString::fromStdString(other.string()))}));
+    EXPECT_EQ(theApp.recent_files(), (std::vector<std::string>{other.string(), marker.string()}));
+
+    fs::remove(marker);
+    frame().OnOpenRecentFile(1);
+    EXPECT_EQ(prompt.message_ids(), std::vector<int>{20095});
+    EXPECT_EQ(theApp.recent_files(), std::vector<std::string>{other.string()});
+    EXPECT_EQ(doc().m_set.Count(), 0);
+}
+
 TEST_F(Program, AutosaveTickWritesTheBackupCopy) {
     ASSERT_TRUE(start({marker.string()}));
     doc().m_modified = true;
