@@ -18,6 +18,22 @@ const char* const library_event_names[lib_event_count] = {
     "attach", "global initializations", "detach", "global de-initializations",
     "stop nesting process", "import", "before execute", "execute", "nest"};
 
+const char* const run_event_names[run_event_count] = {
+    "nesting algorithm - draft complete engine",
+    "nesting algorithm - draft engine",
+    "nesting algorithm - complete engine",
+    "nesting algorithm - engine",
+    "nesting sbs - yes",
+    "nesting sbs - no",
+    "nesting length limit - yes",
+    "nesting length limit - no",
+    nullptr,  // the thread event, named from the run's counts
+    "nesting procedure",
+    "nesting preprocess",
+    "update best callback",
+    "thread end callback",
+    "floating parts algorithm"};
+
 std::mutex g_library_lock;
 std::unique_ptr<timing_log_t> g_library_log;
 std::atomic<bool> g_library_switch{false};
@@ -148,6 +164,21 @@ void timing_log_destroy(timing_log_t& log) {
     log.path_ok = false;
     log.depth = 0;
     log.file_path.clear();
+}
+
+void run_timing_log_setup(timing_log_t& log, std::string_view marker_name, int workers, int groups) {
+    timing_log_setup(log, run_event_count, marker_name.empty() ? "qlk_nesting" : marker_name);
+    for (int e = 0; e < run_event_count; ++e)
+        if (run_event_names[e])
+            timing_event_name(log, e, run_event_names[e]);
+    std::string thread = "nesting thread (";
+    append_int(thread, workers);
+    thread += " = ";
+    append_int(thread, groups);
+    thread += " x ";
+    append_int(thread, groups != 0 ? workers / groups : 0);
+    thread += ')';
+    timing_event_name(log, run_event_thread, thread.substr(0, 63));
 }
 
 void set_library_timing_switch(bool on) { g_library_switch.store(on); }

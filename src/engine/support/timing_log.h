@@ -56,6 +56,30 @@ enum library_event : int {
     lib_event_count
 };
 
+// The per-run log's events, for runs started with the run option on.
+enum run_event : int {
+    run_event_draft_complete_engine,
+    run_event_draft_engine,
+    run_event_complete_engine,
+    run_event_engine,
+    run_event_sbs_yes,
+    run_event_sbs_no,
+    run_event_length_limit_yes,
+    run_event_length_limit_no,
+    run_event_thread,
+    run_event_procedure,
+    run_event_preprocess,
+    run_event_update_best,
+    run_event_thread_end,
+    run_event_floating_parts,
+    run_event_count
+};
+
+// Sets up the log of one run, named after the marker ("qlk_nesting" for a
+// marker without a name); the thread event reads
+// "nesting thread (<workers> = <groups> x <workers / groups>)".
+void run_timing_log_setup(timing_log_t& log, std::string_view marker_name, int workers, int groups);
+
 // The value of set_engine_option: the library log is written while it is on.
 void set_library_timing_switch(bool on);
 bool library_timing_switch();

@@ -143,3 +143,28 @@ TEST_F(TimingLog, WorkersWritingAtOnceKeepWholeLinesAndDepth) {
 }
 
 }  // namespace
+
+TEST_F(TimingLog, RunLogNamesItsEventsAndFallsBackToTheDefaultStem) {
+    struct Row {
+        const char* marker;
+        int workers, groups;
+        const char* stem;
+        const char* thread;
+    };
+    for (const Row& r : {Row{"", 8, 2, "qlk_nesting", "nesting thread (8 = 2 x 4)"},
+                         Row{"jacket", 6, 1, "jacket", "nesting thread (6 = 1 x 6)"}}) {
+        SCOPED_TRACE(r.stem);
+        qlk::timing_log_t log;
+        qlk::run_timing_log_setup(log, r.marker, r.workers, r.groups);
+        ASSERT_TRUE(log.active);
+        EXPECT_EQ(log.file_path.filename().string(),
+                  qlk::get_program_file_name() + "__2024_05_17__12.30.45.123__" + r.stem + ".log");
+        ASSERT_EQ(log.events.size(), 14u);
+        EXPECT_EQ(log.events[qlk::run_event_thread].name, r.thread);
+        EXPECT_EQ(log.events[0].name, "nesting algorithm - draft complete engine");
+        EXPECT_EQ(log.events[qlk::run_event_length_limit_no].name, "nesting length limit - no");
+        EXPECT_EQ(log.events[qlk::run_event_update_best].name, "update best callback");
+        EXPECT_EQ(log.events[13].name, "floating parts algorithm");
+        qlk::timing_log_destroy(log);
+    }
+}
