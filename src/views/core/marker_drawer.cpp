@@ -34,11 +34,11 @@ bool contains(const std::vector<int32_t>& list, int32_t v) { return std::find(li
 
 }  // namespace
 
-MarkerDrawer::MarkerDrawer(const CMarkerAppSettings& settings, CMarkerDoc& doc, PttnDrawer& pieces)
-    : m_settings(settings), m_doc(doc), m_pieces(pieces) {}
+MarkerDrawer::MarkerDrawer(const CMarkerAppSettings& settings, PttnDrawer& pieces)
+    : m_settings(settings), m_pieces(pieces) {}
 
 void MarkerDrawer::OnDraw(DrawOutput& out, const CRect& update) {
-    if (m_doc.m_iActiveMarker < 0 || update.IsRectEmpty())
+    if (!m_doc || m_doc->m_iActiveMarker < 0 || update.IsRectEmpty())
         return;
     const Pen frame_pen = out.pen();
     DrawMarginsAndFrame(out, false);
@@ -54,12 +54,14 @@ void MarkerDrawer::OnDraw(DrawOutput& out, const CRect& update) {
 }
 
 void MarkerDrawer::DrawMarginsAndFrame(DrawOutput& out, bool bExport) {
-    const CMarkerDef& d = m_doc.m_def;
+    if (!m_doc)
+        return;
+    const CMarkerDef& d = m_doc->m_def;
     const CRect marker(0, 0, d.m_length, d.m_width);
     if (out.is_printing()) {
         if (!m_settings.Preferences.DrawMarkerFrame)
             return;
-        const int32_t used = m_doc.m_figures.used_length;
+        const int32_t used = m_doc->m_figures.used_length;
         for (const CRect& r : {CRect(0, 0, used + d.m_margin_right, d.m_width),
                                CRect(d.m_margin_left, d.m_margin_top, used, d.m_width - d.m_margin_bottom)}) {
             const CPoint corners[4] = {r.TopLeft(), {r.right, r.top}, r.BottomRight(), {r.left, r.bottom}};
@@ -91,17 +93,19 @@ void MarkerDrawer::DrawMarginsAndFrame(DrawOutput& out, bool bExport) {
 
 void MarkerDrawer::DrawPieces(DrawOutput& out, const CRect& update) {
     m_drawn = 0;
+    if (!m_doc)
+        return;
     const ViewMapping* map = out.mapping();
     if (!map)
         return;
-    const CMarkerDef& d = m_doc.m_def;
+    const CMarkerDef& d = m_doc->m_def;
     CRect inside(d.m_margin_left, d.m_margin_top, d.m_length - d.m_margin_right, d.m_width - d.m_margin_bottom);
     map->MarkerToScreenRect(inside);
     inside.left += 1;
     inside.top += 1;
     if (!inside.IsRectEmpty())
         out.fill_pixel_rect(inside, SchemeColor(m_settings, 0));
-    CMarker::PttnList* placed = m_doc.PlacedPttns();
+    CMarker::PttnList* placed = m_doc->PlacedPttns();
     if (!placed)
         return;
     for (const auto& piece : *placed) {
@@ -129,7 +133,9 @@ size_t MarkerDrawer::GetStripeSegmentV(std::vector<CPoint>& out, const CRect& r,
 }
 
 size_t MarkerDrawer::stripe_segment(std::vector<CPoint>& out, const CRect& r, int d, bool horizontal) const {
-    const MarkerFigures& f = m_doc.m_figures;
+    if (!m_doc)
+        return 0;
+    const MarkerFigures& f = m_doc->m_figures;
     const double angle_v = f.stripe_angle_x;  // the family repeated along x: the vertical lines
     const double angle_h = f.stripe_angle_y;
     const double x0 = std::cos(angle_h * kDegree) * f.stripe_x;
@@ -189,8 +195,10 @@ void MarkerDrawer::stripe_family(DrawOutput& out, const CRect& r, bool horizonta
 }
 
 void MarkerDrawer::DrawStripeLines(DrawOutput& out) {
-    const MarkerFigures& f = m_doc.m_figures;
-    CRect r(0, 0, m_doc.m_def.m_length, m_doc.m_def.m_width);
+    if (!m_doc)
+        return;
+    const MarkerFigures& f = m_doc->m_figures;
+    CRect r(0, 0, m_doc->m_def.m_length, m_doc->m_def.m_width);
     if (out.is_printing())
         r.right = f.used_length;
     const bool mono = m_bPlotPreview || (out.is_printing() && !m_settings.Preferences.PrintColor);
@@ -206,16 +214,18 @@ void MarkerDrawer::DrawStripeLines(DrawOutput& out) {
 }
 
 void MarkerDrawer::DrawGuideLines(DrawOutput& out) {
-    const MarkerAnnotations* a = m_doc.m_annotations;
+    if (!m_doc)
+        return;
+    const MarkerAnnotations* a = m_doc->m_annotations;
     if (!m_settings.Preferences.ShowStandardLine || !a)
         return;
     const bool mono = out.is_printing() && !m_settings.Preferences.PrintColor;
     const int style = m_settings.Preferences.StandardLinePlotType;
     const Pen normal = mono ? Pen{kPenDot, 1, 0} : Pen{style, 2, SchemeColor(m_settings, 8)};
     const Pen locked = mono ? Pen{kPenDashDotDot, 1, 0} : Pen{style, 2, kLockedGuide};
-    CRect area(0, 0, m_doc.m_def.m_length, m_doc.m_def.m_width);
+    CRect area(0, 0, m_doc->m_def.m_length, m_doc->m_def.m_width);
     if (out.is_printing())
-        area.right = m_doc.m_figures.used_length;
+        area.right = m_doc->m_figures.used_length;
     auto line = [&](const Pen& pen, CPoint from, CPoint to) {
         out.set_pen(pen);
         out.move_to(from);
@@ -233,26 +243,30 @@ void MarkerDrawer::DrawGuideLines(DrawOutput& out) {
 }
 
 void MarkerDrawer::DrawPageBreakLines(DrawOutput& out) {
-    const MarkerAnnotations* a = m_doc.m_annotations;
+    if (!m_doc)
+        return;
+    const MarkerAnnotations* a = m_doc->m_annotations;
     if (out.is_printing() || !a)
         return;
     out.set_pen({kPenSolid, 2, SchemeColor(m_settings, 10)});
     for (int32_t x : a->break_positions) {
-        if (x > m_doc.m_def.m_length)
+        if (x > m_doc->m_def.m_length)
             continue;
         out.move_to({x, 0});
-        out.dotted_line_to({x, m_doc.m_def.m_width});
+        out.dotted_line_to({x, m_doc->m_def.m_width});
     }
 }
 
 void MarkerDrawer::DrawUsedLengthLines(DrawOutput& out) {
+    if (!m_doc)
+        return;
     const ViewMapping* map = out.mapping();
-    const MarkerFigures& f = m_doc.m_figures;
+    const MarkerFigures& f = m_doc->m_figures;
     if (!map || f.used_length == 0 || m_bPlotPreview)
         return;
     auto vertical = [&](int32_t length, uint32_t color) {
         CPoint a(length, 0);
-        CPoint b(length, m_doc.m_def.m_width);
+        CPoint b(length, m_doc->m_def.m_width);
         map->MarkerToScreen(a);
         map->MarkerToScreen(b);
         out.set_pen({kPenSolid, 1, color});
@@ -261,7 +275,7 @@ void MarkerDrawer::DrawUsedLengthLines(DrawOutput& out) {
     vertical(f.used_length, SchemeColor(m_settings, 2));
     if (m_settings.Preferences.ShowMaxY) {
         CPoint a(0, f.bottom_edge);
-        CPoint b(m_doc.m_def.m_length, f.bottom_edge);
+        CPoint b(m_doc->m_def.m_length, f.bottom_edge);
         map->MarkerToScreen(a);
         map->MarkerToScreen(b);
         out.pixel_line({a.x, a.y + 1}, {b.x, a.y + 1});

@@ -20,8 +20,9 @@ namespace views {
 
 class MarkerDrawer {
 public:
-    // None is owned.
-    MarkerDrawer(const CMarkerAppSettings& settings, CMarkerDoc& doc, PttnDrawer& pieces);
+    // Neither is owned. Nothing is drawn until a document is set.
+    MarkerDrawer(const CMarkerAppSettings& settings, PttnDrawer& pieces);
+    void set_document(CMarkerDoc* doc) { m_doc = doc; }
 
     // The whole paint for an update rectangle in pixels.
     void OnDraw(DrawOutput& out, const CRect& update);
@@ -50,7 +51,7 @@ private:
     void stripe_family(DrawOutput& out, const CRect& r, bool horizontal, double own_angle);
 
     const CMarkerAppSettings& m_settings;
-    CMarkerDoc& m_doc;
+    CMarkerDoc* m_doc = nullptr;
     PttnDrawer& m_pieces;
 };
 

@@ -159,12 +159,12 @@ private:
 }  // namespace
 
 PttnDrawer::PttnDrawer(const CMarkerAppSettings& settings, const StyleList& styles)
-    : m_settings(settings), m_styles(styles) {}
+    : m_settings(settings), m_styles(&styles) {}
 
 uint32_t PttnDrawer::GetPttnColor(CPttn& piece) const {
     if (m_state.plot_preview)
         return kBlack;
-    return views::GetPttnColor(m_settings, m_styles, piece);
+    return views::GetPttnColor(m_settings, *m_styles, piece);
 }
 
 int32_t PttnDrawer::ScaleToPiece(int32_t length, const CPttn& piece) {

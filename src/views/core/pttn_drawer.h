@@ -48,6 +48,7 @@ public:
     // Neither is owned. `styles` is the document's style list, read for the
     // colours by size and set.
     PttnDrawer(const CMarkerAppSettings& settings, const StyleList& styles);
+    void set_styles(const StyleList& styles) { m_styles = &styles; }
 
     PttnDrawState m_state;
 
@@ -102,7 +103,7 @@ private:
     void boundary_plot(DrawOutput& out, CPttn& piece);
 
     const CMarkerAppSettings& m_settings;
-    const StyleList& m_styles;
+    const StyleList* m_styles;
 };
 
 }  // namespace views

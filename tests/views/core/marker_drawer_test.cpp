@@ -14,10 +14,11 @@ struct MarkerDrawerFixture : ::testing::Test {
     std::unique_ptr<CMarkerAppSettings> settings = view_test::make_settings();
     view_test::MarkerFixture m{100000, 10000};
     views::PttnDrawer pieces{*settings, m.marker->m_styles};
-    views::MarkerDrawer drawer{*settings, m.doc, pieces};
+    views::MarkerDrawer drawer{*settings, pieces};
     RecordingOutput out;
 
     void SetUp() override {
+        drawer.set_document(&m.doc);
         out.map.m_dScaleX = 0.01;
         out.map.m_dScaleY = 0.01;
     }

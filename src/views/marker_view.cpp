@@ -1,0 +1,278 @@
+#include "views/marker_view.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "appcore/marker_app_settings.h"
+#include "document/marker_doc.h"
+#include "views/core/pttn_colors.h"
+#include "views/qt_draw_output.h"
+
+CMarkerView* g_pMarkerView = nullptr;
+
+namespace {
+
+constexpr int kToolZoom = 3;
+// A wheel notch as Qt reports it.
+constexpr int kWheelNotch = 120;
+
+QRect to_qrect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+}  // namespace
+
+CMarkerView::CMarkerView(CMarkerAppSettings& settings, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      m_settings(settings),
+      m_viewport(*this, settings.MarkerView, settings.BufferView),
+      m_pieces(settings, m_no_styles),
+      m_drawer(settings, m_pieces) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    g_pMarkerView = this;
+}
+
+CMarkerView::~CMarkerView() {
+    if (g_pMarkerView == this)
+        g_pMarkerView = nullptr;
+}
+
+void CMarkerView::SetDocument(CMarkerDoc* doc) {
+    m_doc = doc;
+    m_pieces.set_styles(doc ? doc->m_styles : m_no_styles);
+    m_drawer.set_document(doc);
+    refresh_marker();
+    invalidate();
+}
+
+void CMarkerView::refresh_marker() {
+    if (!m_doc)
+        return;
+    const CMarkerDef& d = m_doc->m_def;
+    m_viewport.set_marker(d.m_length, d.m_width, m_doc->m_figures.used_length, d.m_shrink_x, d.m_shrink_y);
+    m_viewport.set_pixel_aspect(m_pixel_aspect);
+}
+
+void CMarkerView::OnUpdate(int hint) {
+    refresh_marker();
+    m_viewport.OnUpdate(hint);
+    emit ruler_changed(true, true);
+}
+
+void CMarkerView::UpdateMarkerStatus() {
+    if (!m_doc)
+        return;
+    const views::PlacedExtent before = views::UpdateMarkerFigures(m_settings, *m_doc, m_status);
+    refresh_marker();
+    if (before.used_length != m_doc->m_figures.used_length || before.used_width != m_doc->m_figures.bottom_edge ||
+        m_settings.Preferences.ShowLastMarkerLength) {
+        // Only the strips of the old and the new line are repainted.
+        invalidate_length_strip(before.used_length);
+        invalidate_length_strip(m_doc->m_figures.used_length);
+        if (m_settings.Preferences.ShowMaxY)
+            viewport()->update();
+    }
+}
+
+void CMarkerView::invalidate_length_strip(int32_t length) {
+    if (length == 0)
+        return;
+    CPoint top(length, 0);
+    mapping().MarkerToScreen(top);
+    viewport()->update(QRect(top.x - 3, 0, 7, viewport()->height()));
+}
+
+void CMarkerView::InvalidatePieces() { viewport()->update(); }
+
+void CMarkerView::RedrawPttnRect(const CPttn& piece) {
+    CRect r = piece.m_rcBuffer;
+    mapping().MarkerToScreenRect(r);
+    r.InflateRect(2, 2);
+    viewport()->update(to_qrect(r));
+}
+
+void CMarkerView::ZoomAtPoint(CRect rect, bool bStep) {
+    refresh_marker();
+    m_viewport.ZoomAtPoint(rect, bStep);
+}
+
+void CMarkerView::OnZoomOut() {
+    refresh_marker();
+    if (!m_viewport.ZoomOut())
+        OnShowAllMarkerPttns();
+}
+
+void CMarkerView::OnShowAllMarkerPttns() {
+    refresh_marker();
+    m_viewport.ToggleFitPlaced();
+}
+
+CPttn* CMarkerView::PieceAtPoint(CPoint client) const {
+    if (!m_doc)
+        return nullptr;
+    CMarker::PttnList* placed = m_doc->PlacedPttns();
+    if (!placed)
+        return nullptr;
+    mapping().ScreenToMarker(client);
+    return views::PieceAtMarkerPoint(*placed, client);
+}
+
+void CMarkerView::SelectPiece(CPttn* piece, bool bAdd, bool bGroup) {
+    if (!m_doc)
+        return;
+    std::vector<CPttn*>& selection = m_doc->m_marker_selection;
+    if (!bAdd) {
+        for (CPttn* p : selection) {
+            p->m_bSelected = 0;
+            RedrawPttnRect(*p);
+        }
+        selection.clear();
+    }
+    if (!piece)
+        return;
+    CMarker::PttnList* placed = m_doc->PlacedPttns();
+    if (piece->m_bOverlap && placed) {
+        // An overlapping piece goes to the head, so a click finds it first.
+        auto it = std::find_if(placed->begin(), placed->end(), [&](const auto& p) { return p.get() == piece; });
+        if (it != placed->end())
+            std::rotate(placed->begin(), it, it + 1);
+    }
+    auto select = [&](CPttn* p) {
+        if (p->m_bSelected)
+            return;
+        selection.insert(selection.begin(), p);
+        p->m_bSelected = 1;
+        RedrawPttnRect(*p);
+    };
+    select(piece);
+    if (bGroup && piece->m_nGroup != 0 && placed) {
+        for (const auto& p : *placed)
+            if (p->m_nGroup == piece->m_nGroup)
+                select(p.get());
+    }
+}
+
+void CMarkerView::DeselectPiece(CPttn* piece) {
+    if (!m_doc || !piece)
+        return;
+    std::vector<CPttn*>& selection = m_doc->m_marker_selection;
+    auto drop = [&](CPttn* p) {
+        selection.erase(std::remove(selection.begin(), selection.end(), p), selection.end());
+        p->m_bSelected = 0;
+        RedrawPttnRect(*p);
+    };
+    drop(piece);
+    if (piece->m_nGroup == 0)
+        return;
+    const std::vector<CPttn*> rest = selection;
+    for (CPttn* p : rest)
+        if (p->m_nGroup == piece->m_nGroup)
+            drop(p);
+}
+
+void CMarkerView::render(QPainter& painter, const QRect& update) {
+    painter.fillRect(update, views::to_qcolor(views::SchemeColor(m_settings, 0)));
+    if (!m_doc || !m_bDrawEnabled || m_bPrinting || m_doc->m_iActiveMarker < 0)
+        return;
+    const CRect inner = m_viewport.GetInnerClientRect();
+    if (inner.Width() <= 1 || inner.Height() <= 1)
+        return;
+    refresh_marker();
+    CRect marker = m_viewport.m_rcMarker;
+    mapping().MarkerToScreenRect(marker);
+    painter.save();
+    painter.setClipRect(QRect(marker.left, marker.top, marker.Width() + 1, marker.Height() + 1));
+    views::QtDrawOutput out(painter, mapping());
+    m_drawer.OnDraw(out, CRect(update.left(), update.top(), update.right() + 1, update.bottom() + 1));
+    painter.restore();
+}
+
+void CMarkerView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    render(painter, event->rect());
+}
+
+void CMarkerView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    refresh_marker();
+    m_viewport.OnSize(width(), height(), m_doc && m_doc->m_iActiveMarker >= 0);
+    emit ruler_changed(true, true);
+}
+
+void CMarkerView::wheelEvent(QWheelEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const int delta = event->angleDelta().y();
+    const bool ctrl_only = event->modifiers() == Qt::ControlModifier;
+    if (delta != 0 && (ctrl_only || m_pieces.m_state.tool_mode == kToolZoom)) {
+        // What a click of the zoom tool does: in about the mouse, or out.
+        if (delta > 0)
+            ZoomAtPoint(CRect(at.x(), at.y(), at.x(), at.y()), false);
+        else
+            OnZoomOut();
+    }
+    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
+        event->accept();
+        return;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() - delta * bar->singleStep() * 3 / kWheelNotch);
+    event->accept();
+}
+
+void CMarkerView::scrollContentsBy(int dx, int dy) {
+    m_viewport.m_map.m_ptScroll = scroll_position();
+    viewport()->update();
+    emit ruler_changed(dx != 0, dy != 0);
+}
+
+void CMarkerView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_doc && m_status) {
+        CPoint p(event->position().toPoint().x(), event->position().toPoint().y());
+        mapping().ScreenToMarker(p);
+        m_status(views::kPaneMessage, views::MousePositionText(m_settings, *m_doc, p));
+    }
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+CRect CMarkerView::set_scroll_range(CSize total) {
+    // The bars are decided here, not by Qt's layout, so the client size the
+    // fit needs is known at once: the horizontal bar first, then the
+    // vertical one, then the horizontal one again under it.
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int w = width();
+    const int h = height();
+    bool hbar = total.cx > w - 5;
+    bool vbar = total.cy > (hbar ? h - extent : h) - 5;
+    hbar = total.cx > (vbar ? w - extent : w) - 5;
+    const int cw = vbar ? w - extent : w;
+    const int ch = hbar ? h - extent : h;
+    QScrollBar* hs = horizontalScrollBar();
+    QScrollBar* vs = verticalScrollBar();
+    hs->setRange(0, hbar ? std::max(1, total.cx - (cw - 5)) : 0);
+    vs->setRange(0, vbar ? std::max(1, total.cy - (ch - 5)) : 0);
+    hs->setPageStep(std::max(1, cw));
+    vs->setPageStep(std::max(1, ch));
+    hs->setSingleStep(std::max(1, cw / 20));
+    vs->setSingleStep(std::max(1, ch / 20));
+    m_viewport.m_map.m_ptScroll = scroll_position();
+    return CRect(0, 0, cw, ch);
+}
+
+CPoint CMarkerView::set_scroll_position(CPoint position) {
+    horizontalScrollBar()->setValue(position.x);
+    verticalScrollBar()->setValue(position.y);
+    return scroll_position();
+}
+
+CPoint CMarkerView::scroll_position() const {
+    return CPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CMarkerView::invalidate() { viewport()->update(); }

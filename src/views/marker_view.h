@@ -1,0 +1,98 @@
+#pragma once
+// The marker view: shows the document's active marker at a chosen scale,
+// zooms, fits and scrolls it, and paints it with the core's drawing routines
+// through a QPainter. Dragging is drawn by ordinary repainting.
+//
+// The status figures leave through a StatusSink the main frame sets; the
+// view never calls the frame.
+#include <QAbstractScrollArea>
+
+#include "geometry/point.h"
+#include "geometry/rect.h"
+#include "views/core/marker_drawer.h"
+#include "views/core/marker_status.h"
+#include "views/core/marker_viewport.h"
+#include "views/core/pttn_drawer.h"
+
+class CMarkerAppSettings;
+class CMarkerDoc;
+class CPttn;
+
+class CMarkerView : public QAbstractScrollArea, public views::ViewportHost {
+    Q_OBJECT
+public:
+    // `settings` must outlive the view. Sets g_pMarkerView.
+    explicit CMarkerView(CMarkerAppSettings& settings, QWidget* parent = nullptr);
+    ~CMarkerView() override;
+
+    // The document shown; null shows nothing. Not owned.
+    void SetDocument(CMarkerDoc* doc);
+    CMarkerDoc* document() const { return m_doc; }
+    void set_status_sink(views::StatusSink sink) { m_status = std::move(sink); }
+
+    // Document hints: 0 repaint, 1 default fit of a new marker, 2/4/6 a fit
+    // mode switched, 5 refit keeping the mode.
+    void OnUpdate(int hint);
+    // After any change of the placed pieces: extent, utilisation, status
+    // panes 4 to 6, and a repaint of the strips of the old and new lines.
+    void UpdateMarkerStatus();
+    // The placed pieces changed in place (moved, turned, selected): repaint them.
+    void InvalidatePieces();
+    void RedrawPttnRect(const CPttn& piece);
+
+    // Zoom tool and keys: a client rectangle (empty: a click), or the step
+    // zoom-in key; zoom out (command 603).
+    void ZoomAtPoint(CRect rect, bool bStep);
+    void OnZoomOut();
+    // Command 32866: the placed-pieces fit on or off.
+    void OnShowAllMarkerPttns();
+
+    CPttn* PieceAtPoint(CPoint client) const;
+    void SelectPiece(CPttn* piece, bool bAdd, bool bGroup);
+    void DeselectPiece(CPttn* piece);
+
+    // Paints the marker for the update rectangle (pixels) into any painter.
+    void render(QPainter& painter, const QRect& update);
+
+    const views::ViewMapping& mapping() const { return m_viewport.m_map; }
+    views::MarkerViewport& marker_viewport() { return m_viewport; }
+    views::PttnDrawer& pieces() { return m_pieces; }
+    views::MarkerDrawer& marker_drawer() { return m_drawer; }
+
+    bool m_bDrawEnabled = true;
+    bool m_bPrinting = false;
+    double m_pixel_aspect = 1.0;
+
+    // ViewportHost
+    CRect set_scroll_range(CSize total) override;
+    CPoint set_scroll_position(CPoint position) override;
+    CPoint scroll_position() const override;
+    void invalidate() override;
+    void invalidate_ruler() override { emit ruler_changed(true, true); }
+
+signals:
+    // The ruler repaints the named bars.
+    void ruler_changed(bool horizontal, bool vertical);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void refresh_marker();
+    void invalidate_length_strip(int32_t length);
+
+    CMarkerAppSettings& m_settings;
+    CMarkerDoc* m_doc = nullptr;
+    views::StyleList m_no_styles;
+    views::MarkerViewport m_viewport;
+    views::PttnDrawer m_pieces;
+    views::MarkerDrawer m_drawer;
+    views::StatusSink m_status;
+};
+
+// The one marker view, set by its constructor and cleared by its destructor.
+extern CMarkerView* g_pMarkerView;

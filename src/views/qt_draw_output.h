@@ -1,0 +1,48 @@
+#pragma once
+// The screen output of the marker and piece drawing: marker coordinates go
+// through the view's mapping onto a QPainter (a widget, a QImage or a
+// printer page). Drawing is not anti-aliased, so one-pixel lines stay sharp.
+#include <QColor>
+#include <QPainter>
+#include <QPolygon>
+
+#include "views/core/draw_output.h"
+#include "views/core/view_mapping.h"
+
+namespace views {
+
+QColor to_qcolor(uint32_t colorref);
+
+class QtDrawOutput : public DrawOutput {
+public:
+    // Neither is owned; the mapping is read at every point, so a change of
+    // scroll or scale takes effect at once.
+    QtDrawOutput(QPainter& painter, const ViewMapping& map, int mode = kOutputScreen, bool printing = false);
+
+    void move_to(CPoint p) override;
+    void line_to(CPoint p) override;
+    void dotted_line_to(CPoint p) override;
+    void polyline(const CPoint* points, size_t count) override;
+    void polygon(const CPoint* points, size_t count) override;
+    void fill_polygon(const CPoint* points, size_t count, uint32_t color, Brush brush) override;
+    void fill_rect(const CRect& r, uint32_t color) override;
+    bool is_printing() const override { return m_printing; }
+    const ViewMapping* mapping() const override { return &m_map; }
+    void pixel_line(CPoint a, CPoint b) override;
+    void fill_pixel_rect(const CRect& r, uint32_t color) override;
+
+protected:
+    void pen_changed() override;
+
+private:
+    QPoint map(CPoint p) const;
+    const QPolygon& mapped(const CPoint* points, size_t count);
+
+    QPainter& m_painter;
+    const ViewMapping& m_map;
+    bool m_printing;
+    QPoint m_at;
+    QPolygon m_buffer;  // reused: outlines are mapped into it without allocating
+};
+
+}  // namespace views
