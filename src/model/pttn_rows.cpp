@@ -571,9 +571,9 @@ void CPttn::DetachStripeMarks() {
         const int32_t size = m_rows[r].size_index;
         if (m_pStyle && size >= 0 && size < static_cast<int>(m_pStyle->m_arStripeMarks.size())) {
             for (auto& mark : m_pStyle->m_arStripeMarks[size]) {
-                auto& links = mark->m_links;
+                auto& links = mark->m_plstLinks;
                 links.erase(std::remove_if(links.begin(), links.end(),
-                                           [this](const CStripeLink& l) { return l.piece == this; }),
+                                           [this](const CStripeLink& l) { return l.m_pPttn == this; }),
                             links.end());
             }
         }

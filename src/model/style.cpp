@@ -127,8 +127,8 @@ bool element_position(const CPttn& piece, int size, int32_t element_no, CPoint& 
 }
 
 const CStripeLink* link_to(const CStripeMark& mark, const CPttn* piece) {
-    for (const CStripeLink& l : mark.m_links) {
-        if (l.piece == piece)
+    for (const CStripeLink& l : mark.m_plstLinks) {
+        if (l.m_pPttn == piece)
             return &l;
     }
     return nullptr;
@@ -143,7 +143,7 @@ void CStyle::ResetStripeGroups(int size) {
         m_arStripeGroups[size].clear();
     auto& marks = m_arStripeMarks[size];
     for (auto& mark : marks)
-        mark->m_links.clear();
+        mark->m_plstLinks.clear();
     for (auto& piece : m_plstPttns) {
         for (int r : rows_of_size(*piece, size)) {
             for (CPttnElement* e : piece->m_listInternal) {
@@ -160,7 +160,7 @@ void CStyle::ResetStripeGroups(int size) {
                 }
                 CStripeMark& mark = **found;
                 if (!link_to(mark, piece.get()))
-                    mark.m_links.push_back({piece.get(), CGradedItem::At(e->m_arNo, r)});
+                    mark.m_plstLinks.push_back({piece.get(), CGradedItem::At(e->m_arNo, r)});
             }
         }
     }
@@ -180,11 +180,11 @@ void CStyle::MergeStripeGroups(int size) {
             CStripeMark& other = *marks[j];
             if (!(m.m_match_h && other.m_match_h) && !(m.m_match_v && other.m_match_v))
                 continue;
-            for (const CStripeLink& mine : m.m_links) {
-                const CStripeLink* theirs = link_to(other, mine.piece);
+            for (const CStripeLink& mine : m.m_plstLinks) {
+                const CStripeLink* theirs = link_to(other, mine.m_pPttn);
                 CPoint here, there;
-                if (!theirs || !element_position(*mine.piece, size, mine.element_no, here) ||
-                    !element_position(*mine.piece, size, theirs->element_no, there))
+                if (!theirs || !element_position(*mine.m_pPttn, size, mine.m_nElemNo, here) ||
+                    !element_position(*mine.m_pPttn, size, theirs->m_nElemNo, there))
                     continue;
                 const int g = group_of[j];
                 if (joined < 0) {
@@ -220,13 +220,15 @@ void CStyle::MergeStripeGroups(int size) {
             continue;
         auto group = std::make_unique<CStripeGroup>();
         for (CStripeMark* m : members) {
-            group->m_marks.push_back(m);
-            group->m_horizontal |= m->m_match_h ? 1 : 0;
-            group->m_vertical |= m->m_match_v ? 1 : 0;
-            for (const CStripeLink& l : m->m_links) {
-                if (std::none_of(group->m_links.begin(), group->m_links.end(),
-                                 [&l](const CStripeLink& x) { return x.piece == l.piece; }))
-                    group->m_links.push_back(l);
+            group->m_plstMarks.push_back(m);
+            group->m_bSetPosH |= m->m_set_h ? 1 : 0;
+            group->m_bSetPosV |= m->m_set_v ? 1 : 0;
+            group->m_bMatchH |= m->m_match_h ? 1 : 0;
+            group->m_bMatchV |= m->m_match_v ? 1 : 0;
+            for (const CStripeLink& l : m->m_plstLinks) {
+                if (std::none_of(group->m_plstPttnLinks.begin(), group->m_plstPttnLinks.end(),
+                                 [&l](const CStripeLink* x) { return x->m_pPttn == l.m_pPttn; }))
+                    group->m_plstPttnLinks.push_back(&l);
             }
         }
         out.push_back(std::move(group));

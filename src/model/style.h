@@ -11,8 +11,8 @@
 
 // A piece and the element number it carries a stripe mark on.
 struct CStripeLink {
-    CPttn* piece = nullptr;  // not owned
-    int32_t element_no = 0;
+    CPttn* m_pPttn = nullptr;  // the style piece; not owned
+    int32_t m_nElemNo = 0;     // the marked element's number in the piece's row
     friend bool operator==(const CStripeLink&, const CStripeLink&) = default;
 };
 
@@ -27,17 +27,19 @@ public:
     int32_t m_set_v = 0;
     int32_t m_pos_v = 0;
     int32_t m_match_v = 0;
-    CPoint m_ptOffset;        // offset inside its group
-    std::vector<CStripeLink> m_links;
+    CPoint m_ptOffset;        // offset from its group's first mark, 0.01 mm; derived
+    std::vector<CStripeLink> m_plstLinks;  // at most one per piece; derived
 };
 
 // Marks of one size matched together.
 class CStripeGroup {
 public:
-    std::vector<CStripeMark*> m_marks;  // not owned
-    std::vector<CStripeLink> m_links;   // one per piece
-    int32_t m_horizontal = 0;
-    int32_t m_vertical = 0;
+    std::vector<CStripeMark*> m_plstMarks;              // not owned
+    std::vector<const CStripeLink*> m_plstPttnLinks;    // one per piece, the marks' own links
+    int32_t m_bSetPosH = 0;  // OR over the marks
+    int32_t m_bSetPosV = 0;
+    int32_t m_bMatchH = 0;
+    int32_t m_bMatchV = 0;
 };
 
 // A template of drill holes or notch shapes: code, polylines, reference points.

@@ -110,9 +110,9 @@ TEST(Style, ResetStripeGroupsRelinksMarks) {
     f.style->ResetStripeGroups(0);
     auto& marks = f.style->m_arStripeMarks[0];
     EXPECT_TRUE(f.style->m_arStripeGroups[0].empty());
-    EXPECT_EQ(marks[0]->m_links, (std::vector<CStripeLink>{{f.a, 1}}));
-    EXPECT_EQ(marks[1]->m_links, (std::vector<CStripeLink>{{f.a, 2}, {f.b, 1}}));
-    EXPECT_EQ(marks[2]->m_links, (std::vector<CStripeLink>{{f.b, 2}}));
+    EXPECT_EQ(marks[0]->m_plstLinks, (std::vector<CStripeLink>{{f.a, 1}}));
+    EXPECT_EQ(marks[1]->m_plstLinks, (std::vector<CStripeLink>{{f.a, 2}, {f.b, 1}}));
+    EXPECT_EQ(marks[2]->m_plstLinks, (std::vector<CStripeLink>{{f.b, 2}}));
     EXPECT_EQ(f.b->m_listInternal[2]->m_arStripeMarkNo[0], 0);
     f.style->ResetStripeGroups(5);  // no such size: nothing
 }
@@ -124,10 +124,11 @@ TEST(Style, MergeStripeGroupsJoinsMarksThroughSharedPieces) {
     auto& groups = f.style->m_arStripeGroups[0];
     ASSERT_EQ(groups.size(), 1u);
     const CStripeGroup& g = *groups[0];
-    EXPECT_EQ(g.m_marks.size(), 3u);
-    EXPECT_EQ(g.m_horizontal, 1);
-    EXPECT_EQ(g.m_vertical, 0);
-    EXPECT_EQ(g.m_links.size(), 2u);
+    EXPECT_EQ(g.m_plstMarks.size(), 3u);
+    EXPECT_EQ(g.m_bMatchH, 1);
+    EXPECT_EQ(g.m_bMatchV, 0);
+    ASSERT_EQ(g.m_plstPttnLinks.size(), 2u);
+    EXPECT_EQ(g.m_plstPttnLinks[1]->m_pPttn, f.b);
     auto& marks = f.style->m_arStripeMarks[0];
     EXPECT_EQ(marks[0]->m_ptOffset, CPoint(0, 0));
     EXPECT_EQ(marks[1]->m_ptOffset, CPoint(200, 50));             // on a, 200 right and 50 down of m1
@@ -138,7 +139,7 @@ TEST(Style, MergeStripeGroupsJoinsMarksThroughSharedPieces) {
     marks[2]->m_match_v = 1;
     f.style->MergeStripeGroups(0);
     EXPECT_EQ(groups.size(), 2u);
-    EXPECT_EQ(groups[1]->m_vertical, 1);
+    EXPECT_EQ(groups[1]->m_bMatchV, 1);
 }
 
 TEST(Style, FileVersionFollowsTheMagic) {
