@@ -251,35 +251,22 @@ int set_api_call_log(int flag) {
     return QLK_OK;
 }
 
-int set_validation_level(int level) {
-    api_log(QLK_SET_VALIDATION_LEVEL, level);
+// A switch that outlives the marker: any marker state, no sticky error; a
+// value outside 0..high is refused and changes nothing.
+template <int Slot, int High, int32_t& (*Field)(engine_t&)>
+int set_engine_switch(int value) {
+    api_log(Slot, value);
     return engine_operation([&](engine_t& e) -> int {
-        if (static_cast<unsigned>(level) > 2)
+        if (static_cast<unsigned>(value) > High)
             return QLK_INVALID_ARGUMENT;
-        e.marker.validation_level = level;
+        Field(e) = value;
         return QLK_OK;
     });
 }
 
-int set_dump_data(int flag) {
-    api_log(QLK_SET_DUMP_DATA, flag);
-    return engine_operation([&](engine_t& e) -> int {
-        if (static_cast<unsigned>(flag) > 1)
-            return QLK_INVALID_ARGUMENT;
-        e.marker.dump_flag = flag;
-        return QLK_OK;
-    });
-}
-
-int set_run_option(int flag) {
-    api_log(QLK_SET_RUN_OPTION, flag);
-    return engine_operation([&](engine_t& e) -> int {
-        if (static_cast<unsigned>(flag) > 1)
-            return QLK_INVALID_ARGUMENT;
-        e.run_context.run_log_on = flag;
-        return QLK_OK;
-    });
-}
+int32_t& validation_level_of(engine_t& e) { return e.marker.validation_level; }
+int32_t& dump_flag_of(engine_t& e) { return e.marker.dump_flag; }
+int32_t& run_log_switch_of(engine_t& e) { return e.run_context.run_log_on; }
 
 int slot_get_last_error_text(char* buffer, int* size) {
     return engine_operation([&](engine_t& e) -> int { return get_last_error_text(e.marker, buffer, size); });
@@ -311,10 +298,10 @@ void fill_marker_slots(qlk_op_t* t) {
     t[QLK_ADD_TILT_RANGE] = as_op(add_tilt_range);
     t[QLK_SET_ENGINE_OPTION] = as_op(set_engine_option);
     t[QLK_SET_API_CALL_LOG] = as_op(set_api_call_log);
-    t[QLK_SET_VALIDATION_LEVEL] = as_op(set_validation_level);
-    t[QLK_SET_DUMP_DATA] = as_op(set_dump_data);
+    t[QLK_SET_VALIDATION_LEVEL] = as_op(set_engine_switch<QLK_SET_VALIDATION_LEVEL, 2, validation_level_of>);
+    t[QLK_SET_DUMP_DATA] = as_op(set_engine_switch<QLK_SET_DUMP_DATA, 1, dump_flag_of>);
     t[QLK_GET_LAST_ERROR_TEXT] = as_op(slot_get_last_error_text);
-    t[QLK_SET_RUN_OPTION] = as_op(set_run_option);
+    t[QLK_SET_RUN_OPTION] = as_op(set_engine_switch<QLK_SET_RUN_OPTION, 1, run_log_switch_of>);
 }
 
 }  // namespace qlk

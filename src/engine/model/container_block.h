@@ -45,6 +45,19 @@ int container_block_reserve(T*& block, int32_t& count, int32_t& capacity, int32_
     return 0;
 }
 
+// Releases every record up to the capacity, then the block; the container
+// is empty afterwards.
+template <class T, class Release>
+void container_block_free(T*& block, int32_t& count, int32_t& capacity, Release release) {
+    if (block)
+        for (int32_t i = 0; i < capacity; ++i)
+            release(block[i]);
+    std::free(block);
+    block = nullptr;
+    count = 0;
+    capacity = 0;
+}
+
 // Room for one more record: 0, 1 (capacity below count) or 2 (memory; the
 // container is then empty).
 template <class T, class Release>

@@ -17,11 +17,7 @@ void shape_free(geometric_shape_t& s) {
 }  // namespace
 
 void geometric_container_free(geometric_container_t& c) {
-    if (c.entries)
-        for (int32_t i = 0; i < c.capacity; ++i)
-            shape_free(c.entries[i]);
-    std::free(c.entries);
-    c = geometric_container_t{};
+    container_block_free(c.entries, c.count, c.capacity, shape_free);
 }
 
 int geometric_container_reserve(geometric_container_t& c, int32_t n) {

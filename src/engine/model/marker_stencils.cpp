@@ -84,11 +84,7 @@ geometric_construction_t make_construction(const construction_args& a) {
 }
 
 void stencil_container_free(stencil_container_t& c) {
-    if (c.records)
-        for (int32_t i = 0; i < c.capacity; ++i)
-            stencil_free(c.records[i]);
-    std::free(c.records);
-    c = stencil_container_t{};
+    container_block_free(c.records, c.count, c.capacity, stencil_free);
 }
 
 int stencil_container_reserve(stencil_container_t& c, int32_t n) {
