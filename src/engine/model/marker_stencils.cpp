@@ -50,6 +50,21 @@ bool angle_out_of(double angle, double low, double high) {
     return angle <= low || angle >= high;
 }
 
+// Each begin call closes the levels below it: 0 from the stencil down, 1
+// from the instance, 2 only the instance shape.
+void clear_cursor(marker_t& m, int from_level) {
+    if (from_level <= 0) {
+        m.current_stencil = -1;
+        m.declared_instances = 0;
+    }
+    if (from_level <= 1) {
+        m.current_instance = -1;
+        m.declared_shapes = 0;
+    }
+    m.current_instance_shape = -1;
+    m.declared_constructions = 0;
+}
+
 instance_shape_t* current_shape(marker_t& m) {
     if (m.current_stencil < 0 || m.current_instance < 0 || m.current_instance_shape < 0)
         return nullptr;
@@ -98,12 +113,7 @@ int import_reserve_stencils(marker_t& m, int n) {
 }
 
 int import_begin_stencil(marker_t& m, int instance_count) {
-    m.current_stencil = -1;
-    m.declared_instances = 0;
-    m.current_instance = -1;
-    m.declared_shapes = 0;
-    m.current_instance_shape = -1;
-    m.declared_constructions = 0;
+    clear_cursor(m, 0);
     stencil_container_t& c = m.stencils;
     if (const int status = container_block_grow(c.records, c.count, c.capacity, stencil_free)) {
         if (status == 2)
@@ -126,10 +136,7 @@ int import_begin_stencil(marker_t& m, int instance_count) {
 }
 
 int import_begin_instance(marker_t& m, int shape_count, float angle_a, float angle_b) {
-    m.current_instance = -1;
-    m.declared_shapes = 0;
-    m.current_instance_shape = -1;
-    m.declared_constructions = 0;
+    clear_cursor(m, 1);
     if (m.current_stencil < 0)
         return marker_fail(m, 1);
     stencil_t& s = m.stencils.records[m.current_stencil];
@@ -178,8 +185,7 @@ int import_set_instance_groups(marker_t& m, const int* ids, int count) {
 
 int import_begin_instance_shape(marker_t& m, int construction_count, const int* flags_a, const int* flags_b,
                                 double angle, int mirror_x, int mirror_y) {
-    m.current_instance_shape = -1;
-    m.declared_constructions = 0;
+    clear_cursor(m, 2);
     if (m.current_stencil < 0 || m.current_instance < 0)
         return marker_fail(m, 1);
     instance_t& in = m.stencils.records[m.current_stencil].instances[m.current_instance];
