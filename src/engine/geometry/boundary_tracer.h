@@ -4,6 +4,8 @@
 // loops, pockets closed off by crossings and holes disappear; where the
 // boundary passes through one point twice (two lobes touching at a
 // crossing) it stays one outline through that point.
+#include <vector>
+
 #include "engine/geometry/outline_scanner.h"
 #include "engine/geometry/point_list.h"
 
@@ -19,5 +21,9 @@ void tracer_init(boundary_tracer_t& tracer, outline_scanner_t& scanner);
 // vertices) and leaves the traced boundary in tracer.output, starting at its
 // leftmost, then topmost vertex. Outlines of 3 or fewer vertices are copied.
 void trace_outer_boundary(boundary_tracer_t& tracer, point_list_t& list);
+// The outer boundary of the union of several closed outlines: of the
+// figure they form together with the leftmost outline (outlines that touch
+// or cross it, directly or through others); separate ones are left out.
+void trace_union_boundary(boundary_tracer_t& tracer, const std::vector<point_list_t>& outlines);
 
 }  // namespace qlk

@@ -381,14 +381,14 @@ std::vector<std::vector<point_t>> region_boundary_loops(const arrangement_t& a,
     return loops;
 }
 
-std::vector<point_t> outer_face_boundary(const arrangement_t& a) {
+std::vector<point_t> face_boundary(const arrangement_t& a, int face) {
     std::vector<point_t> loop;
-    if (a.outer < 0)
+    if (face < 0)
         return loop;
     const int halves = static_cast<int>(a.head.size());
     int start = -1;
     for (int h = 0; h < halves && start < 0; ++h) {
-        if (a.face[static_cast<size_t>(h)] == a.outer)
+        if (a.face[static_cast<size_t>(h)] == face)
             start = h;
     }
     int g = start;
@@ -397,6 +397,29 @@ std::vector<point_t> outer_face_boundary(const arrangement_t& a) {
         g = face_next(a, g);
     } while (g != start);
     return loop;
+}
+
+std::vector<point_t> outer_face_boundary(const arrangement_t& a) { return face_boundary(a, a.outer); }
+
+int leftmost_outer_face(const arrangement_t& a) {
+    if (a.nodes.empty())
+        return -1;
+    size_t left = 0;
+    for (size_t i = 1; i < a.nodes.size(); ++i) {
+        const point_t p = a.nodes[i], q = a.nodes[left];
+        if (p.x < q.x || (p.x == q.x && p.y > q.y))
+            left = i;
+    }
+    // Every component has one face traced clockwise, its outer face, and
+    // the leftmost node lies on it.
+    for (const int h : a.out[left]) {
+        for (const int g : {h, h ^ 1}) {
+            const int f = a.face[static_cast<size_t>(g)];
+            if (a.face_sum[static_cast<size_t>(f)] < 0)
+                return f;
+        }
+    }
+    return -1;
 }
 
 bool has_repeated_vertex(const std::vector<point_t>& loop) { return !repeated_vertices(loop).empty(); }

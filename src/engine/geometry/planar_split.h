@@ -83,6 +83,11 @@ std::vector<std::vector<point_t>> region_boundary_loops(const arrangement_t& a,
 // The boundary of the unbounded face, clockwise: the outer boundary of
 // everything the outline covers (it may touch itself at a node).
 std::vector<point_t> outer_face_boundary(const arrangement_t& a);
+// The boundary of one face, along its half-edges.
+std::vector<point_t> face_boundary(const arrangement_t& a, int face);
+// The outer face of the connected part that holds the leftmost (then
+// topmost) node, or -1.
+int leftmost_outer_face(const arrangement_t& a);
 
 bool has_repeated_vertex(const std::vector<point_t>& loop);
 // Where a loop passes through one point more than once, each pass cuts its

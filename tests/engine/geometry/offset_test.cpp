@@ -52,6 +52,20 @@ TEST(BoundaryTracer, OuterBoundaries) {
     EXPECT_EQ(w.tracer.output.points, (std::vector<point_t>{{0, 200}, {110, 200}, {110, 110}, {200, 110}, {200, 0}, {0, 0}}));
 }
 
+TEST(BoundaryTracer, UnionOfSeveralOutlines) {
+    Workers w;
+    const std::vector<point_list_t> overlapping{make_list({{0, 0}, {0, 100}, {100, 100}, {100, 0}}),
+                                                make_list({{50, 50}, {50, 150}, {150, 150}, {150, 50}})};
+    trace_union_boundary(w.tracer, overlapping);
+    EXPECT_EQ(w.tracer.output.points, (std::vector<point_t>{{0, 100}, {50, 100}, {50, 150}, {150, 150}, {150, 50},
+                                                           {100, 50}, {100, 0}, {0, 0}}));
+    // A separate outline to the right is not part of the leftmost figure.
+    const std::vector<point_list_t> apart{make_list({{500, 0}, {500, 10}, {510, 10}, {510, 0}}),
+                                          make_list({{0, 0}, {0, 100}, {100, 100}, {100, 0}})};
+    trace_union_boundary(w.tracer, apart);
+    EXPECT_EQ(w.tracer.output.points, (std::vector<point_t>{{0, 100}, {100, 100}, {100, 0}, {0, 0}}));
+}
+
 TEST(Offset, SquareGrowsWithBevelledCorners) {
     Workers w;
     point_list_t sq = make_list({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
