@@ -45,17 +45,20 @@ void write_graded_full(CWriteBuffer& out, const CGradedItem& item) {
     }
 }
 
+void read_size_entry(CReadBuffer& in, CGradedItem& item) {
+    int32_t code = 0, x = 0, y = 0;
+    in.ReadInt(code);
+    in.ReadInt(x);
+    in.ReadInt(y);
+    item.AddSize(code, x, y);
+}
+
 void read_graded_full(CReadBuffer& in, CGradedItem& item) {
     int32_t sizes = 0;
     if (!in.ReadCount(sizes, 3 * kIntBytes))
         return;
-    for (int32_t s = 0; s < sizes; ++s) {
-        int32_t code = 0, x = 0, y = 0;
-        in.ReadInt(code);
-        in.ReadInt(x);
-        in.ReadInt(y);
-        item.AddSize(code, x, y);
-    }
+    for (int32_t s = 0; s < sizes; ++s)
+        read_size_entry(in, item);
 }
 
 void write_text_item(CWriteBuffer& out, const CTextItem& text) {

@@ -23,7 +23,9 @@ void read_points(CReadBuffer& in, std::vector<CPoint>& points);
 void write_point_list(CWriteBuffer& out, const CPointList& points);
 void read_point_list(CReadBuffer& in, CPointList& points);
 
-// Graded point, full form: size count S, then S triples code, x, y.
+// Graded point, full form: size count S, then S triples code, x, y; one
+// triple is a size entry.
+void read_size_entry(CReadBuffer& in, CGradedItem& item);
 void write_graded_full(CWriteBuffer& out, const CGradedItem& item);
 void read_graded_full(CReadBuffer& in, CGradedItem& item);
 

@@ -112,11 +112,7 @@ void read_old_element_point(CReadBuffer& in, CPttnElement& e, int v, int rows) {
         return;
     CGradedItem item;
     for (int32_t s = 0; s < sizes; ++s) {
-        int32_t code = 0, x = 0, y = 0;
-        in.ReadInt(code);
-        in.ReadInt(x);
-        in.ReadInt(y);
-        item.AddSize(code, x, y);
+        read_size_entry(in, item);
         if (e.IsCutElement()) {
             int32_t number = 0;
             in.ReadInt(number);

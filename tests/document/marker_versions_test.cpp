@@ -256,6 +256,14 @@ struct PieceRow {
     std::string old_copies;
 };
 
+PieceRow stored(int32_t placed, int32_t remaining, int32_t buffer) {
+    PieceRow row;
+    row.placed = placed;
+    row.remaining = remaining;
+    row.buffer = buffer;
+    return row;
+}
+
 void tail_lists(ByteWriter& w, int v, const PieceRow& row);
 
 // A piece record of one size row as version v stored it, followed by the
@@ -385,10 +393,10 @@ TEST(MarkerVersions, PieceRecordGates) {
         {330, {}, 2, 5, 2, CRect(10, 30, 20, 40), 7, 1, 2, 1, 0, 2, 3, 0, 1.5, 1.0},
         {324, {}, 2, 5, 2, CRect(10, 30, 20, 40), 7, 1, 2, 1, 0, 4, 3, 0, 1.5, 1.0},
         {323, {}, 2, 5, 2, CRect(10, 30, 20, 40), 7, 1, 2, 0, 0, -1, -1, 1, 1.5, 1.0},
-        {120, {3, 4, -50}, 2, 5, 2, CRect(0, 0, 0, 0), 7, 0, 2, 0, 0, -1, -1, 1, 0.0, r5},
-        {118, {3, 4, 25}, 2, 5, 2, CRect(25, 25, 25, 25), 7, 0, 2, 0, 0, -1, -1, 1, 0.0, r5},
+        {120, stored(3, 4, -50), 2, 5, 2, CRect(0, 0, 0, 0), 7, 0, 2, 0, 0, -1, -1, 1, 0.0, r5},
+        {118, stored(3, 4, 25), 2, 5, 2, CRect(25, 25, 25, 25), 7, 0, 2, 0, 0, -1, -1, 1, 0.0, r5},
         {110, {}, 2, 5, 2, CRect(0, 0, 0, 0), 15, 0, 2, 0, 0, -1, -1, 1, 0.0, r5},
-        {105, {3, 4, 0}, 2, 4, 3, CRect(0, 0, 0, 0), 15, 0, 0, 0, 0, -1, -1, 1, 0.0, 0.0},
+        {105, stored(3, 4, 0), 2, 4, 3, CRect(0, 0, 0, 0), 15, 0, 0, 0, 0, -1, -1, 1, 0.0, 0.0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.version);
