@@ -50,6 +50,8 @@ void visit_list(CPointList& list, Fn& fn) {
 // own lists hold the row alone and are visited whole.
 template <typename Fn>
 void visit_row(CPttn& piece, int row, bool with_texts, Fn&& fn, bool with_elements = true) {
+    if (row < 0)
+        return;
     for (auto* list : {&piece.m_listElements, &piece.m_listOldAid}) {
         if (!with_elements)
             break;

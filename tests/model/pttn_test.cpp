@@ -148,3 +148,44 @@ TEST(Pttn, FreeContentsKeepsThePose) {
     EXPECT_EQ(copy->m_iQueue, 4);
     EXPECT_EQ(copy->m_pStylePttn, source);
 }
+
+TEST(Pttn, RowsOutOfRangeChangeNothing) {
+    auto style = make_style(2);
+    CPttn* source = graded_piece(*style);
+    const auto before = source->Clone();
+    for (int row : {-5, 2, 9}) {
+        SCOPED_TRACE(row);
+        source->Fold(row, 3);
+        EXPECT_FALSE(source->MakeFoldCopy(false, row, 3));
+        source->MirrorRow(row, 0);
+        source->MoveRowToOrigin(row);
+        source->RemoveOutlineLoops(row);
+        source->CopyGrainLine(row, *source->m_pSourcePttn, 0);
+        source->CutRowLeftPart(row, 10, 5, true);
+        source->RotateRowTexts(row, 1.0);
+        EXPECT_DOUBLE_EQ(source->GetArea(row), 0.0);
+        EXPECT_EQ(source->GetRowRect(row), CRect());
+        EXPECT_EQ(source->BuildInnerRow(row).m_listItems.size(), 0u);
+        EXPECT_EQ(source->CountPlacedUnmirrored(row, {}, 2), 0);
+    }
+    source->RotateRows(7, 90);
+    EXPECT_EQ(outline_of(*source, 0), outline_of(*before, 0));
+    EXPECT_EQ(outline_of(*source, 1), outline_of(*before, 1));
+    EXPECT_EQ(*source->m_pGrainLine, *before->m_pGrainLine);
+
+    auto none = source->CloneRows(5, true);
+    EXPECT_EQ(none->RowCount(), 0);
+    EXPECT_TRUE(none->m_ptsOutline.empty());
+    none->Rotate180();
+    none->ChangeFold(3, 2);
+    none->Unfold(2);
+    EXPECT_EQ(none->IsFoldOrientationValid(), 0);
+
+    CPttn empty;
+    empty.NumberInternalElements(8);
+    empty.FreeRowLists();
+    empty.Rebuild();
+    empty.Flip(1, nullptr, false);
+    empty.ApplyShrinkage(3, 3);
+    EXPECT_TRUE(empty.m_ptsOutline.empty());
+}
