@@ -156,8 +156,21 @@ void offset_remove_loops(outline_offsetter_t& o) {
     remove_loops(*o.remover, o.result, options);
     o.result.points = o.remover->work.points;
     scan_outline(*o.scanner, o.result, o.closed);
-    if (!o.result.points.empty())
-        compute_bounds(o.result);
+    if (o.result.points.empty())
+        return;
+    compute_bounds(o.result);
+    // Shrunk past its inner radius, an outline turns inside out: the raw
+    // offset is a clockwise loop outside the source, not a valid result.
+    if (o.distance < 0 && o.closed) {
+        point_list_t source = *o.source;
+        compute_bounds(source);
+        for (const point_t p : o.result.points) {
+            if (point_in_polygon(source, p) == 2) {
+                o.result.points.clear();
+                return;
+            }
+        }
+    }
 }
 
 void offset_trace_boundary(outline_offsetter_t& o) {

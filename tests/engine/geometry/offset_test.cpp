@@ -110,6 +110,19 @@ TEST(Offset, CornersAndStraightVertices) {
               w.offsetter.result.points.end());
 }
 
+TEST(Offset, ShrinkingPastTheInnerRadiusLeavesNothing) {
+    Workers w;
+    // An octagon 600 across: shrunk by 750 its raw offset is the octagon
+    // turned inside out, clockwise again, and lies outside the source.
+    point_list_t octagon = make_list({{0, 200}, {0, 400}, {200, 600}, {400, 600}, {600, 400}, {600, 200}, {400, 0}, {200, 0}});
+    offset_outline(w.offsetter, octagon, -750);
+    EXPECT_TRUE(w.offsetter.result.points.empty());
+    offset_bevelled(w.offsetter, octagon, -750, 1);
+    EXPECT_TRUE(w.offsetter.result.points.empty());
+    offset_outline(w.offsetter, octagon, -125);
+    EXPECT_EQ(w.offsetter.result.count(), 8);
+}
+
 TEST(Offset, RectangularOffset) {
     Workers w;
     point_list_t sq = make_list({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
@@ -153,6 +166,16 @@ TEST(Offset, RandomAndRealOutlinesStaySimple) {
                 EXPECT_EQ(outline_self_intersects(shrunk.points, 1), 0);
                 EXPECT_EQ(outline_is_clockwise(shrunk.points), 1);
                 EXPECT_TRUE(all_points(input, shrunk, 2)) << "shrunk outline left the input";
+            }
+
+            // A negative parallel offset shrinks through loop removal.
+            point_list_t src4 = input;
+            offset_outline(w.offsetter, src4, -d / 4);
+            const point_list_t& inner = w.offsetter.result;
+            if (inner.count() >= 3) {
+                EXPECT_EQ(outline_self_intersects(inner.points, 1), 0);
+                EXPECT_EQ(outline_is_clockwise(inner.points), 1);
+                EXPECT_TRUE(all_points(input, inner, 2)) << "shrunk outline left the input";
             }
 
             point_list_t src3 = input;
