@@ -19,7 +19,7 @@ public:
     explicit ReadPastEnd(const std::string& what) : std::runtime_error(what) {}
 };
 
-inline constexpr int32_t kMaxCoordinate = 1 << 29;
+inline constexpr int32_t kMaxCoordinate = 1 << 28;
 
 class ByteCursor {
 public:
@@ -39,8 +39,9 @@ public:
     int32_t i32();
     uint32_t u32() { return static_cast<uint32_t>(i32()); }
     double f64();
-    // A coordinate: an int32 within +-kMaxCoordinate, so that turning, moving
-    // and mirroring a piece stay inside 32 bits.
+    // A coordinate, or a length that notch cutting lays off from one: an
+    // int32 within +-kMaxCoordinate, so that cutting, turning, moving and
+    // mirroring a piece stay inside 32 bits.
     int32_t coord();
     CPoint point();
     std::string_view take(size_t n);

@@ -131,7 +131,7 @@ int32_t read_shared_record(ReadContext& ctx, int32_t t, PointSink& sink, int row
         const CPoint p1 = in.point();
         const CPoint p2 = in.point();
         const int32_t n = in.i32();
-        const int32_t m = in.i32();
+        const int32_t m = in.coord();
         const int32_t a = in.i32();
         const int32_t b = in.i32();
         in.i32();

@@ -336,7 +336,7 @@ void ReadNotchRecord(ReadContext& ctx, CPttn& piece, int row) {
     ByteCursor& in = ctx.in;
     int32_t w[8] = {};
     for (int i = 1; i <= 7; ++i)
-        w[i] = in.i32();
+        w[i] = i == 3 ? in.coord() : in.i32();
     for (int list = 0; list < 2; ++list) {
         const bool cut = list == 0;
         const int32_t n = in.count(16);
@@ -578,10 +578,8 @@ void ReadAidLineRecord(ReadContext& ctx, CPttn& piece, int row, int group) {
     if (ctx.version < 105)
         return;
     int32_t t[6] = {};
-    for (int32_t& v : t)
-        v = 0;
     for (int i = 0; i < 5; ++i)
-        t[i] = in.i32();
+        t[i] = i == 2 || i == 3 ? in.coord() : in.i32();
     const auto end_notch = [&](bool present) {
         if (!present)
             return;

@@ -101,8 +101,9 @@ LogFont read_log_font_fields(ByteCursor& in) {
     LogFont f;
     f.lfHeight = in.i32();
     f.lfWidth = in.i32();
-    f.lfEscapement = in.i32();
-    f.lfOrientation = in.i32();
+    // Turning a piece lowers both angles; the coordinates' bound keeps that in 32 bits.
+    f.lfEscapement = in.coord();
+    f.lfOrientation = in.coord();
     f.lfWeight = in.i32();
     f.lfItalic = in.u8();
     f.lfUnderline = in.u8();

@@ -75,7 +75,7 @@ void make_side(ReadContext& ctx, CPttn& target, int32_t side, const FabricRecord
         row.pair_kind = side;
         const int32_t count = count_at(record.counts, s);
         const int32_t left_count = count_at(record.left_counts, s);
-        row.per_set = left ? left_count : wrap_add(count, -left_count);
+        row.per_set = left ? left_count : wrap_sub(count, left_count);
         row.remaining = s < ctx.sizes() ? wrap_mul(ctx.style.m_arSets[static_cast<size_t>(s)], row.per_set) : 0;
         row.flip_allowed = 0;
         if (s < ctx.sizes())
@@ -108,7 +108,7 @@ void AssignFabricOld(ReadContext& ctx, CPttn* piece, const std::vector<FabricRec
 bool is_symmetric(const FabricRecord& record, int sizes) {
     for (int s = 0; s < sizes; ++s) {
         const int32_t left = count_at(record.left_counts, s);
-        if (wrap_add(count_at(record.counts, s), -left) != left)
+        if (wrap_sub(count_at(record.counts, s), left) != left)
             return false;
     }
     return true;

@@ -83,6 +83,23 @@ Result<std::unique_ptr<CStyle>> read_style_file(const std::filesystem::path& pat
     return read_style_bytes(*bytes, path, options);
 }
 
+bool is_consistent(const CStyle& style) {
+    const size_t sizes = static_cast<size_t>(style.m_nSizes);
+    if (style.m_arSizeNames.size() != sizes || style.m_arSets.size() != sizes)
+        return false;
+    for (const auto& piece : style.m_plstPttns) {
+        if (piece->RowCount() != style.m_nSizes || piece->m_arOutline.size() > sizes || piece->m_pStyle != &style)
+            return false;
+        if (!piece->m_pSourcePttn || piece->m_pSourcePttn->RowCount() != piece->RowCount())
+            return false;
+        for (const auto& e : piece->m_listElements) {
+            if (e->m_arInSize.size() < sizes)
+                return false;
+        }
+    }
+    return true;
+}
+
 void init_for_import(CStyle& style, const std::vector<std::string>& size_names) {
     style.InitForImport(size_names);
     style.m_nMagic = 0;

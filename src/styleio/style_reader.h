@@ -93,6 +93,11 @@ Result<std::unique_ptr<CStyle>> read_style_file(const std::filesystem::path& pat
 // size, the file time now, one empty stripe-mark and stripe-group list per size.
 void init_for_import(CStyle& style, const std::vector<std::string>& size_names);
 
+// What every style a read gives holds: size lists of m_nSizes entries, every
+// piece with one size row per size and at most one outline per row, and its
+// companion geometry in step. For tests and fuzzing.
+bool is_consistent(const CStyle& style);
+
 // Cuts the notches of every piece into its row outlines (also used when a
 // marker is re-linked to an updated style file).
 void CutNotchesIntoOutlines(CStyle& style);
