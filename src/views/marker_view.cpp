@@ -228,7 +228,9 @@ void CMarkerView::wheelEvent(QWheelEvent* event) {
 
 void CMarkerView::scrollContentsBy(int dx, int dy) {
     m_viewport.m_map.m_ptScroll = scroll_position();
-    viewport()->update();
+    // Everything the view draws moves with the marker: the pixels already on
+    // screen are moved and only the uncovered strip is painted.
+    viewport()->scroll(dx, dy);
     emit ruler_changed(dx != 0, dy != 0);
 }
 

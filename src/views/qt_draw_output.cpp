@@ -2,6 +2,8 @@
 
 #include <QPen>
 
+#include "geometry/rounding.h"
+
 namespace views {
 
 namespace {
@@ -44,13 +46,39 @@ QPoint QtDrawOutput::map(CPoint p) const {
 }
 
 const QPolygon& QtDrawOutput::mapped(const CPoint* points, size_t count) {
+    const ViewMapping& m = m_map;
+    if (points == m_mapped_points && count == m_mapped_count && m.m_dScaleX == m_mapped_with.m_dScaleX &&
+        m.m_dScaleY == m_mapped_with.m_dScaleY && m.m_dShrinkX == m_mapped_with.m_dShrinkX &&
+        m.m_dShrinkY == m_mapped_with.m_dShrinkY && m.m_ptScroll == m_mapped_with.m_ptScroll)
+        return m_buffer;
+    // The mapping of MarkerToScreen with its two scales taken once. Points
+    // that land on the pixel of the one before add nothing to the picture; a
+    // whole marker in view drops most of them.
+    const double kx = m.kx();
+    const double ky = m.ky();
+    const int dx = kViewBorder - m.m_ptScroll.x;
+    const int dy = kViewBorder - m.m_ptScroll.y;
     m_buffer.resize(static_cast<int>(count));
-    for (size_t i = 0; i < count; ++i)
-        m_buffer[static_cast<int>(i)] = map(points[i]);
+    int n = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const QPoint q(geometry::RoundToInt(points[i].x * kx) + dx, geometry::RoundToInt(points[i].y * ky) + dy);
+        if (n == 0 || m_buffer[n - 1] != q)
+            m_buffer[n++] = q;
+    }
+    m_buffer.resize(n);
+    m_mapped_points = points;
+    m_mapped_count = count;
+    m_mapped_with = m;
     return m_buffer;
 }
 
-void QtDrawOutput::pen_changed() { m_painter.setPen(qt_pen(pen())); }
+void QtDrawOutput::pen_changed() {
+    // Routines restore the pen they found; most changes are no change.
+    if (pen() == m_applied)
+        return;
+    m_applied = pen();
+    m_painter.setPen(qt_pen(m_applied));
+}
 
 void QtDrawOutput::move_to(CPoint p) { m_at = map(p); }
 
@@ -63,10 +91,9 @@ void QtDrawOutput::line_to(CPoint p) {
 void QtDrawOutput::dotted_line_to(CPoint p) {
     QPen dotted = m_painter.pen();
     dotted.setStyle(Qt::DotLine);
-    const QPen saved = m_painter.pen();
     m_painter.setPen(dotted);
     line_to(p);
-    m_painter.setPen(saved);
+    m_painter.setPen(qt_pen(m_applied));
 }
 
 void QtDrawOutput::polyline(const CPoint* points, size_t count) {
@@ -83,8 +110,11 @@ void QtDrawOutput::polyline(const CPoint* points, size_t count) {
 void QtDrawOutput::polygon(const CPoint* points, size_t count) {
     if (count == 0)
         return;
+    // An open polyline and its closing line: the raster engine strokes them
+    // faster than an unfilled polygon.
     const QPolygon& poly = mapped(points, count);
-    m_painter.drawPolygon(poly);
+    m_painter.drawPolyline(poly);
+    m_painter.drawLine(poly.last(), poly.first());
     m_at = poly.first();
 }
 
@@ -94,12 +124,11 @@ void QtDrawOutput::fill_polygon(const CPoint* points, size_t count, uint32_t col
     const Qt::BrushStyle style = brush == Brush::Solid          ? Qt::SolidPattern
                                  : brush == Brush::HatchForward ? Qt::FDiagPattern
                                                                 : Qt::BDiagPattern;
-    const QPen saved = m_painter.pen();
     m_painter.setPen(Qt::NoPen);
     m_painter.setBrush(QBrush(to_qcolor(color), style));
     m_painter.drawPolygon(mapped(points, count));
     m_painter.setBrush(Qt::NoBrush);
-    m_painter.setPen(saved);
+    m_painter.setPen(qt_pen(m_applied));
 }
 
 void QtDrawOutput::fill_rect(const CRect& r, uint32_t color) {

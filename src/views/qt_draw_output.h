@@ -36,6 +36,8 @@ protected:
 
 private:
     QPoint map(CPoint p) const;
+    // The points mapped into m_buffer, pixel repeats dropped. A fill and
+    // the outline drawn over it map the same points once.
     const QPolygon& mapped(const CPoint* points, size_t count);
 
     QPainter& m_painter;
@@ -43,6 +45,10 @@ private:
     bool m_printing;
     QPoint m_at;
     QPolygon m_buffer;  // reused: outlines are mapped into it without allocating
+    Pen m_applied{-1, 0, 0};
+    const CPoint* m_mapped_points = nullptr;
+    size_t m_mapped_count = 0;
+    ViewMapping m_mapped_with;
 };
 
 }  // namespace views

@@ -118,14 +118,19 @@ Points chain(const Points& p, size_t a, size_t b) {
     return out;
 }
 
-// Consecutive repeats dropped, as the screen's closed point lists are drawn.
-Points without_repeats(const Points& p) {
-    Points out;
-    out.reserve(p.size());
+// A closed point list on the screen, consecutive repeats dropped (copied
+// only when there are any).
+void draw_ring(DrawOutput& out, const Points& p) {
+    if (std::adjacent_find(p.begin(), p.end()) == p.end()) {
+        out.polygon(p.data(), p.size());
+        return;
+    }
+    Points ring;
+    ring.reserve(p.size());
     for (const CPoint& q : p)
-        if (out.empty() || out.back() != q)
-            out.push_back(q);
-    return out;
+        if (ring.empty() || ring.back() != q)
+            ring.push_back(q);
+    out.polygon(ring.data(), ring.size());
 }
 
 CPoint point_towards(CPoint from, CPoint to, double d) {
@@ -259,8 +264,7 @@ void PttnDrawer::DrawPttnBoundary(DrawOutput& out, CPttn& piece) {
         } else if (out.mode() == kOutputBuffer) {
             ring_lines(out, p);
         } else {
-            const Points ring = without_repeats(p);
-            out.polygon(ring.data(), ring.size());
+            draw_ring(out, p);
         }
         return;
     }
@@ -324,11 +328,9 @@ void PttnDrawer::DrawPttnLines(DrawOutput& out, const CPttn& piece) {
             continue;
         const Points p = to_marker(contour.Current().points, piece);
         switch (out.mode()) {
-        case kOutputScreen: {
-            const Points ring = without_repeats(p);
-            out.polygon(ring.data(), ring.size());
+        case kOutputScreen:
+            draw_ring(out, p);
             break;
-        }
         case kOutputDxf:
             dxf_lines(out, p.data(), p.size(), true);
             break;
@@ -407,7 +409,8 @@ void PttnDrawer::DrawPttnElementsE(DrawOutput& out, const CPttn& piece) {
 void PttnDrawer::DrawPttnElementsF(DrawOutput& out, const CPttn& piece) {
     if (!piece.m_bHasNetLine || !m_settings.ShowItems.NetBorder || piece.m_arNetLine.empty())
         return;
-    Points p = element_points(piece.m_arNetLine[0], piece);
+    // The placed net line is kept in marker coordinates by the piece.
+    Points p = piece.m_ptsNetLine.empty() ? element_points(piece.m_arNetLine[0], piece) : piece.m_ptsNetLine;
     if (p.empty())
         return;
     p.push_back(p.front());
@@ -651,10 +654,15 @@ GrainLineEnds PttnDrawer::GetGrainLineEnds(int mode, const CPttn& piece, const G
         p = ab[0];
         q = ab[1];
     }
+    const auto& pr = m_settings.Preferences;
+    const bool no_texts = texts.w1 == 0 && texts.h1 == 0 && texts.w2 == 0 && texts.h2 == 0;
+    // The crossings with the outline matter only when the line may grow,
+    // shrink or carry texts; most pieces are drawn without them.
+    if (no_texts && !pr.WoveShorten)
+        return {p, q, texts.text_height};
     CPoint s;
     CPoint e;
     CalcGrainLineExtent(piece, s, e);
-    const auto& pr = m_settings.Preferences;
     if (pr.WoveShorten) {
         if (CGeomCalc::PtOnSegment(p, s, e))
             p = s;
@@ -666,7 +674,7 @@ GrainLineEnds PttnDrawer::GetGrainLineEnds(int mode, const CPttn& piece, const G
         e = q;
     }
     const double length = distance(s, e);
-    if (texts.w1 == 0 && texts.h1 == 0 && texts.w2 == 0 && texts.h2 == 0)
+    if (no_texts)
         return {p, q, texts.text_height};
 
     const CRect row_box = piece.GetRowRect(0);
