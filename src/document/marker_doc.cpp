@@ -69,3 +69,44 @@ void CMarkerDoc::StoreActiveMarker(int i) {
     m->m_figures = m_figures;
     m->m_def.Copy(m_def);
 }
+
+namespace {
+
+bool is_shown(const CPttn& piece, bool show_zero) { return show_zero || !piece.IsQuantityZero(); }
+
+}  // namespace
+
+void CMarkerDoc::LayoutPttnBoxCell(int32_t view_width, CPttn& piece, bool show_zero) {
+    if (!is_shown(piece, show_zero)) {
+        piece.m_box_cell_rect = CRect(-1, -1, -1, -1);
+        return;
+    }
+    const PttnBoxLayout& b = m_box;
+    piece.m_box_cell_rect = CRect(b.x, 0, b.x + b.cell_width, b.cell_height);
+    const int32_t below = view_width < b.shown * b.cell_width ? b.scroll_bar_height : 0;
+    piece.m_box_label_rect =
+        CRect(b.x, b.cell_height + b.gap + below, b.x + b.cell_width, b.cell_height + b.label_height + b.gap + below);
+    m_box.x += b.cell_width;
+}
+
+void CMarkerDoc::UpdatePttnBoxScroll(int32_t view_width, const std::vector<CPttn*>& pieces, bool show_zero,
+                                     bool reset) {
+    PttnBoxLayout& b = m_box;
+    b.shown = 0;
+    for (const CPttn* p : pieces)
+        b.shown += is_shown(*p, show_zero) ? 1 : 0;
+    if (reset)
+        b.scroll_pos = 0;
+    b.has_scroll_bar = false;
+    b.scroll_range = 0;
+    const int32_t total = b.shown * b.cell_width;
+    if (view_width >= total)
+        return;
+    b.has_scroll_bar = true;
+    b.scroll_rect = CRect(0, b.cell_height, view_width, b.cell_height + b.scroll_bar_height);
+    b.scroll_range = total - view_width + b.cell_width;
+}
+
+bool IsLetterChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }

@@ -51,6 +51,23 @@ struct NestBlock {
     friend bool operator==(const NestBlock&, const NestBlock&) = default;
 };
 
+// The piece box strip, in pixels: cells side by side, a label under each,
+// and a horizontal scroll bar when the cells do not fit the view.
+struct PttnBoxLayout {
+    int32_t cell_width = 0;   // set by the piece box view
+    int32_t cell_height = 0;
+    int32_t label_height = 0;
+    int32_t gap = 2;
+    int32_t x = 0;            // left edge of the next cell
+    int32_t row_height = 0;
+    int32_t shown = 0;        // pieces shown
+    int32_t scroll_pos = 0;
+    int32_t scroll_range = 0; // the bar runs 0 to scroll_range, page cell_width
+    int32_t scroll_bar_height = 16;
+    bool has_scroll_bar = false;
+    CRect scroll_rect;
+};
+
 class CMarkerDoc {
 public:
     explicit CMarkerDoc(platform::Prompt& prompt);
@@ -71,6 +88,14 @@ public:
     // The active marker's placed and buffer lists; nullptr with no active marker.
     CMarker::PttnList* PlacedPttns();
     CMarker::PttnList* BufferPttns();
+
+    // The piece box: a piece is shown when `show_zero` is on or copies of it
+    // remain to be placed. Gives a shown piece its cell and label rectangles
+    // and moves on; a hidden one gets (-1, -1, -1, -1).
+    void LayoutPttnBoxCell(int32_t view_width, CPttn& piece, bool show_zero);
+    // Counts the shown pieces and decides the scroll bar; the old position
+    // stays unless `reset`.
+    void UpdatePttnBoxScroll(int32_t view_width, const std::vector<CPttn*>& pieces, bool show_zero, bool reset);
 
     // Reading (marker_doc_file.cpp). Each refuses a foreign, newer, damaged or
     // truncated file with a message through the prompt and leaves the document
@@ -149,6 +174,8 @@ public:
     double m_notch_length = 1000.0;
     double m_notch_width = 100.0;
 
+    PttnBoxLayout m_box;
+
     // Flags.
     bool m_calc_link = false;
     bool m_calc_running = false;
@@ -163,3 +190,8 @@ private:
 
 // Set by the document's constructor.
 extern CMarkerDoc* g_pDoc;
+
+// Character classes of the plot-file import: a to z and A to Z; 0 to 9 and
+// the plus, minus and full stop.
+bool IsLetterChar(char c);
+bool IsNumberChar(char c);

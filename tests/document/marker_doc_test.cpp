@@ -141,3 +141,54 @@ TEST(MarkerDoc, DefinitionDefaults) {
     EXPECT_EQ(marker.m_figures.tile_height, 5000);
     EXPECT_EQ(marker.m_figures.stripe_repeat_x, 10000.0);
 }
+
+TEST(MarkerDoc, PieceBoxScrollsWhenTheCellsDoNotFit) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc doc(prompt);
+    std::vector<std::unique_ptr<CPttn>> owned;
+    std::vector<CPttn*> pieces;
+    for (int i = 0; i < 11; ++i) {
+        owned.push_back(std::make_unique<CPttn>());
+        owned.back()->SetRowCount(1);
+        owned.back()->m_rows[0].remaining = i < 10 ? 1 : 0;  // the last has nothing left to place
+        pieces.push_back(owned.back().get());
+    }
+    doc.m_box.cell_width = 100;
+    doc.m_box.cell_height = 80;
+    doc.m_box.label_height = 20;
+    struct Row {
+        int32_t view_width;
+        bool show_zero;
+        bool scroll;
+        int32_t range;
+    };
+    for (const Row& r : {Row{1000, false, false, 0}, Row{999, false, true, 101}, Row{1000, true, true, 200}}) {
+        SCOPED_TRACE(r.view_width);
+        doc.UpdatePttnBoxScroll(r.view_width, pieces, r.show_zero, true);
+        EXPECT_EQ(doc.m_box.has_scroll_bar, r.scroll);
+        EXPECT_EQ(doc.m_box.scroll_range, r.range);
+        if (r.scroll) {
+            EXPECT_EQ(doc.m_box.scroll_rect, CRect(0, 80, r.view_width, 96));
+        }
+    }
+
+    doc.UpdatePttnBoxScroll(999, pieces, false, true);
+    doc.m_box.x = -50;  // scrolled by 50
+    for (CPttn* p : pieces)
+        doc.LayoutPttnBoxCell(999, *p, false);
+    EXPECT_EQ(pieces[0]->m_box_cell_rect, CRect(-50, 0, 50, 80));
+    EXPECT_EQ(pieces[1]->m_box_label_rect, CRect(50, 98, 150, 118));  // below the scroll bar
+    EXPECT_EQ(pieces[10]->m_box_cell_rect, CRect(-1, -1, -1, -1));
+    EXPECT_EQ(doc.m_box.x, 950);
+}
+
+TEST(MarkerDoc, CharacterClassesOfThePlotImport) {
+    for (char c : {'+', '-', '.', '0', '9'})
+        EXPECT_TRUE(IsNumberChar(c)) << c;
+    for (char c : {'e', ',', ' '})
+        EXPECT_FALSE(IsNumberChar(c)) << c;
+    EXPECT_TRUE(IsLetterChar('a'));
+    EXPECT_TRUE(IsLetterChar('Z'));
+    EXPECT_FALSE(IsLetterChar('1'));
+    EXPECT_FALSE(IsLetterChar(static_cast<char>(0xC1)));  // above 127
+}
