@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "output/zip_memory.h"
 #include "style_bytes.h"
 #include "styleio/element_records.h"
 #include "styleio/style_reader.h"
@@ -297,4 +298,36 @@ TEST(ElementRecords, PictureBlockIsReadAtItsOffsetAndTheStreamGoesOn) {
             EXPECT_EQ(pic.m_corners[2], CPoint(10, 10));
         }
     }
+}
+
+TEST(ElementRecords, PictureBlocksFromVersion133AreZipped) {
+    LetterHeader h;
+    h.version = 133;
+    h.sizes.resize(1);
+    const std::string pixels("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+    auto zipped = output::ZipBufferToMemory(pixels);
+    ASSERT_TRUE(zipped);
+    ByteWriter block;
+    block.i32(2).i32(1).i32(0x26200A).i32(2).i32(1).i32(8).i32(0x26200A);
+    block.i32(static_cast<int32_t>(zipped->size())).raw(*zipped);
+    const size_t block_at = 12 + header_block(h).size();
+    ByteWriter picture;
+    picture.i32(0x80000).pt(0, 0).pt(10, 0).pt(10, 10).pt(0, 10).i32(1).u32(0xFF).i32(static_cast<int32_t>(block_at));
+    LetterPiece p;
+    p.fabrics = {{"A", {1}, {0}}};
+    p.groups = {{outline_record(133, rect(0, 0, 100, 50))}, {picture.bytes()}, {kGrainX}};
+    styleio::ReadOptions o;
+    o.read_pictures = true;
+    auto style = styleio::read_style_bytes(letter_file(styleio::kMagicVXSE, h, {p}, block.bytes()), "x", o);
+    ASSERT_TRUE(style) << style.status().detail();
+    const auto& pictures = (*style)->m_plstPttns[0]->m_arPictures[0];
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].m_pixels, std::vector<uint8_t>(pixels.begin(), pixels.end()));
+
+    // A block whose archive does not hold the stated pixels refuses the file.
+    std::string bad = block.bytes();
+    bad[bad.size() - 10] ^= 0x55;
+    auto refused = styleio::read_style_bytes(letter_file(styleio::kMagicVXSE, h, {p}, bad), "x", o);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.status().message_id(), styleio::kMsgIncomplete);
 }
