@@ -303,6 +303,32 @@ TEST(MarkerFile, OneMarkerModeWritesOnlyTheNamedMarker) {
     EXPECT_EQ(reopened.m_set.At(0)->m_placed.size(), 1u);
 }
 
+TEST(MarkerFile, OneMarkerModeWritesOneMarkerOfARepeatedName) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc doc(prompt);
+    fixture::fill(doc);
+    doc.m_set.At(0)->m_name = "Lining";
+    doc.m_save_one_marker = true;
+    doc.m_save_marker_name = "Lining";
+    CMarkerDoc reopened(prompt);
+    ASSERT_TRUE(reopened.ReadMarkerFile(save(doc), "one.mkr", false));
+    ASSERT_EQ(reopened.m_set.Count(), 1);
+    EXPECT_EQ(reopened.m_set.At(0)->m_placed.size(), 4u);  // the first of the two
+}
+
+TEST(MarkerFile, APictureWithoutAnImageIsLeftOutSoTheFileStaysReadable) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc doc(prompt);
+    fixture::fill(doc);
+    CPttn& front = *doc.m_set.At(0)->m_styles[0]->m_plstPttns[0];
+    front.m_arPictures[1].push_back(CPttnPicture());
+    CMarkerDoc reopened(prompt);
+    ASSERT_TRUE(reopened.ReadMarkerFile(save(doc), "pictures.mkr", false));
+    const CPttn& read = *reopened.m_set.At(0)->m_styles[0]->m_plstPttns[0];
+    EXPECT_EQ(read.m_arPictures[1].size(), 1u);
+    EXPECT_EQ(read.m_arPictures[1][0], front.m_arPictures[1][0]);
+}
+
 TEST(MarkerFile, EmptyDocumentIsTheDefinitionAndNoMarkers) {
     platform::ScriptedPrompt prompt;
     CMarkerDoc doc(prompt);

@@ -546,6 +546,19 @@ TEST(MarkerVersions, PlacementRecordGates) {
     }
 }
 
+TEST(MarkerVersions, PliesBeyondAnyCuttingTableAreDamageBefore348) {
+    // Before 3.48 each copy gets one flag per ply of its marker.
+    CMarker marker;
+    marker.m_def.m_plies = 2'000'000'000;
+    CStyle& style = *marker.m_styles.emplace_back(fixture::style("s", 3));
+    CPttn& piece = *style.AddPttn(fixture::piece("front", "Denim", 3, 20000, 30000, false));
+    CMarkerSet set;
+    set.m_version = 347;
+    CReadBuffer in(placement_group(347, 1, 0, 0, 0.0, 0));
+    set.ReadPlacedCopies(in, 0, piece, marker, 1);
+    EXPECT_TRUE(in.failed());
+}
+
 TEST(MarkerVersions, ACopyOfASizeThePieceLacksIsRefused) {
     CMarker marker;
     CStyle& style = *marker.m_styles.emplace_back(fixture::style("s", 2));
