@@ -442,3 +442,19 @@ TEST(MarkerFile, PlacedOutlineRecordIsInMillimetres) {
     EXPECT_EQ(int_at(bytes, at + 4), 123);
     EXPECT_EQ(int_at(bytes, at + 8), 6);
 }
+
+TEST(MarkerFile, ReadingToMeasureActivatesNothing) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc source(prompt);
+    fixture::fill(source);
+    const std::string bytes = save(source);
+    CMarkerDoc doc(prompt);
+    doc.m_cut_order_setting = 2;
+    ASSERT_TRUE(doc.ReadMarkerFile(bytes, "measure.mkr", true));
+    EXPECT_EQ(doc.m_set.Count(), 2);
+    EXPECT_EQ(doc.m_iActiveMarker, 0);  // the file's index, for the caller
+    EXPECT_EQ(doc.m_name, "");
+    EXPECT_EQ(doc.m_annotations, nullptr);
+    EXPECT_EQ(doc.m_figures, MarkerFigures());
+    EXPECT_EQ(doc.m_set.At(0)->m_figures.used_length, 123456);
+}
