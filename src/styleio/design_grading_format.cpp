@@ -366,15 +366,8 @@ void ReadDesignGradingFormat(ReadContext& ctx) {
         in.skip(70);
         in.i32();
     }
-    style.m_nResolution = in.i32();
-    if (style.m_nResolution <= 0)
-        ctx.damaged("resolution " + std::to_string(style.m_nResolution));
-    style.m_strOrderNo = in.int_text();
-    style.m_strName = in.int_text();
-    style.m_strCustomer = in.int_text();
-    style.m_fifth_text = in.int_text();
-    if (ctx.version >= 116)
-        in.int_text();
+    read_resolution(ctx);
+    read_int_texts(ctx);
     const int32_t sizes = in.count(8);
     init_sizes(ctx, sizes);
     for (int32_t s = 0; s < sizes; ++s) {

@@ -383,54 +383,40 @@ void ReadDartKind(ReadContext& ctx, CPttn& piece, int row, int32_t kind) {
         for (size_t i = 0; i < count; ++i)
             lists[from + i] = read_point_list(ctx);
     };
-    const auto half_flag = [&ctx, &in]() { return ctx.version >= 104 ? in.i32() : 1; };
+    // Kinds 1 and 4 hold two halves, each present or not; the dart keeps the
+    // two flags after its last value and is dropped when neither half is there.
+    const auto halves = [&](size_t points_per_half, size_t lists_per_half, size_t flags_at) {
+        for (size_t half = 0; half < 2; ++half) {
+            const int32_t present = ctx.version >= 104 ? in.i32() : 1;
+            if (present != 0) {
+                read_points_into(half * points_per_half, points_per_half);
+                read_lists_into(half * lists_per_half, lists_per_half);
+            }
+            v[flags_at + half] = present;
+        }
+        return v[flags_at] != 0 || v[flags_at + 1] != 0;
+    };
     bool keep = true;
     switch (kind) {
-    case 1: {
+    case 1:
         read_ints(0, 9);
         v[5] = wrap_add(v[5], -1);
-        const int32_t first = half_flag();
-        if (first != 0) {
-            read_points_into(0, 3);
-            read_lists_into(0, 2);
-        }
-        const int32_t second = half_flag();
-        if (second != 0) {
-            read_points_into(3, 3);
-            read_lists_into(2, 2);
-        }
+        keep = halves(3, 2, 10);
         v[9] = in.i32();
-        v[10] = first;
-        v[11] = second;
-        keep = first != 0 || second != 0;
         break;
-    }
     case 2:
         read_ints(0, 3);
         read_points_into(0, 3);
         read_lists_into(0, 2);
         read_ints(3, 2);
         break;
-    case 4: {
+    case 4:
         read_ints(0, 4);
         read_ints(5, 5);
         v[6] = wrap_add(v[6], -1);
-        const int32_t first = half_flag();
-        if (first != 0) {
-            read_points_into(0, 5);
-            read_lists_into(0, 4);
-        }
-        const int32_t second = half_flag();
-        if (second != 0) {
-            read_points_into(5, 5);
-            read_lists_into(4, 4);
-        }
+        keep = halves(5, 4, 12);
         read_ints(10, 2);
-        v[12] = first;
-        v[13] = second;
-        keep = first != 0 || second != 0;
         break;
-    }
     case 8:
         read_ints(0, 3);
         read_points_into(0, 5);

@@ -217,20 +217,15 @@ void ReadGradingFormat(ReadContext& ctx) {
     if (v >= 158)
         in.i32();
     style.m_header_h = in.i32();
-    style.m_nResolution = in.i32();
-    if (style.m_nMagic == kMagicGradingUnsaved)
+    if (style.m_nMagic == kMagicGradingUnsaved) {
+        style.m_nResolution = in.i32();
         throw Refusal{kMsgGradingUnsaved, {}};
-    if (style.m_nResolution <= 0)
-        ctx.damaged("resolution " + std::to_string(style.m_nResolution));
+    }
+    read_resolution(ctx);
 
     in.skip(70);
     in.i32();
-    style.m_strOrderNo = in.int_text();
-    style.m_strName = in.int_text();
-    style.m_strCustomer = in.int_text();
-    style.m_fifth_text = in.int_text();
-    if (v >= 116)
-        in.int_text();
+    read_int_texts(ctx);
     const int32_t pieces = in.count(60);
     const int32_t sizes = in.count(24);
     init_sizes(ctx, sizes);

@@ -27,9 +27,7 @@ void read_header_block(ReadContext& ctx, Family family) {
     ByteCursor& in = ctx.in;
     CStyle& style = ctx.style;
     const int32_t v = ctx.version;
-    style.m_nResolution = in.i32();
-    if (style.m_nResolution <= 0)
-        ctx.damaged("resolution " + std::to_string(style.m_nResolution));
+    read_resolution(ctx);
     style.m_strOrderNo = in.archive_string();
     style.m_strName = in.archive_string();
     style.m_strCustomer = in.archive_string();

@@ -26,6 +26,23 @@ void ReadContext::damaged(const std::string& why) const {
     throw Refusal{kMsgIncomplete, why + " (byte " + std::to_string(in.pos()) + ")"};
 }
 
+int32_t read_resolution(ReadContext& ctx) {
+    const int32_t resolution = ctx.in.i32();
+    if (resolution <= 0)
+        ctx.damaged("resolution " + std::to_string(resolution));
+    ctx.style.m_nResolution = resolution;
+    return resolution;
+}
+
+void read_int_texts(ReadContext& ctx) {
+    ctx.style.m_strOrderNo = ctx.in.int_text();
+    ctx.style.m_strName = ctx.in.int_text();
+    ctx.style.m_strCustomer = ctx.in.int_text();
+    ctx.style.m_fifth_text = ctx.in.int_text();
+    if (ctx.version >= 116)
+        ctx.in.int_text();
+}
+
 double shrink_compensation(double percent) {
     if (!(percent < 100.0))
         return 0.0;

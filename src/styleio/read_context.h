@@ -46,6 +46,13 @@ private:
     size_t m_budget;
 };
 
+// The header's geometry resolution: file units per millimetre, above 0.
+int32_t read_resolution(ReadContext& ctx);
+// Order number, style name, customer and fifth text, then (from version
+// 116) one skipped text: the int-prefixed texts of design-and-grading and
+// grading headers.
+void read_int_texts(ReadContext& ctx);
+
 // Shrinkage compensation, percent: 100 s / (100 - s); 0 where it has no
 // meaning (100 percent or more).
 double shrink_compensation(double percent);

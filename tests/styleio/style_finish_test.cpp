@@ -209,7 +209,7 @@ TEST(StyleFinish, OldFilesTakeTheCountOfSizeZero) {
     LetterHeader h = one_size(116);
     h.sizes = {{"S", ""}, {"M", ""}};
     LetterPiece p;
-    p.fabrics = {{"A", {2, 5}}};
+    p.fabrics = {{"A", {2, 5}, {}}};
     const std::string outline = outline_record(116, rect(0, 0, 100, 50));
     const std::string grain = grain_record({0, 0}, {10, 0});
     p.groups = {{outline, outline}, {grain, grain}};
