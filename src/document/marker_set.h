@@ -1,7 +1,8 @@
 #pragma once
 // The markers of a document in file order, and the version of the file being
-// read, which every reader of the marker-file body consults. The readers and
-// writers of the body live in marker_file.h.
+// read, which every reader of the marker-file body consults. It also reads
+// and writes that body: the set (marker_set.cpp), the piece records
+// (marker_pttn.cpp) and the placements (marker_placement.cpp).
 #include <cstdint>
 #include <memory>
 #include <string_view>
