@@ -8,6 +8,7 @@
 #include "geometry/rect.h"
 #include "model/pttn_data.h"
 
+class COverlapCheck;
 class CStyle;
 class CPttn;
 
@@ -36,6 +37,13 @@ struct OverlapArea {
     int32_t allowance = 21;      // geometry::overlap_allowance of the marker definition
     bool nest_border = false;    // "ShowOverlapByNestBorder": contours hold buffer outlines
 };
+
+// Loads the overlap measurer with a placed piece and the other pieces of its
+// list (the piece itself skipped): buffer outlines with `area.nest_border`,
+// else outlines, and `area.marker` as the marker rectangle. The geometry
+// library's class cannot see a piece, so the loading lives here.
+void SetPttn(COverlapCheck& check, const CPttn& piece, const std::vector<CPttn*>& others,
+             const OverlapArea& area);
 }  // namespace model
 
 // A pattern piece. One class serves as the piece of a style (one size row per

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "geometry/overlap_check.h"
 #include "geometry/overlap_polygon.h"
 #include "geometry/polygon.h"
 #include "model/pttn.h"
@@ -33,6 +34,17 @@ namespace model {
 
 void SetContourTest(ContourTest test) {
     g_contour_test = test ? test : contains;
+}
+
+void SetPttn(COverlapCheck& check, const CPttn& piece, const std::vector<CPttn*>& others,
+             const OverlapArea& area) {
+    const auto test_outline = [&area](const CPttn& p) { return area.nest_border ? p.m_ptsBuffer : p.m_ptsOutline; };
+    std::vector<std::vector<CPoint>> rings;
+    for (const CPttn* other : others) {
+        if (other && other != &piece)
+            rings.push_back(test_outline(*other));
+    }
+    check.SetOutlines(test_outline(piece), std::move(rings), area.marker);
 }
 
 }  // namespace model

@@ -18,9 +18,10 @@ CPoint PttnPointToMarker(const CPttn& piece, int32_t x, int32_t y) {
     const double r = StyleResolution(piece);
     const double xs = x * 100.0 / r;
     const double ys = y * 100.0 / r;
-    const double a = geometry::DegToRad(piece.m_dAngle);
-    const double u = xs * std::cos(a) - ys * std::sin(a);
-    const double v = xs * std::sin(a) + ys * std::cos(a);
+    double s = 0.0, c = 1.0;
+    geometry::SinCosDeg(piece.m_dAngle, s, c);
+    const double u = xs * c - ys * s;
+    const double v = xs * s + ys * c;
     return {geometry::RoundToInt(u + piece.m_offset_x), geometry::RoundToInt(v + piece.m_offset_y)};
 }
 
@@ -28,9 +29,10 @@ CPoint MarkerPointToPttn(const CPttn& piece, int32_t x, int32_t y) {
     const double r = StyleResolution(piece);
     const double dx = x - piece.m_offset_x;
     const double dy = y - piece.m_offset_y;
-    const double a = geometry::DegToRad(piece.m_dAngle);
-    const double u = dx * std::cos(a) + dy * std::sin(a);
-    const double v = dy * std::cos(a) - dx * std::sin(a);
+    double s = 0.0, c = 1.0;
+    geometry::SinCosDeg(piece.m_dAngle, s, c);
+    const double u = dx * c + dy * s;
+    const double v = dy * c - dx * s;
     CPoint p(geometry::RoundToInt(r * u / 100.0), geometry::RoundToInt(r * v / 100.0));
     if (piece.m_bMirrored && !piece.m_arOutline.empty()) {
         const auto& items = piece.m_arOutline[0].m_listItems;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "geometry/overlap_check.h"
 #include "model/pttn.h"
 #include "model/style.h"
 #include "test_pieces.h"
@@ -90,4 +91,30 @@ TEST(PttnOverlap, RegisteredContourTestDecides) {
     EXPECT_FALSE(piece->CheckOverlap(false, false, {}, big.get(), f.area));
     EXPECT_TRUE(piece->TouchesContours(*big, false));
     EXPECT_FALSE(big->TouchesContours(*piece, false));
+}
+
+TEST(PttnOverlap, OverlapCheckMeasuresOutlinesOrBuffers) {
+    struct Row {
+        const char* name;
+        bool nest_border;
+        int depth;
+    };
+    // b overlaps a by 50 units in x; a's buffer reaches 100 further right.
+    for (const Row& r : {Row{"outlines", false, 50}, Row{"buffer outlines", true, 150}}) {
+        SCOPED_TRACE(r.name);
+        OverlapFixture f;
+        f.small->m_rows[0].buffer = CRect(0, 0, 100, 0);
+        f.small->m_rows[0].rect_buffer = 1;
+        auto a = f.place(f.small, 100, 100);
+        auto b = f.place(f.small, 250, 100);
+        f.area.nest_border = r.nest_border;
+        COverlapCheck check;
+        model::SetPttn(check, *a, {a.get(), b.get()}, f.area);
+        EXPECT_EQ(check.FindOverlapRegions(0), r.depth);
+    }
+    OverlapFixture f;
+    auto off_marker = f.place(f.small, 9900, 0);  // 100 past the marker's length
+    COverlapCheck check;
+    model::SetPttn(check, *off_marker, {off_marker.get()}, f.area);
+    EXPECT_EQ(check.FindOverlapRegions(0), 100);
 }

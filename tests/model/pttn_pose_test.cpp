@@ -74,6 +74,27 @@ TEST(PttnPose, KnownPlacements) {
     EXPECT_EQ(model::PttnPointToMarker(*piece, 0, 0), CPoint(13, -12));
 }
 
+// A turn about a box centre leaves half-unit offsets; at quarter turns the
+// placed point must not pick up the trigonometric noise of far coordinates.
+TEST(PttnPose, QuarterTurnsAreExactAtHalfOffsets) {
+    struct Row {
+        const char* name;
+        double angle;
+        CPoint expected;  // of piece point (1000, 2000000) at offset (0.5, 0.5)
+    };
+    for (const Row& r : {Row{"0", 0, {1001, 2000001}}, Row{"90", 90, {-1999999, 1001}},
+                         Row{"180", 180, {-999, -1999999}}, Row{"270", 270, {2000001, -999}},
+                         Row{"-180", -180, {-999, -1999999}}, Row{"450", 450, {-1999999, 1001}}}) {
+        SCOPED_TRACE(r.name);
+        auto style = make_style(1);
+        auto piece = placed(*style, rectangle(1000, 2000000));
+        piece->m_dAngle = r.angle;
+        piece->m_offset_x = 0.5;
+        piece->m_offset_y = 0.5;
+        EXPECT_EQ(model::PttnPointToMarker(*piece, 1000, 2000000), r.expected);
+    }
+}
+
 TEST(PttnPose, TurningAndTurningBackRestoresTheOutline) {
     struct Row {
         const char* name;
