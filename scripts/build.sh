@@ -10,11 +10,17 @@ kind=${1:-release}
 jobs=$(nproc 2>/dev/null || echo 2)
 case "$kind" in
   release) dir=build/release; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  test)    dir=build/test;    flags=(-DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1") ;;
+  # -O0: with the sanitizers, optimising costs three to four times the
+  # compile time and the tests gain little from it.
+  test)    dir=build/test;    flags=(-DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON "-DCMAKE_CXX_FLAGS_DEBUG=-g -O0") ;;
   *) echo "usage: $0 [release|test]" >&2; exit 2 ;;
 esac
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+# Paths relative to the checkout, so another clone of the same sources (CI)
+# hits the same cache entries.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"
