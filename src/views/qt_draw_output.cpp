@@ -131,12 +131,6 @@ void QtDrawOutput::fill_polygon(const CPoint* points, size_t count, uint32_t col
     m_painter.setPen(qt_pen(m_applied));
 }
 
-void QtDrawOutput::fill_rect(const CRect& r, uint32_t color) {
-    CRect pixels = r;
-    m_map.MarkerToScreenRect(pixels);
-    fill_pixel_rect(pixels, color);
-}
-
 void QtDrawOutput::pixel_line(CPoint a, CPoint b) { m_painter.drawLine(a.x, a.y, b.x, b.y); }
 
 void QtDrawOutput::fill_pixel_rect(const CRect& r, uint32_t color) {

@@ -75,8 +75,6 @@ public:
     void set_text_color(uint32_t color) { m_text_color = color; }
     uint32_t text_color() const { return m_text_color; }
     virtual void fill_polygon(const CPoint*, size_t, uint32_t /*color*/, Brush) {}
-    // A rectangle in marker coordinates filled without an outline.
-    virtual void fill_rect(const CRect&, uint32_t /*color*/) {}
     virtual bool is_printing() const { return false; }
 
     // Screen outputs: the mapping of their pixels, and lines and fills given

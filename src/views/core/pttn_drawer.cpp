@@ -420,23 +420,18 @@ void PttnDrawer::DrawPttnElementsF(DrawOutput& out, const CPttn& piece) {
         DrawPttnNetPolyline(out, nullptr, p.data(), p.size(), m_settings.Preferences.NetBorderPlotType, &piece);
 }
 
-void PttnDrawer::DrawPttnElementsG(DrawOutput& out, const CPttn& piece) {
-    if (!m_settings.ShowItems.SeamLine || piece.m_arSeamLines.empty())
+void PttnDrawer::seam_lines(DrawOutput& out, const CPttn& piece, const PttnData::PerRow<CPointArrayObj>& lists) {
+    if (!m_settings.ShowItems.SeamLine || lists.empty())
         return;
-    for (const CPointArrayObj& line : piece.m_arSeamLines[0]) {
+    for (const CPointArrayObj& line : lists[0]) {
         const Points p = to_marker(line.m_points, piece);
         DrawPttnPolyline(out, nullptr, p.data(), p.size(), false, line.m_nTag, &piece);
     }
 }
 
-void PttnDrawer::DrawPttnElementsH(DrawOutput& out, const CPttn& piece) {
-    if (!m_settings.ShowItems.SeamLine || piece.m_arSeamLines2.empty())
-        return;
-    for (const CPointArrayObj& line : piece.m_arSeamLines2[0]) {
-        const Points p = to_marker(line.m_points, piece);
-        DrawPttnPolyline(out, nullptr, p.data(), p.size(), false, line.m_nTag, &piece);
-    }
-}
+void PttnDrawer::DrawPttnElementsG(DrawOutput& out, const CPttn& piece) { seam_lines(out, piece, piece.m_arSeamLines); }
+
+void PttnDrawer::DrawPttnElementsH(DrawOutput& out, const CPttn& piece) { seam_lines(out, piece, piece.m_arSeamLines2); }
 
 int PttnDrawer::family_type(Family f) const {
     return f == Family::Aided ? m_settings.Preferences.AidedLinePlotType : m_settings.Preferences.NetBorderPlotType;
@@ -445,7 +440,7 @@ int PttnDrawer::family_type(Family f) const {
 void PttnDrawer::DrawPttnNetPolyline(DrawOutput& out, const CPttnElement* element, const CPoint* points,
                                      size_t count, int line_type, const CPttn* piece) {
     switch (out.mode()) {
-    case kOutputPlot: net_polyline_plot(out, element, points, count, piece); break;
+    case kOutputPlot: polyline_plot(out, Family::Net, element, points, count, false, 0, piece); break;
     case kOutputDxf: dxf_lines(out, points, count, false); break;
     case kOutputScreen:
     case kOutputBuffer: polyline_screen(out, Family::Net, element, points, count, line_type, piece); break;
@@ -458,42 +453,40 @@ void PttnDrawer::DrawPttnPolyline(DrawOutput& out, const CPttnElement* element, 
     switch (out.mode()) {
     case kOutputScreen:
     case kOutputBuffer: polyline_screen(out, Family::Aided, element, points, count, style, piece); break;
-    case kOutputPlot: polyline_plot(out, element, points, count, cut_pass, style, piece); break;
+    case kOutputPlot: polyline_plot(out, Family::Aided, element, points, count, cut_pass, style, piece); break;
     case kOutputDxf: dxf_lines(out, points, count, false); break;
     default: break;
     }
 }
 
-void PttnDrawer::polyline_screen(DrawOutput& out, Family f, const CPttnElement* element, const CPoint* points,
-                                 size_t count, int style, const CPttn* piece) {
-    if (count == 0)
-        return;
-    PenScope keep(out);
-    const uint32_t color = out.text_color();
+PttnDrawer::LineChoice PttnDrawer::choose_line(Family f, const CPttnElement* element, int plain_style) const {
     const int type = family_type(f);
     const int create = m_settings.Preferences.LineTypeCreateMode;
     const bool generated = create == 1 || create == 2;
     if (element) {
         const int own = row_attr(*element, kAttrLineStyle);
-        if (own == kLineSoftDash || own == kLineCircleDash || (type >= 1 && type <= 3 && generated)) {
-            out.set_pen({kPenSolid, 1, color});
-            line_type(out, f, element, points, count, piece);
-            return;
-        }
-        out.set_pen({type == 4 ? own : type, 1, color});
-        out.polyline(points, count);
+        if (own == kLineSoftDash || own == kLineCircleDash || (type >= 1 && type <= 3 && generated))
+            return {true, true, kPenSolid};
+        return {true, false, type == 4 ? own : type};
+    }
+    if (type != 0 && generated)
+        return {true, true, kPenSolid};
+    if (type == 0)
+        return {true, false, kPenSolid};
+    return {create == 0, false, plain_style};
+}
+
+void PttnDrawer::polyline_screen(DrawOutput& out, Family f, const CPttnElement* element, const CPoint* points,
+                                 size_t count, int style, const CPttn* piece) {
+    const LineChoice line = choose_line(f, element, style);
+    if (count == 0 || !line.draw)
         return;
-    }
-    if (type != 0 && generated) {
-        out.set_pen({kPenSolid, 1, color});
-        line_type(out, f, nullptr, points, count, piece);
-    } else if (type == 0) {
-        out.set_pen({kPenSolid, 1, color});
+    PenScope keep(out);
+    out.set_pen({line.style, 1, out.text_color()});
+    if (line.generated)
+        line_type(out, f, element, points, count, piece);
+    else
         out.polyline(points, count);
-    } else if (create == 0) {
-        out.set_pen({style, 1, color});
-        out.polyline(points, count);
-    }
 }
 
 void PttnDrawer::line_type(DrawOutput& out, Family f, const CPttnElement* element, const CPoint* points,
@@ -532,8 +525,8 @@ void PttnDrawer::DrawLineTypePolyline(DrawOutput& out, const CPoint* points, siz
     line_type(out, Family::Aided, nullptr, points, count, nullptr);
 }
 
-void PttnDrawer::polyline_plot(DrawOutput& out, const CPttnElement* element, const CPoint* points, size_t count,
-                               bool cut_pass, int style, const CPttn* piece) {
+void PttnDrawer::polyline_plot(DrawOutput& out, Family f, const CPttnElement* element, const CPoint* points,
+                               size_t count, bool cut_pass, int style, const CPttn* piece) {
     bool pen_set = false;
     if (element && cut_pass) {
         const int cut = row_attr(*element, kAttrCut);
@@ -541,58 +534,17 @@ void PttnDrawer::polyline_plot(DrawOutput& out, const CPttnElement* element, con
             return;
         pen_set = true;  // the job keeps the cutting pen it holds
     }
-    const int type = family_type(Family::Aided);
-    const int create = m_settings.Preferences.LineTypeCreateMode;
-    const bool generated = create == 1 || create == 2;
-    auto pen = [&](int line) {
+    // The net line's own line type stands in for the style of a bare polyline.
+    const LineChoice line = choose_line(f, element, f == Family::Net ? family_type(f) : style);
+    if (line.draw) {
         if (!pen_set)
-            out.set_job_pen(line, 0.35, 3.0);
-    };
-    if (element) {
-        const int own = row_attr(*element, kAttrLineStyle);
-        if (own == kLineSoftDash || own == kLineCircleDash || (type >= 1 && type <= 3 && generated)) {
-            pen(0);
-            line_type(out, Family::Aided, element, points, count, piece);
-        } else {
-            pen(type == 4 ? own : type);
+            out.set_job_pen(line.style, 0.35, 3.0);
+        if (line.generated)
+            line_type(out, f, element, points, count, piece);
+        else if (f == Family::Aided)
             out.job_polyline(points, count);
-        }
-    } else if (type != 0 && generated) {
-        out.set_job_pen(0, 0.35, 3.0);
-        line_type(out, Family::Aided, nullptr, points, count, piece);
-    } else if (type == 0) {
-        out.set_job_pen(0, 0.35, 3.0);
-        out.job_polyline(points, count);
-    } else if (create == 0) {
-        out.set_job_pen(style, 0.35, 3.0);
-        out.job_polyline(points, count);
-    }
-    out.set_job_pen(0, 0.35, 3.0);
-}
-
-void PttnDrawer::net_polyline_plot(DrawOutput& out, const CPttnElement* element, const CPoint* points, size_t count,
-                                   const CPttn* piece) {
-    const int t = family_type(Family::Net);
-    const int create = m_settings.Preferences.LineTypeCreateMode;
-    const bool generated = create == 1 || create == 2;
-    if (element) {
-        const int own = row_attr(*element, kAttrLineStyle);
-        if (own == kLineSoftDash || own == kLineCircleDash || (t >= 1 && t <= 3 && generated)) {
-            out.set_job_pen(0, 0.35, 3.0);
-            line_type(out, Family::Net, element, points, count, piece);
-        } else {
-            out.set_job_pen(t == 4 ? own : t, 0.35, 3.0);
+        else
             out.polyline(points, count);
-        }
-    } else if (t != 0 && generated) {
-        out.set_job_pen(0, 0.35, 3.0);
-        line_type(out, Family::Net, nullptr, points, count, piece);
-    } else if (t == 0) {
-        out.set_job_pen(0, 0.35, 3.0);
-        out.polyline(points, count);
-    } else if (create == 0) {
-        out.set_job_pen(t, 0.35, 3.0);
-        out.polyline(points, count);
     }
     out.set_job_pen(0, 0.35, 3.0);
 }

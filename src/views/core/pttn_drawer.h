@@ -11,12 +11,11 @@
 #include <cstdint>
 
 #include "geometry/point.h"
+#include "model/pttn.h"
 #include "views/core/draw_output.h"
 #include "views/core/pttn_colors.h"
 
 class CMarkerAppSettings;
-class CPttn;
-class CPttnElement;
 
 namespace views {
 
@@ -91,16 +90,22 @@ public:
 
 private:
     enum class Family { Aided, Net };
+    // How a line is drawn: a generated pattern, or plainly in a pen style.
+    struct LineChoice {
+        bool draw;
+        bool generated;
+        int style;
+    };
     int family_type(Family f) const;
+    LineChoice choose_line(Family f, const CPttnElement* element, int plain_style) const;
     void polyline_screen(DrawOutput& out, Family f, const CPttnElement* element, const CPoint* points,
                          size_t count, int style, const CPttn* piece);
     void line_type(DrawOutput& out, Family f, const CPttnElement* element, const CPoint* points, size_t count,
                    const CPttn* piece);
-    void polyline_plot(DrawOutput& out, const CPttnElement* element, const CPoint* points, size_t count,
+    void polyline_plot(DrawOutput& out, Family f, const CPttnElement* element, const CPoint* points, size_t count,
                        bool cut_pass, int style, const CPttn* piece);
-    void net_polyline_plot(DrawOutput& out, const CPttnElement* element, const CPoint* points, size_t count,
-                           const CPttn* piece);
     void boundary_plot(DrawOutput& out, CPttn& piece);
+    void seam_lines(DrawOutput& out, const CPttn& piece, const PttnData::PerRow<CPointArrayObj>& lists);
 
     const CMarkerAppSettings& m_settings;
     const StyleList* m_styles;

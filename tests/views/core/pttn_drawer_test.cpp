@@ -235,6 +235,35 @@ TEST_F(DrawerFixture, LineTypes) {
     EXPECT_EQ(styled.of(Op::Line)[0].pen.style, views::kPenDashDot);
 }
 
+TEST_F(DrawerFixture, PlotJobPensAndCutPass) {
+    const std::vector<CPoint> line = {{0, 0}, {1000, 0}, {1000, 1000}};
+    settings->Preferences.AidedLinePlotType = 4;
+    settings->Preferences.LineTypeCreateMode = 0;
+    CPttn& piece = m.place(0, 0, 10, 10);
+    CPttnElement e(model::kElemAidLine);
+    for (auto& attrs : e.m_arRowAttrs)
+        attrs.assign(1, 0);
+    e.m_arRowAttrs[2][0] = 2;
+
+    RecordingOutput job(views::kOutputPlot);
+    drawer.DrawPttnPolyline(job, &e, line.data(), line.size(), false, 0, &piece);
+    ASSERT_EQ(job.ops.size(), 3u);
+    EXPECT_EQ(job.ops[0].kind, Op::JobPen);
+    EXPECT_EQ(job.ops[0].count, 2);  // the element's own line type
+    EXPECT_EQ(job.ops[1].kind, Op::JobLine);
+    EXPECT_EQ(job.ops[1].count, 3);
+    EXPECT_EQ(job.ops[2].count, 0);  // back to solid for what follows
+
+    // The cut pass sends only lines a device cuts, and keeps the job's pen.
+    RecordingOutput cut(views::kOutputPlot);
+    drawer.DrawPttnPolyline(cut, &e, line.data(), line.size(), true, 0, &piece);
+    EXPECT_TRUE(cut.ops.empty());
+    e.m_arRowAttrs[3][0] = 1;
+    drawer.DrawPttnPolyline(cut, &e, line.data(), line.size(), true, 0, &piece);
+    ASSERT_EQ(cut.ops.size(), 2u);
+    EXPECT_EQ(cut.ops[0].kind, Op::JobLine);
+}
+
 TEST_F(DrawerFixture, GrainLineArrowsAndGates) {
     CPttn& p = m.place(0, 0, 40000, 10000);
     auto grain = std::make_unique<CPttnElement>(model::kElemGrainLine);
