@@ -165,7 +165,7 @@ TEST(StyleFinish, PairedPiecesSplitOverFabrics) {
         {"balanced pair stays one piece", 117, 4, {{"A", {2}, {1}}}, {2}, {20}, {1}},
         {"unbalanced pair: left and mirrored right", 117, 4, {{"A", {2}, {2}}}, {2, 0}, {20, 0}, {0, 0}},
         {"two fabrics, the second a clone", 117, 0, {{"A", {2}, {0}}, {"B", {1}, {0}}}, {2, 1}, {20, 10}, {1, 1}},
-        {"the same in an old file", 116, 0, {{"A", {2}}, {"B", {1}}}, {2, 1}, {20, 10}, {1, 1}},
+        {"the same in an old file", 116, 0, {{"A", {2}, {}}, {"B", {1}, {}}}, {2, 1}, {20, 10}, {1, 1}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
