@@ -86,16 +86,29 @@ void CStyle::ChangeResolution(int32_t resolution) {
     m_nResolution = resolution;
 }
 
-bool CStyle::HasOrderForFabric(const std::string& fabric) const {
-    const CStyle& order = m_pSourceStyle ? *m_pSourceStyle : *this;
+namespace {
+
+// The first order row of the fabric has a set other than 0 in one of the
+// first `sizes` sizes.
+bool first_fabric_row_has_sets(const CStyle& order, const std::string& fabric, int32_t sizes) {
     for (const CMarkerQuantity& row : order.m_listFabric) {
         if (row.fabric != fabric)
             continue;
-        const size_t sizes = std::min(row.sets.size(), static_cast<size_t>(std::max(m_nSizes, 0)));
-        return std::any_of(row.sets.begin(), row.sets.begin() + static_cast<std::ptrdiff_t>(sizes),
-                           [](int32_t n) { return n != 0; });
+        const size_t n = std::min(row.sets.size(), static_cast<size_t>(std::max(sizes, 0)));
+        return std::any_of(row.sets.begin(), row.sets.begin() + static_cast<std::ptrdiff_t>(n),
+                           [](int32_t sets) { return sets != 0; });
     }
     return false;
+}
+
+}  // namespace
+
+bool CStyle::HasOrderForFabric(const std::string& fabric) const {
+    return first_fabric_row_has_sets(m_pSourceStyle ? *m_pSourceStyle : *this, fabric, m_nSizes);
+}
+
+bool CStyle::HasFabricQuantity(const std::string& fabric) const {
+    return first_fabric_row_has_sets(*this, fabric, m_nSizes);
 }
 
 namespace {

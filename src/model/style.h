@@ -95,6 +95,8 @@ public:
     // The first order row of the document style (m_pSourceStyle, else this)
     // for the fabric has a set other than 0 in one of this style's sizes.
     bool HasOrderForFabric(const std::string& fabric) const;
+    // The same test on this style's own order rows.
+    bool HasFabricQuantity(const std::string& fabric) const;
 
     // Stripe matching of one size.
     //

@@ -63,8 +63,15 @@ TEST(Style, OrderForFabricComesFromTheDocumentStyle) {
     EXPECT_TRUE(marker_style->HasOrderForFabric("shell"));
     EXPECT_FALSE(marker_style->HasOrderForFabric("lining"));
     EXPECT_FALSE(marker_style->HasOrderForFabric("none"));
+    // The style's own rows answer the quantity question.
+    EXPECT_FALSE(marker_style->HasFabricQuantity("shell"));
+    marker_style->m_listFabric = {{"lining", {0, 1}, {0, 0}}};
+    EXPECT_TRUE(marker_style->HasFabricQuantity("lining"));
+    EXPECT_TRUE(document_style->HasFabricQuantity("shell"));
+    EXPECT_FALSE(document_style->HasFabricQuantity("lining"));
     marker_style->m_nSizes = 1;  // the set lies in a size this style does not have
     EXPECT_FALSE(marker_style->HasOrderForFabric("shell"));
+    EXPECT_FALSE(marker_style->HasFabricQuantity("lining"));
 }
 
 namespace {
