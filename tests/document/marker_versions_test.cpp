@@ -634,11 +634,13 @@ TEST(MarkerVersions, ElementsOfVersion101) {
     // Grain line, two notches and an old auxiliary line of kind 8; before
     // 1.24 internal elements carry their number after each size entry.
     ByteWriter e;
-    e.i32(4);
+    e.i32(5);
     e.i32(1).i32(2).i32(1).i32('a').i32(0).i32(0).i32(0).i32(0).i32(1).i32('a').i32(100).i32(0).i32(0).i32(0);
     for (int n = 1; n <= 2; ++n)
         e.i32(13).i32(1).i32(1).i32('n' | (5 << 18)).i32(10 * n).i32(0).i32(n).i32(0).i32(0);
     e.i32(8).i32(2).i32(1).i32(0).i32(0).i32(10).i32(0).i32(0).i32(1).i32(0).i32(50).i32(10).i32(0).i32(0);
+    // A drill hole of files before 1.04 gains its size point from the notch settings.
+    e.i32(2).i32(1).i32(1).i32('o').i32(30).i32(40).i32(3).i32(0).i32(0);
     ByteWriter outline;
     outline.i32(1).i32(4).i32('a').i32(0).i32(0).i32('a').i32(100).i32(0).i32('a').i32(100).i32(100).i32('a').i32(0).i32(100);
     PieceRow row;
@@ -650,11 +652,17 @@ TEST(MarkerVersions, ElementsOfVersion101) {
     const CPttn& piece = *read.piece;
     ASSERT_NE(piece.m_pGrainLine, nullptr);
     EXPECT_EQ(piece.m_pGrainLine->m_listItems.size(), 2u);
-    ASSERT_EQ(piece.m_listInternal.size(), 2u);
+    ASSERT_EQ(piece.m_listInternal.size(), 3u);
     EXPECT_EQ(piece.m_listInternal[1]->m_nType, model::kElemNotch);
     EXPECT_EQ(piece.m_listInternal[1]->m_arNo[0], 2);
     EXPECT_EQ(piece.m_listInternal[1]->m_arValue[0], 5);  // bits 18 to 23 of the code
-    EXPECT_EQ(piece.m_listElements.size(), 3u);
+    EXPECT_EQ(piece.m_listElements.size(), 4u);
+    const CPttnElement& drill = *piece.m_listInternal[2];
+    ASSERT_EQ(drill.m_listItems.size(), 2u);
+    const CGradedItem& size_point = drill.m_listItems[1];
+    EXPECT_EQ(size_point.m_arCode, std::vector<int32_t>{'o'});
+    EXPECT_EQ(size_point.m_arX, std::vector<int32_t>{1000});  // notch length 10 mm at 100 units per mm
+    EXPECT_EQ(size_point.m_arY, std::vector<int32_t>{100});
     ASSERT_EQ(piece.m_arAidLines.size(), 1u);
     ASSERT_EQ(piece.m_arAidLines[0].size(), 1u);
     const CPttnElement& line = piece.m_arAidLines[0][0];
