@@ -9,6 +9,7 @@ namespace {
 
 // Records of one size row, appended to a piece.
 struct Rows {
+    explicit Rows(DgPiece& p) : piece(p) {}
     DgPiece& piece;
     ByteWriter w;
     int32_t per_row = -1;
