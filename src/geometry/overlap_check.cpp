@@ -10,14 +10,6 @@
 
 namespace {
 
-// Bounding box with right and bottom the largest coordinates.
-CRect tight_box(const std::vector<CPoint>& points) {
-    CRect r = geometry::GetPtListBoundRectEx(points);
-    r.right -= 1;
-    r.bottom -= 1;
-    return r;
-}
-
 int region_depth(const std::vector<CDblPoint>& region) {
     double l = region[0].x, r = l, t = region[0].y, b = t;
     for (const CDblPoint& p : region) {
@@ -47,13 +39,13 @@ int COverlapCheck::FindOverlapRegions(int start) const {
     int result = start;
     if (m_outline.empty())
         return result;
-    const CRect box = tight_box(m_outline);
+    const CRect box = geometry::bound_rect_inclusive(m_outline);
     result = std::max({result, m_rcMarker.left - box.left, m_rcMarker.top - box.top, box.right - m_rcMarker.right,
                        box.bottom - m_rcMarker.bottom});
     for (const auto& other : m_others) {
         if (other.size() < 3)
             continue;
-        const CRect ob = tight_box(other);
+        const CRect ob = geometry::bound_rect_inclusive(other);
         if (ob.right <= box.left || box.right <= ob.left || ob.bottom <= box.top || box.bottom <= ob.top)
             continue;
         const bool crossing = geometry::outlines_cross_properly(m_outline, other);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "geometry/polygon.h"
+#include "geometry/polyline.h"
 #include "geometry/rounding.h"
 
 namespace geometry {
@@ -62,16 +63,7 @@ bool meet(const std::vector<CPoint>& a, const CRect& ra, const std::vector<CPoin
 
 void COverlapPolygon::SetPoints(const CPoint* points, int count) {
     m_points.assign(points, points + std::max(count, 0));
-    m_rcBound = CRect();
-    if (m_points.empty())
-        return;
-    m_rcBound = CRect(m_points[0].x, m_points[0].y, m_points[0].x, m_points[0].y);
-    for (CPoint p : m_points) {
-        m_rcBound.left = std::min(m_rcBound.left, p.x);
-        m_rcBound.top = std::min(m_rcBound.top, p.y);
-        m_rcBound.right = std::max(m_rcBound.right, p.x);
-        m_rcBound.bottom = std::max(m_rcBound.bottom, p.y);
-    }
+    m_rcBound = geometry::bound_rect_inclusive(m_points);
 }
 
 void COverlapPolygon::Clear() {

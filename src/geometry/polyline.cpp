@@ -84,16 +84,23 @@ void ReversePointList(CPointList& list) {
     list = std::move(out);
 }
 
+CRect bound_rect_inclusive(const CPoint* points, std::size_t count) {
+    if (count == 0)
+        return {};
+    CRect r(points[0].x, points[0].y, points[0].x, points[0].y);
+    for (std::size_t i = 1; i < count; ++i) {
+        r.left = std::min(r.left, points[i].x);
+        r.top = std::min(r.top, points[i].y);
+        r.right = std::max(r.right, points[i].x);
+        r.bottom = std::max(r.bottom, points[i].y);
+    }
+    return r;
+}
+
 CRect GetPtListBoundRectEx(const std::vector<CPoint>& points) {
     if (points.empty())
         return {};
-    CRect r(points[0].x, points[0].y, points[0].x, points[0].y);
-    for (CPoint p : points) {
-        r.left = std::min(r.left, p.x);
-        r.top = std::min(r.top, p.y);
-        r.right = std::max(r.right, p.x);
-        r.bottom = std::max(r.bottom, p.y);
-    }
+    CRect r = bound_rect_inclusive(points);
     r.right += 1;
     r.bottom += 1;
     return r;

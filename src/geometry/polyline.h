@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,12 @@ void ReversePointList(CPointList& list);
 // (min x, min y, max x + 1, max y + 1); (0, 0, 0, 0) for no points.
 CRect GetPtListBoundRect(const CPointList& list);
 CRect GetPtListBoundRectEx(const std::vector<CPoint>& points);
+// (min x, min y, max x, max y): right and bottom are the largest coordinates
+// themselves; (0, 0, 0, 0) for no points.
+CRect bound_rect_inclusive(const CPoint* points, std::size_t count);
+inline CRect bound_rect_inclusive(const std::vector<CPoint>& points) {
+    return bound_rect_inclusive(points.data(), points.size());
+}
 
 // Index of the next (previous) point, cyclically, that differs from points[index];
 // the previous one is moved back to the start of its run of equal points. The

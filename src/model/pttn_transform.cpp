@@ -87,16 +87,7 @@ bool ArePointsCollinear(CDblPoint a, CDblPoint b, CDblPoint c) {
 }
 
 CRect PointsBoundRect(const std::vector<CPoint>& points) {
-    if (points.empty())
-        return {};
-    CRect r(points[0].x, points[0].y, points[0].x, points[0].y);
-    for (const CPoint& p : points) {
-        r.left = std::min(r.left, p.x);
-        r.top = std::min(r.top, p.y);
-        r.right = std::max(r.right, p.x);
-        r.bottom = std::max(r.bottom, p.y);
-    }
-    return r;
+    return geometry::bound_rect_inclusive(points);
 }
 
 }  // namespace model

@@ -46,6 +46,9 @@ TEST(Polyline, BoundsAreOnePastTheLargest) {
     EXPECT_EQ(GetPtListBoundRect(CPointList{{3, -2}, {-1, 7}, {5, 0}}), CRect(-1, -2, 6, 8));
     EXPECT_EQ(GetPtListBoundRect(CPointList{}), CRect());
     EXPECT_EQ(GetPtListBoundRectEx({{4, 4}}), CRect(4, 4, 5, 5));
+    // The inclusive box stops at the largest coordinates themselves.
+    EXPECT_EQ(bound_rect_inclusive(Points{{3, -2}, {-1, 7}, {5, 0}}), CRect(-1, -2, 5, 7));
+    EXPECT_EQ(bound_rect_inclusive(Points{}), CRect());
 }
 
 TEST(Polyline, DistinctNeighbours) {
