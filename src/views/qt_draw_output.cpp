@@ -1,6 +1,7 @@
 #include "views/qt_draw_output.h"
 
 #include <QPen>
+#include <algorithm>
 
 #include "geometry/rounding.h"
 
@@ -47,7 +48,9 @@ QPoint QtDrawOutput::map(CPoint p) const {
 
 const QPolygon& QtDrawOutput::mapped(const CPoint* points, size_t count) {
     const ViewMapping& m = m_map;
-    if (points == m_mapped_points && count == m_mapped_count && m.m_dScaleX == m_mapped_with.m_dScaleX &&
+    // Compared by value: a temporary list may reuse the address of the last.
+    if (count == m_mapped_input.size() && std::equal(points, points + count, m_mapped_input.begin()) &&
+        m.m_dScaleX == m_mapped_with.m_dScaleX &&
         m.m_dScaleY == m_mapped_with.m_dScaleY && m.m_dShrinkX == m_mapped_with.m_dShrinkX &&
         m.m_dShrinkY == m_mapped_with.m_dShrinkY && m.m_ptScroll == m_mapped_with.m_ptScroll)
         return m_buffer;
@@ -66,8 +69,7 @@ const QPolygon& QtDrawOutput::mapped(const CPoint* points, size_t count) {
             m_buffer[n++] = q;
     }
     m_buffer.resize(n);
-    m_mapped_points = points;
-    m_mapped_count = count;
+    m_mapped_input.assign(points, points + count);
     m_mapped_with = m;
     return m_buffer;
 }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPolygon>
+#include <vector>
 
 #include "views/core/draw_output.h"
 #include "views/core/view_mapping.h"
@@ -45,8 +46,7 @@ private:
     QPoint m_at;
     QPolygon m_buffer;  // reused: outlines are mapped into it without allocating
     Pen m_applied{-1, 0, 0};
-    const CPoint* m_mapped_points = nullptr;
-    size_t m_mapped_count = 0;
+    std::vector<CPoint> m_mapped_input;  // what m_buffer holds, compared by value
     ViewMapping m_mapped_with;
 };
 

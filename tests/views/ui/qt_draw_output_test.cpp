@@ -1,0 +1,67 @@
+#include "views/qt_draw_output.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <vector>
+
+namespace {
+
+using views::QtDrawOutput;
+
+struct Canvas {
+    QImage image{100, 60, QImage::Format_RGB32};
+    views::ViewMapping map;  // scale 1: marker unit = pixel, offset by 2
+
+    Canvas() { image.fill(Qt::white); }
+    QColor at(int x, int y) const { return image.pixelColor(x + 2, y + 2); }
+};
+
+TEST(QtDrawOutput, SuccessiveTemporaryOutlinesAreEachDrawn) {
+    Canvas c;
+    {
+        QPainter painter(&c.image);
+        QtDrawOutput out(painter, c.map);
+        out.set_pen({views::kPenSolid, 1, 0x0000FF});
+        // Equal-sized lists made and freed in turn often share an address.
+        for (int32_t left : {10, 40}) {
+            const std::vector<CPoint> square = {{left, 10}, {left + 20, 10}, {left + 20, 30}, {left, 30}};
+            out.polygon(square.data(), square.size());
+        }
+    }
+    EXPECT_EQ(c.at(10, 20), QColor(255, 0, 0));
+    EXPECT_EQ(c.at(40, 20), QColor(255, 0, 0));
+    EXPECT_EQ(c.at(60, 20), QColor(255, 0, 0));
+    EXPECT_EQ(c.at(50, 20), QColor(Qt::white));
+}
+
+TEST(QtDrawOutput, PenStylesAndHatches) {
+    Canvas c;
+    {
+        QPainter painter(&c.image);
+        QtDrawOutput out(painter, c.map);
+        out.set_pen({views::kPenDot, 1, 0});
+        out.move_to({0, 0});
+        out.line_to({60, 0});
+        out.set_pen({views::kPenSolid + 5, 1, 0});  // past the device styles: no line
+        out.move_to({0, 5});
+        out.line_to({60, 5});
+        const std::vector<CPoint> box = {{0, 10}, {40, 10}, {40, 50}, {0, 50}};
+        out.fill_polygon(box.data(), box.size(), 0x00FF00, views::Brush::HatchBackward);
+    }
+    int dots = 0;
+    for (int x = 0; x < 60; ++x)
+        dots += c.at(x, 0) == QColor(Qt::black);
+    EXPECT_GT(dots, 10);
+    EXPECT_LT(dots, 50);
+    for (int x = 0; x < 60; ++x)
+        ASSERT_EQ(c.at(x, 5), QColor(Qt::white));
+    int hatched = 0;
+    for (int x = 0; x < 40; ++x)
+        for (int y = 10; y < 50; ++y)
+            hatched += c.at(x, y) == QColor(0, 255, 0);
+    EXPECT_GT(hatched, 40 * 40 / 20);
+    EXPECT_LT(hatched, 40 * 40 / 2);
+}
+
+}  // namespace
