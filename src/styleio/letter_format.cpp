@@ -252,6 +252,8 @@ void read_piece(ReadContext& ctx, Family family) {
     }
     if (piece->m_bHasNetLine == 0)
         piece->m_arNetLine.clear();
+    // A row that carried no outline record gets an empty outline, as its companion does.
+    piece->m_arOutline.resize(static_cast<size_t>(rows), CPttnElement(model::kElemOutline));
     for (auto& e : piece->m_listElements) {
         e->m_arNo.resize(static_cast<size_t>(rows), 0);
         e->m_arValue.assign(static_cast<size_t>(rows), 0);

@@ -317,6 +317,9 @@ void CutNotchesIntoOutlines(CStyle& style) {
     for (auto& piece : style.m_plstPttns) {
         for (int i = 0; i < static_cast<int>(piece->m_arOutline.size()); ++i) {
             CPttnElement& outline = piece->m_arOutline[static_cast<size_t>(i)];
+            // A row whose file carried no outline has an empty one: nothing to cut.
+            if (outline.m_listItems.empty())
+                continue;
             std::vector<CPoint> points;
             for (const CGradedItem& item : outline.m_listItems)
                 points.emplace_back(CGradedItem::At(item.m_arX, 0), CGradedItem::At(item.m_arY, 0));
@@ -338,7 +341,7 @@ void CutNotchesIntoOutlines(CStyle& style) {
                 records.push_back(record);
                 e->m_bDone = 1;
             }
-            if (records.empty() || outline.m_listItems.empty())
+            if (records.empty())
                 continue;
             CNotchedOutline notched;
             notched.CutNotches(points, records, 2000.0);

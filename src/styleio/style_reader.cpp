@@ -88,7 +88,7 @@ bool is_consistent(const CStyle& style) {
     if (style.m_arSizeNames.size() != sizes || style.m_arSets.size() != sizes)
         return false;
     for (const auto& piece : style.m_plstPttns) {
-        if (piece->RowCount() != style.m_nSizes || piece->m_arOutline.size() > sizes || piece->m_pStyle != &style)
+        if (piece->RowCount() != style.m_nSizes || piece->m_arOutline.size() != sizes || piece->m_pStyle != &style)
             return false;
         if (!piece->m_pSourcePttn || piece->m_pSourcePttn->RowCount() != piece->RowCount())
             return false;

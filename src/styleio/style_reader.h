@@ -94,7 +94,7 @@ Result<std::unique_ptr<CStyle>> read_style_file(const std::filesystem::path& pat
 void init_for_import(CStyle& style, const std::vector<std::string>& size_names);
 
 // What every style a read gives holds: size lists of m_nSizes entries, every
-// piece with one size row per size and at most one outline per row, and its
+// piece with one size row and one outline (maybe empty) per size, and its
 // companion geometry in step. For tests and fuzzing.
 bool is_consistent(const CStyle& style);
 

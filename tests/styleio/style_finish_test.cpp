@@ -248,3 +248,18 @@ TEST(StyleFinish, CountCaptionGoesIntoTheDescriptionOnce) {
         EXPECT_EQ(piece.m_rows[0].description, "desc") << "the rows keep the text as read";
     }
 }
+
+TEST(StyleFinish, NotchesOfARowWithoutOutlineStay) {
+    LetterHeader h;
+    h.sizes = {{"S", ""}, {"M", ""}};
+    LetterPiece p;
+    const std::string grain = grain_record({0, 0}, {10, 0});
+    const std::string notch = notches({{{500, 0}, {500, -100}}});
+    p.groups = {{outline_record(150, rect(0, 0, 1000, 500)), ""}, {grain, grain}, {notch, notch}};
+    auto style = read_letter(h, {p});
+    ASSERT_TRUE(style);
+    const CPttn& piece = *style->m_plstPttns[0];
+    ASSERT_EQ(piece.m_listInternal.size(), 1u) << "the row-0 notch is cut, the row-1 notch has nothing to cut into";
+    EXPECT_EQ(piece.m_listInternal[0]->m_arInSize, (std::vector<int32_t>{0, 1}));
+    EXPECT_TRUE(piece.m_arOutline[1].m_listItems.empty());
+}
