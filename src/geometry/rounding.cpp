@@ -101,27 +101,23 @@ double RadToDeg(double rad) {
 }
 
 void SinCosDeg(double deg, double& sin_out, double& cos_out) {
-    deg = reduce_whole_turns(deg);
-    if (std::isfinite(deg)) {
-        while (!(deg >= 0))
-            deg += 360;
-        while (deg > 360)
-            deg -= 360;
-    }
-    if (deg == 0 || deg == 360) {
+    // Brought into (-180, 180] as DegToRad does, so that every other angle
+    // gives the very same sine and cosine as the radian path.
+    const double d = NormalizeAngleDeg(deg);
+    if (d == 0) {
         sin_out = 0;
         cos_out = 1;
-    } else if (deg == 90) {
+    } else if (d == 90) {
         sin_out = 1;
         cos_out = 0;
-    } else if (deg == 180) {
+    } else if (d == 180) {
         sin_out = 0;
         cos_out = -1;
-    } else if (deg == 270) {
+    } else if (d == -90) {
         sin_out = -1;
         cos_out = 0;
     } else {
-        const double a = DegToRad(deg);
+        const double a = DegToRad(d);
         sin_out = std::sin(a);
         cos_out = std::cos(a);
     }

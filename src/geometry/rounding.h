@@ -32,9 +32,9 @@ double NormalizeAngleDeg(double deg);
 double DegToRad(double deg);
 // rad * 180 / pi, normalised into (-180, 180].
 double RadToDeg(double rad);
-// Sine and cosine with exact values at the quarter turns (0, 90, 180, 270, 360
-// after bringing deg into [0, 360]), so quarter-turn rotations of integer
-// points do not drift.
+// Sine and cosine with exact values at the quarter turns, so quarter-turn
+// rotations of integer points do not drift; any other angle gives exactly
+// std::sin / std::cos of DegToRad(deg).
 void SinCosDeg(double deg, double& sin_out, double& cos_out);
 
 }  // namespace geometry

@@ -94,8 +94,12 @@ TEST(Angles, SinCosExactAtQuarterTurns) {
         EXPECT_EQ(s, r.s);
         EXPECT_EQ(c, r.c);
     }
-    double s = 0, c = 0;
-    SinCosDeg(45.0, s, c);
-    EXPECT_DOUBLE_EQ(s, std::sin(kPi / 4));
-    EXPECT_DOUBLE_EQ(c, std::cos(kPi / 4));
+    // Elsewhere the radian path, bit for bit, however the angle is written.
+    for (double deg : {45.0, -33.3, 326.7, 1000.1, -719.9, 179.99}) {
+        SCOPED_TRACE(deg);
+        double s = 0, c = 0;
+        SinCosDeg(deg, s, c);
+        EXPECT_EQ(s, std::sin(DegToRad(deg)));
+        EXPECT_EQ(c, std::cos(DegToRad(deg)));
+    }
 }
