@@ -114,7 +114,8 @@ public:
     // elements, held points and texts stay.
     void MirrorRow(int row, int axis);
     // MirrorRow for one row or all (-1); axis 0 also swaps fold modes 3/4 and
-    // the two grain-line points, axis 1 swaps fold modes 1/2.
+    // the two grain-line points, axis 1 swaps fold modes 1/2. The style's
+    // stripe groups of the sizes concerned are then rebuilt.
     void FlipRows(int row, int axis);
     // Turns every point of one row or all (-1) about the origin by the angle
     // (degrees, brought into (-180, 180]); 'x' points get the turn added to

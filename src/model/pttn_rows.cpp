@@ -233,6 +233,9 @@ void CPttn::FlipRows(int row, int axis) {
         } else if (fold == 1 || fold == 2) {
             fold = 3 - fold;
         }
+        // Marked elements moved, so the match offsets of the size move too.
+        if (m_pStyle)
+            m_pStyle->MergeStripeGroups(m_rows[r].size_index);
     }
 }
 

@@ -149,6 +149,18 @@ TEST(Style, MergeStripeGroupsJoinsMarksThroughSharedPieces) {
     EXPECT_EQ(groups[1]->m_bMatchV, 1);
 }
 
+TEST(Style, FlippingAPieceMovesItsMatchOffsets) {
+    StripeFixture f;
+    f.style->ResetStripeGroups(0);
+    f.style->MergeStripeGroups(0);
+    f.a->FlipRows(-1, 0);  // a's marks go to (900, 100) and (700, 150)
+    auto& marks = f.style->m_arStripeMarks[0];
+    EXPECT_EQ(marks[0]->m_ptOffset, CPoint(0, 0));
+    EXPECT_EQ(marks[1]->m_ptOffset, CPoint(-200, 50));
+    EXPECT_EQ(marks[2]->m_ptOffset, CPoint(-200 + 100, 50 + 200));
+    EXPECT_EQ(f.style->m_arStripeGroups[0].size(), 1u);
+}
+
 TEST(Style, FileVersionFollowsTheMagic) {
     const auto dir = std::filesystem::temp_directory_path() / "model_style_test";
     std::filesystem::create_directories(dir);
