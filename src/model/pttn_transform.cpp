@@ -52,6 +52,48 @@ CPoint MarkerPointToPttn(const CPttn& piece, int32_t x, int32_t y) {
     return p;
 }
 
+namespace {
+
+// Direction of a two-point grain line from its first to its last point at
+// size row 0, as given or taken to the marker by the piece's pose.
+double grain_direction(const CPttn& piece, bool on_marker) {
+    if (!piece.m_pGrainLine || piece.m_pGrainLine->m_listItems.size() != 2)
+        return 0.0;
+    const CGradedItem& first = piece.m_pGrainLine->m_listItems.front();
+    const CGradedItem& last = piece.m_pGrainLine->m_listItems.back();
+    CPoint a(CGradedItem::At(first.m_arX, 0), CGradedItem::At(first.m_arY, 0));
+    CPoint b(CGradedItem::At(last.m_arX, 0), CGradedItem::At(last.m_arY, 0));
+    if (on_marker) {
+        a = PttnPointToMarker(piece, a.x, a.y);
+        b = PttnPointToMarker(piece, b.x, b.y);
+    }
+    return std::atan2(static_cast<double>(b.y) - a.y, static_cast<double>(b.x) - a.x);
+}
+
+}  // namespace
+
+int32_t GetGrainLineTurn(const CPttn& piece) {
+    constexpr double kQuarterPi = 0.7853981633974483;
+    constexpr double kThreeQuarterPi = 2.356194490192345;
+    constexpr double kFiveQuarterPi = 3.9269908169872414;
+    constexpr double kSevenQuarterPi = 5.497787143782138;
+    constexpr double kTwoPi = 6.283185307179586;
+    const double placed = grain_direction(piece, true);
+    const double style = piece.m_pStylePttn ? grain_direction(*piece.m_pStylePttn, false) : 0.0;
+    double t = placed - style;
+    while (t < 0)
+        t += kTwoPi;
+    while (t > kTwoPi)
+        t -= kTwoPi;
+    if (t >= kQuarterPi && t < kThreeQuarterPi)
+        return 2;
+    if (t >= kThreeQuarterPi && t < kFiveQuarterPi)
+        return 3;
+    if (t >= kFiveQuarterPi && t < kSevenQuarterPi)
+        return 4;
+    return 1;
+}
+
 CPoint RotatePointAbout(int32_t cx, int32_t cy, int32_t x, int32_t y, double angle) {
     const double dx = static_cast<double>(x) - cx;
     const double dy = static_cast<double>(cy) - y;

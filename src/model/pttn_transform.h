@@ -18,6 +18,12 @@ int32_t StyleResolution(const CPttn& piece);
 CPoint PttnPointToMarker(const CPttn& piece, int32_t x, int32_t y);
 CPoint MarkerPointToPttn(const CPttn& piece, int32_t x, int32_t y);
 
+// How far a placed piece's grain line is turned against its style piece's, in
+// quarter turns of the positive angle direction: 1 the same direction, 2, 3
+// and 4 about 90, 180 and 270 degrees. A grain line without exactly two points
+// counts as direction 0; so does a missing style piece.
+int32_t GetGrainLineTurn(const CPttn& piece);
+
 // (x, y) turned about (cx, cy) by `angle` radians, counter-clockwise on a
 // screen whose y grows downwards; each coordinate rounded with RoundToInt.
 CPoint RotatePointAbout(int32_t cx, int32_t cy, int32_t x, int32_t y, double angle);

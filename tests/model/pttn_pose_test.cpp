@@ -306,3 +306,30 @@ TEST(PttnPose, BufferCollisions) {
     EXPECT_FALSE(c->BufferCollides(all, nullptr, 21));
     EXPECT_FALSE(a->BufferCollides({a.get()}, nullptr, 21));
 }
+
+TEST(PttnPose, GrainLineTurnInQuarters) {
+    struct Row {
+        const char* name;
+        double angle;
+        int grain_points;  // of the placed copy's grain line
+        int32_t turn;
+    };
+    for (const Row& r : {Row{"unturned", 0, 2, 1}, Row{"quarter", 90, 2, 2}, Row{"half", 180, 2, 3},
+                         Row{"three quarters", 270, 2, 4}, Row{"minus a quarter", -90, 2, 4},
+                         Row{"just short of an eighth", 44, 2, 1}, Row{"an eighth and more", 46, 2, 2},
+                         // Without a usable grain line the copy's direction is 0,
+                         // three quarters of a turn from the style piece's pi / 2.
+                         Row{"one grain point", 90, 1, 4}, Row{"three grain points", 180, 3, 4}}) {
+        SCOPED_TRACE(r.name);
+        auto style = make_style(1);
+        CPttn* piece = add_piece(*style, {rectangle(1000, 400)});
+        // The style piece's grain line runs downwards (+y): direction pi / 2.
+        piece->AddElement(graded_element(model::kElemGrainLine, {{{500, 0}, {500, 400}}}));
+        auto copy = piece->CloneRows(0, true);
+        auto& items = copy->m_pGrainLine->m_listItems;
+        items.resize(static_cast<size_t>(r.grain_points), items.back());
+        copy->m_dAngle = r.angle;
+        copy->m_offset_x = 3000;
+        EXPECT_EQ(model::GetGrainLineTurn(*copy), r.turn);
+    }
+}
