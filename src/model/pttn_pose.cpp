@@ -27,7 +27,12 @@ int FindPttn(const std::vector<CPttn*>& list, const CPttn* piece) {
 
 namespace {
 
+// The angle may come from a file: an absurd one must not stall the loops.
 double angle_in_turn(double deg) {
+    if (!std::isfinite(deg))
+        return 0.0;
+    if (std::fabs(deg) > 1e6)
+        deg = std::fmod(deg, 360.0);
     while (deg >= 360.0)
         deg -= 360.0;
     while (deg < 0.0)

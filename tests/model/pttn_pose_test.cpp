@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "geometry/polyline.h"
@@ -331,5 +332,29 @@ TEST(PttnPose, GrainLineTurnInQuarters) {
         copy->m_dAngle = r.angle;
         copy->m_offset_x = 3000;
         EXPECT_EQ(model::GetGrainLineTurn(*copy), r.turn);
+    }
+}
+
+TEST(PttnPose, AbsurdStoredAnglesStillTurn) {
+    struct Row {
+        const char* name;
+        double stored;
+        double after_quarter;  // the angle after a further +90
+    };
+    for (const Row& r : {Row{"huge", 1e300, -1}, Row{"infinite", HUGE_VAL, 0}, Row{"not a number", NAN, 0},
+                         Row{"many turns", 3600090.0, 180}}) {
+        SCOPED_TRACE(r.name);
+        auto style = make_style(1);
+        auto piece = placed(*style, rectangle(100, 100));
+        piece->m_dAngle = r.stored;
+        ASSERT_TRUE(piece->RotateAbout(0, 0, 90, false));
+        EXPECT_GE(piece->m_dAngle, 0.0);
+        EXPECT_LT(piece->m_dAngle, 360.0);
+        if (r.after_quarter >= 0) {
+            EXPECT_DOUBLE_EQ(piece->m_dAngle, r.after_quarter);
+        }
+        ASSERT_TRUE(piece->Flip(0, nullptr, false));
+        EXPECT_GE(piece->m_dAngle, 0.0);
+        EXPECT_LT(piece->m_dAngle, 360.0);
     }
 }
