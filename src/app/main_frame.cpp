@@ -28,6 +28,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/string_table.h"
+#include "views/marker_wnd.h"
 
 CMainFrame* g_pMainFrame = nullptr;
 
@@ -157,7 +158,13 @@ bool CMainFrame::OnCreateClient() {
         return w;
     };
     m_pShowBoxView = pane("ShowBoxView");
-    m_pMarkerWnd = pane("MarkerWnd");
+    m_marker_wnd = new CMarkerWnd(m_app, m_app.m_nRulerWidth, m_wndSplitter);
+    m_marker_wnd->setObjectName(QStringLiteral("MarkerWnd"));
+    m_wndSplitter->addWidget(m_marker_wnd);
+    m_pMarkerWnd = m_marker_wnd;
+    m_marker_wnd->view().SetDocument(m_app.doc());
+    m_marker_wnd->view().set_status_sink(
+        [this](int pane_index, const std::string& text) { SetStatusPaneText(pane_index, text); });
     m_pBufferView = pane("BufferView");
     m_wndSplitter->setStretchFactor(0, 0);
     m_wndSplitter->setStretchFactor(1, 0);
@@ -312,8 +319,14 @@ void CMainFrame::OnOpenRecentFile(int index) {
     }
 }
 
-void CMainFrame::document_changed(CMarkerDoc&) {
+void CMainFrame::document_changed(CMarkerDoc& doc) {
     show_marker_figures();
+    if (m_marker_wnd) {
+        CMarkerView& view = m_marker_wnd->view();
+        view.SetDocument(&doc);
+        view.OnUpdate(1);
+        view.UpdateMarkerStatus();
+    }
     UpdateSplitterHeights();
     OnUpdateFrameTitle();
     update_command_states();

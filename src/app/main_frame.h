@@ -14,6 +14,7 @@
 #include "document/file_commands.h"
 
 class CMarkerApp;
+class CMarkerWnd;
 class CTipStatusBar;
 class QAction;
 class QMenu;
@@ -75,7 +76,7 @@ public:
     void document_changed(CMarkerDoc& doc) override;
     void add_to_recent_files(const std::filesystem::path& path) override;
 
-    // Views of the three rows; plain panes until the views exist.
+    // Views of the three rows; rows 0 and 2 are plain panes until their views exist.
     QWidget* m_pShowBoxView = nullptr;
     QWidget* m_pMarkerWnd = nullptr;
     QWidget* m_pBufferView = nullptr;
@@ -102,6 +103,7 @@ private:
     void write_trace(const char* milestone);
 
     CMarkerApp& m_app;
+    CMarkerWnd* m_marker_wnd = nullptr;  // row 1; owned by the splitter
     QSplitter* m_wndSplitter = nullptr;
     CTipStatusBar* m_wndStatusBar = nullptr;
     QMenu* m_recent_menu = nullptr;

@@ -10,6 +10,7 @@
 #include "app/instance_lock.h"
 #include "app/main_frame.h"
 #include "app/tip_status_bar.h"
+#include "appcore/units.h"
 #include "document/file_commands.h"
 #include "document/marker_doc.h"
 #include "document/marker_fixture.h"
@@ -86,7 +87,12 @@ TEST_F(Program, StartsWithTheMarkerFileOfItsCommandLine) {
 
     const CTipStatusBar* bar = frame().status_bar();
     EXPECT_EQ(bar->pane_text(1), QStringLiteral("每套用料:?"));
-    EXPECT_EQ(bar->pane_text(4), QStringLiteral("利用率: 81.50%"));
+    // The marker view recomputes the utilisation from the placed pieces
+    // rather than showing the figure stored in the file.
+    EXPECT_EQ(bar->pane_text(4), QStringLiteral("利用率: ") +
+                                     QString::fromStdString(FormatDouble(doc().m_figures.utilisation, 2, true)) +
+                                     QStringLiteral("%"));
+    EXPECT_NE(bar->pane_text(4), QStringLiteral("利用率: 81.50%"));
     EXPECT_EQ(bar->pane_text(7), QStringLiteral("层数:3"));
     EXPECT_EQ(bar->pane_text(8), QString::fromStdString(theApp.m_strLengthUnit));
     EXPECT_TRUE(bar->pane_text(9).isEmpty());
