@@ -1,5 +1,6 @@
 #include "views/marker_view.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,6 +19,9 @@ CMarkerView* g_pMarkerView = nullptr;
 namespace {
 
 constexpr int kToolZoom = 3;
+// The measuring and the two rotating tools write the message pane themselves.
+constexpr int kToolMeasure = 4;
+constexpr int kToolRotateAboutMouse = 6;
 // A wheel notch as Qt reports it.
 constexpr int kWheelNotch = 120;
 
@@ -112,6 +116,51 @@ void CMarkerView::OnZoomOut() {
 void CMarkerView::OnShowAllMarkerPttns() {
     refresh_marker();
     m_viewport.ToggleFitPlaced();
+}
+
+void CMarkerView::ShowOverlapTip() {
+    if (!m_pOverlapTip) {
+        m_pOverlapTip = new QLabel(viewport());
+        m_pOverlapTip->setObjectName(QStringLiteral("OverlapTip"));
+        m_pOverlapTip->setForegroundRole(QPalette::ToolTipText);
+        m_pOverlapTip->setBackgroundRole(QPalette::ToolTipBase);
+        m_pOverlapTip->setAutoFillBackground(true);
+        m_pOverlapTip->hide();
+    }
+    const std::string text =
+        m_doc ? views::OverlapTipText(m_settings, *m_doc, m_doc->m_marker_selection) : std::string();
+    if (text.empty()) {
+        m_pOverlapTip->hide();
+        return;
+    }
+    CRect r;
+    for (const CPttn* p : m_doc->m_marker_selection)
+        r.UnionRect(r, p->m_rcOutline);
+    mapping().MarkerToScreenRect(r);
+    const QString label = QString::fromStdString(text);
+    const QSize extent = m_pOverlapTip->fontMetrics().size(0, label);
+    const int w = extent.width();
+    const int h = extent.height();
+    const QRect client = viewport()->rect();
+    const CPoint centre = r.CenterPoint();
+    // Right of the pieces, else left of them, else over their middle.
+    int x = centre.x;
+    if (r.right + w + 3 < client.right() + 1)
+        x = r.right + 3;
+    else if (client.left() < r.left - w - 3)
+        x = r.left - w - 3;
+    const int y = centre.y + h - h / 2 < client.bottom() + 1 ? centre.y - h / 2 : r.top;
+    const QPoint at(x, y);
+    if (m_pOverlapTip->isVisible() && m_pOverlapTip->pos() == at && m_pOverlapTip->text() == label)
+        return;
+    m_pOverlapTip->setText(label);
+    m_pOverlapTip->resize(extent);
+    m_pOverlapTip->move(at);
+    m_pOverlapTip->show();
+    if (m_viewport.m_bSizeChanged) {
+        m_viewport.m_bSizeChanged = false;
+        invalidate();
+    }
 }
 
 CPttn* CMarkerView::PieceAtPoint(CPoint client) const {
@@ -235,7 +284,9 @@ void CMarkerView::scrollContentsBy(int dx, int dy) {
 }
 
 void CMarkerView::mouseMoveEvent(QMouseEvent* event) {
-    if (m_doc && m_status) {
+    const int tool = m_pieces.m_state.tool_mode;
+    const bool tool_writes_pane = tool >= kToolMeasure && tool <= kToolRotateAboutMouse;
+    if (m_doc && m_status && !tool_writes_pane) {
         CPoint p(event->position().toPoint().x(), event->position().toPoint().y());
         mapping().ScreenToMarker(p);
         m_status(views::kPaneMessage, views::MousePositionText(m_settings, *m_doc, p));

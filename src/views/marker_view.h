@@ -17,6 +17,7 @@
 class CMarkerAppSettings;
 class CMarkerDoc;
 class CPttn;
+class QLabel;
 
 class CMarkerView : public QAbstractScrollArea, public views::ViewportHost {
     Q_OBJECT
@@ -46,6 +47,12 @@ public:
     void OnZoomOut();
     // Command 32866: the placed-pieces fit on or off.
     void OnShowAllMarkerPttns();
+
+    // One tick of the view's timer 2: the overlap amount of the selected
+    // pieces in a tip beside them, or the tip hidden.
+    void ShowOverlapTip();
+    // Null until the tip was first needed.
+    const QLabel* overlap_tip() const { return m_pOverlapTip; }
 
     CPttn* PieceAtPoint(CPoint client) const;
     void SelectPiece(CPttn* piece, bool bAdd, bool bGroup);
@@ -92,6 +99,7 @@ private:
     views::PttnDrawer m_pieces;
     views::MarkerDrawer m_drawer;
     views::StatusSink m_status;
+    QLabel* m_pOverlapTip = nullptr;  // owned by the viewport
 };
 
 // The one marker view, set by its constructor and cleared by its destructor.

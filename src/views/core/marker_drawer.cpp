@@ -262,7 +262,7 @@ void MarkerDrawer::DrawUsedLengthLines(DrawOutput& out) {
         return;
     const ViewMapping* map = out.mapping();
     const MarkerFigures& f = m_doc->m_figures;
-    if (!map || f.used_length == 0 || m_bPlotPreview)
+    if (!map)
         return;
     auto vertical = [&](int32_t length, uint32_t color) {
         CPoint a(length, 0);
@@ -272,16 +272,19 @@ void MarkerDrawer::DrawUsedLengthLines(DrawOutput& out) {
         out.set_pen({kPenSolid, 1, color});
         out.pixel_line({a.x + 1, a.y}, {a.x + 1, b.y});
     };
-    vertical(f.used_length, SchemeColor(m_settings, 2));
-    if (m_settings.Preferences.ShowMaxY) {
-        CPoint a(0, f.bottom_edge);
-        CPoint b(m_doc->m_def.m_length, f.bottom_edge);
-        map->MarkerToScreen(a);
-        map->MarkerToScreen(b);
-        out.pixel_line({a.x, a.y + 1}, {b.x, a.y + 1});
+    if (f.used_length != 0 && !m_bPlotPreview) {
+        vertical(f.used_length, SchemeColor(m_settings, 2));
+        if (m_settings.Preferences.ShowMaxY) {
+            CPoint a(0, f.bottom_edge);
+            CPoint b(m_doc->m_def.m_length, f.bottom_edge);
+            map->MarkerToScreen(a);
+            map->MarkerToScreen(b);
+            out.pixel_line({a.x, a.y + 1}, {b.x, a.y + 1});
+        }
     }
     // The length the marker had when it was last saved stands for the
-    // previous layout's.
+    // previous layout's. It stays in view when the marker is emptied, so the
+    // old length can still be compared.
     if (m_settings.Preferences.ShowLastMarkerLength && f.length_at_save != f.used_length)
         vertical(f.length_at_save, SchemeColor(m_settings, 14));
 }

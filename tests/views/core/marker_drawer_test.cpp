@@ -104,4 +104,51 @@ TEST_F(MarkerDrawerFixture, GuideLinesUsedLengthAndBreaks) {
     EXPECT_EQ(used[0].pen.color, 0xFF00FFu);
 }
 
+TEST_F(MarkerDrawerFixture, UsedLengthWidthAndPreviousLengthLines) {
+    // Pixel x of a length at scale 0.01 is length / 100 + 2, the line one pixel right of it.
+    struct Row {
+        const char* name;
+        int32_t used;
+        int32_t at_save;
+        bool show_last;
+        bool show_max_y;
+        bool preview;
+        std::vector<int32_t> line_x;  // vertical lines in drawing order
+        bool width_line;
+    };
+    const Row rows[] = {
+        {"used length only", 30000, 30000, false, false, false, {303}, false},
+        {"used width too", 30000, 30000, false, true, false, {303}, true},
+        {"previous length beside the used one", 30000, 20000, true, false, false, {303, 203}, false},
+        {"previous equal to used draws once", 30000, 30000, true, false, false, {303}, false},
+        {"emptied marker keeps the previous line", 0, 20000, true, false, false, {203}, false},
+        {"plot preview keeps only the previous line", 30000, 20000, true, true, true, {203}, false},
+        {"nothing placed, nothing saved", 0, 0, true, true, false, {}, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        m.doc.m_figures.used_length = r.used;
+        m.doc.m_figures.length_at_save = r.at_save;
+        m.doc.m_figures.bottom_edge = 5000;
+        settings->Preferences.ShowLastMarkerLength = r.show_last;
+        settings->Preferences.ShowMaxY = r.show_max_y;
+        drawer.m_bPlotPreview = r.preview;
+        out.ops.clear();
+        drawer.DrawUsedLengthLines(out);
+        std::vector<int32_t> xs;
+        int width_lines = 0;
+        for (const Op& op : out.of(Op::PixelLine)) {
+            if (op.a.y == op.b.y) {
+                ++width_lines;
+                EXPECT_EQ(op.a.y, 50 + 2 + 1);
+            } else {
+                xs.push_back(op.a.x);
+                EXPECT_EQ(op.pen.color, views::SchemeColor(*settings, op.a.x == 303 ? 2 : 14));
+            }
+        }
+        EXPECT_EQ(xs, r.line_x);
+        EXPECT_EQ(width_lines, r.width_line ? 1 : 0);
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QWheelEvent>
 #include <map>
@@ -113,10 +114,20 @@ TEST_F(ViewFixture, StatusPanesAndMouseText) {
     EXPECT_FALSE(panes[views::kPaneWidth].empty());
 
     settings->Preferences.Status = "&P";
-    QMouseEvent move(QEvent::MouseMove, QPointF(px(1000, 1000)), QPointF(px(1000, 1000)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view.viewport(), &move);
-    EXPECT_EQ(panes[views::kPaneMessage], m.marker->m_placed[0]->m_strPttnName);
+    // The measuring tool (4) and the rotating tools (5, 6) keep the pane for their own texts.
+    struct Row {
+        int tool;
+        bool written;
+    };
+    for (const Row& r : {Row{0, true}, Row{3, true}, Row{4, false}, Row{5, false}, Row{6, false}, Row{8, true}}) {
+        SCOPED_TRACE(r.tool);
+        panes[views::kPaneMessage] = "untouched";
+        view.pieces().m_state.tool_mode = r.tool;
+        QMouseEvent move(QEvent::MouseMove, QPointF(px(1000, 1000)), QPointF(px(1000, 1000)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+        EXPECT_EQ(panes[views::kPaneMessage], r.written ? m.marker->m_placed[0]->m_strPttnName : "untouched");
+    }
 }
 
 TEST_F(ViewFixture, WheelZoomsWithControlAndScrollsWithout) {
@@ -144,6 +155,36 @@ TEST_F(ViewFixture, WheelZoomsWithControlAndScrollsWithout) {
     // A click zoom leaves no anchor: zooming out switches the placed-pieces fit.
     wheel(-120, Qt::ControlModifier);
     EXPECT_EQ(settings->MarkerView.ViewMarkerAllPttn, 1);
+}
+
+TEST_F(ViewFixture, OverlapTipBesideTheSelection) {
+    settings->Preferences.ShowOverlap = 1;
+    settings->Unit.Length = 0;
+    CPttn& a = m.place(10000, 20000, 10000, 5000);
+    m.place(19700, 20000, 10000, 5000);
+    CPttn& far = m.place(95000, 20000, 5000, 5000);
+    view.ShowOverlapTip();
+    ASSERT_NE(view.overlap_tip(), nullptr);
+    EXPECT_FALSE(view.overlap_tip()->isVisible()) << "nothing selected";
+
+    view.show();
+    view.SelectPiece(&a, false, false);
+    view.ShowOverlapTip();
+    const QLabel* tip = view.overlap_tip();
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->text().toStdString(), "3.00毫米");
+    // Three pixels right of the piece, centred on it vertically.
+    EXPECT_EQ(tip->x(), px(20000, 0).x() + 3);
+    EXPECT_EQ(tip->y(), px(0, 22500).y() - tip->height() / 2);
+
+    // No room on the right: the tip goes to the left of the piece.
+    view.SelectPiece(&far, false, false);
+    view.ShowOverlapTip();
+    EXPECT_EQ(tip->x(), px(95000, 0).x() - tip->width() - 3);
+
+    settings->Preferences.ShowOverlap = 0;
+    view.ShowOverlapTip();
+    EXPECT_FALSE(tip->isVisible());
 }
 
 TEST_F(ViewFixture, SelectionFollowsGroupsAndOverlap) {
