@@ -23,7 +23,6 @@
 #include "app/tip_status_bar.h"
 #include "appcore/dialog_pos.h"
 #include "appcore/text_util.h"
-#include "appcore/units.h"
 #include "document/marker_doc.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -133,7 +132,7 @@ bool CMainFrame::OnCreate() {
     write_trace("after KFEngine of OnCreate\r\n");
     m_app.m_bQlkEngine = true;
     write_trace("after SetNestEnginer of OnCreate\r\n");
-    m_pMarkerWnd->setFocus();
+    m_marker_wnd->view().setFocus();
     m_pBufferView->setFocus();
     write_trace("End of OnCreate");
 
@@ -162,6 +161,8 @@ bool CMainFrame::OnCreateClient() {
     m_marker_wnd->setObjectName(QStringLiteral("MarkerWnd"));
     m_wndSplitter->addWidget(m_marker_wnd);
     m_pMarkerWnd = m_marker_wnd;
+    // Timer 2 belongs to the marker view; the frame starts it with the others.
+    connect(&m_view_timer, &QTimer::timeout, m_marker_wnd, [this] { m_marker_wnd->view().ShowOverlapTip(); });
     m_marker_wnd->view().SetDocument(m_app.doc());
     m_marker_wnd->view().set_status_sink(
         [this](int pane_index, const std::string& text) { SetStatusPaneText(pane_index, text); });
@@ -340,22 +341,14 @@ void CMainFrame::add_to_recent_files(const std::filesystem::path& path) {
     fill_recent_menu();
 }
 
-// Until the marker view writes its own figures, the frame shows those the
-// document holds.
+// The marker view writes panes 4 to 6 from the placed pieces; the plies are
+// the document's own.
 void CMainFrame::show_marker_figures() {
     const CMarkerDoc* doc = m_app.doc();
     if (!doc || doc->m_iActiveMarker < 0) {
         ResetStatusPanes();
         return;
     }
-    const int decimals = m_app.Unit.DecimalOfLength;
-    const auto length = [&](int32_t internal) {
-        return FormatDouble(m_app.UnitsToLength(internal), decimals, false);
-    };
-    SetStatusPaneText(4, appcore::replace_all(platform::strings().get(20105), "%.2f%%",
-                                              FormatDouble(doc->m_figures.utilisation, 2, true) + "%"));
-    SetStatusPaneText(5, platform::strings().get(20203) + length(doc->m_figures.used_length));
-    SetStatusPaneText(6, appcore::replace_all(platform::strings().get(20181), "%s", length(doc->m_def.m_width)));
     SetStatusPaneText(7, appcore::replace_all(platform::strings().get(20182), "%d", std::to_string(doc->m_def.m_plies)));
 }
 
@@ -419,7 +412,7 @@ void CMainFrame::SaveWindowState() {
 
 void CMainFrame::start_startup_timers() {
     m_database_timer.start(60'000);
-    // The overlap tips of the marker and buffer marker views hook in here.
+    // The overlap tip of the marker view (the buffer marker view's joins it once that view exists).
     m_view_timer.start(100);
 }
 

@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
 #include <QUrl>
 #include <QSplitter>
 
@@ -14,6 +17,7 @@
 #include "document/file_commands.h"
 #include "document/marker_doc.h"
 #include "document/marker_fixture.h"
+#include "views/marker_view.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 
@@ -263,6 +267,23 @@ TEST_F(Program, AutosaveTickWritesTheBackupCopy) {
     frame().OnTimer(700);
     EXPECT_TRUE(fs::exists(document::AutoSavePath(marker)));
     EXPECT_TRUE(doc().m_modified);
+}
+
+TEST_F(Program, TheViewTimerShowsTheOverlapTipOfTheSelection) {
+    ASSERT_TRUE(start({marker.string()}));
+    CMarker::PttnList* placed = doc().PlacedPttns();
+    ASSERT_TRUE(placed && !placed->empty());
+    theApp.Preferences.ShowOverlap = 1;
+    ASSERT_NE(g_pMarkerView, nullptr);
+    g_pMarkerView->SelectPiece(placed->front().get(), false, false);
+
+    // Timer 2 ticks every 100 ms from the start on.
+    QEventLoop loop;
+    QTimer::singleShot(350, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_NE(g_pMarkerView->overlap_tip(), nullptr);
+    EXPECT_TRUE(g_pMarkerView->overlap_tip()->isVisible());
+    EXPECT_FALSE(g_pMarkerView->overlap_tip()->text().isEmpty());
 }
 
 }  // namespace

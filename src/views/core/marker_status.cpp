@@ -8,6 +8,7 @@
 #include "appcore/text_util.h"
 #include "appcore/units.h"
 #include "document/marker_doc.h"
+#include "geometry/overlap_check.h"
 #include "geometry/rounding.h"
 #include "platform/string_table.h"
 
@@ -249,6 +250,35 @@ std::string MousePositionText(const CMarkerAppSettings& settings, const CMarkerD
     text = replace_all(text, "&P", name);
     text = replace_all(text, "&T", style);
     return replace_all(text, "&Q", set);
+}
+
+std::string OverlapTipText(const CMarkerAppSettings& settings, const CMarkerDoc& doc,
+                           const std::vector<CPttn*>& selection) {
+    if (!settings.Preferences.ShowOverlap || selection.empty() || selection.size() > kMaxOverlapTipPieces)
+        return {};
+    std::vector<CPttn*> others;
+    for (const auto& piece : placed_of(doc))
+        if (!piece->m_bDeleted)
+            others.push_back(piece.get());
+    model::OverlapArea area;
+    area.marker = CRect(0, 0, doc.m_def.m_length, doc.m_def.m_width);
+    area.nest_border = settings.Preferences.ShowOverlapByNestBorder != 0;
+    int deepest = 0;
+    for (const CPttn* piece : selection) {
+        COverlapCheck check;
+        model::SetPttn(check, *piece, others, area);
+        const int depth = check.FindOverlapRegions(0);
+        if (depth == COverlapCheck::kCovered || depth == COverlapCheck::kNoRegion) {
+            deepest = depth;
+            break;
+        }
+        deepest = std::max(deepest, depth);
+    }
+    if (deepest < 0)
+        return std::to_string(deepest);
+    const int unit = settings.Unit.Length;
+    return FormatDouble(CMarkerAppSettings::UnitsToLengthIn(deepest, unit), settings.Unit.DecimalOfLength, true) +
+           unit_name(settings, unit);
 }
 
 }  // namespace views

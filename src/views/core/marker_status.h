@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/marker.h"
 #include "geometry/point.h"
@@ -60,5 +61,14 @@ CPttn* PieceAtMarkerPoint(const CMarker::PttnList& placed, CPoint p);
 // The message-pane text for the mouse at a marker point: the "Status"
 // template with its codes filled in; empty outside the marker.
 std::string MousePositionText(const CMarkerAppSettings& settings, const CMarkerDoc& doc, CPoint p);
+
+// The overlap tip's text for the selected pieces ("Preferences" /
+// "ShowOverlap"): the deepest overlap of any of them with the other placed
+// pieces or past the marker's edge, in the "Unit" / "Length" unit, or "-1" /
+// "-2" when the measurer answers so. Empty when no tip is shown: the setting
+// is off, or nothing or more than ten pieces are selected.
+inline constexpr size_t kMaxOverlapTipPieces = 10;
+std::string OverlapTipText(const CMarkerAppSettings& settings, const CMarkerDoc& doc,
+                           const std::vector<CPttn*>& selection);
 
 }  // namespace views

@@ -127,6 +127,44 @@ TEST_F(StatusFixture, MousePositionTexts) {
     }
 }
 
+TEST_F(StatusFixture, OverlapTipOfTheSelectedPieces) {
+    settings->Unit.Length = 0;
+    struct Box {
+        int32_t x, y, w, h;
+    };
+    struct Row {
+        const char* name;
+        bool show;
+        std::vector<Box> pieces;
+        size_t selected;  // the first pieces of the list are selected
+        const char* text;
+    };
+    const std::vector<Box> eleven(11, Box{0, 0, 1000, 1000});
+    const Row rows[] = {
+        {"setting off", false, {{0, 0, 10000, 5000}, {9700, 0, 10000, 5000}}, 1, ""},
+        {"nothing selected", true, {{0, 0, 10000, 5000}}, 0, ""},
+        {"more than ten selected", true, eleven, 11, ""},
+        {"apart", true, {{0, 0, 10000, 5000}, {20000, 0, 10000, 5000}}, 1, "0.00毫米"},
+        {"3 mm into the next piece", true, {{0, 0, 10000, 5000}, {9700, 0, 10000, 5000}}, 1, "3.00毫米"},
+        {"the deepest of two selected", true,
+         {{0, 0, 10000, 5000}, {30000, 0, 10000, 5000}, {9800, 0, 10000, 5000}, {39000, 0, 5000, 5000}},
+         2, "10.00毫米"},
+        {"covering a smaller piece", true, {{0, 0, 10000, 10000}, {2000, 2000, 1000, 1000}}, 1, "-1"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        MarkerFixture f{100000, 50000};
+        std::vector<CPttn*> selection;
+        for (const Box& b : r.pieces) {
+            CPttn& p = f.place(b.x, b.y, b.w, b.h);
+            if (selection.size() < r.selected)
+                selection.push_back(&p);
+        }
+        settings->Preferences.ShowOverlap = r.show;
+        EXPECT_EQ(views::OverlapTipText(*settings, f.doc, selection), r.text);
+    }
+}
+
 TEST(MarkerStatusPick, PieceAtPointSkipsEdgesAndTakesTheHeadFirst) {
     MarkerFixture m;
     CPttn& under = m.place(0, 0, 10000, 10000);
