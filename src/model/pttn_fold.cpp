@@ -3,6 +3,7 @@
 
 #include "geometry/rounding.h"
 #include "model/pttn.h"
+#include "model/pttn_transform.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ void CPttn::CopyGrainLine(int row, const CPttn& unfolded, int unfolded_row) {
     probe.m_arOutline.push_back(clip_element(whole, half_for(m_rows[row].fold_mode, probe.GetRowRect(0))));
     const CRect half_then = probe.GetRowRect(1);
     const CRect half_now = GetRowRect(row);
-    const int32_t dx = half_then.left - half_now.left;
-    const int32_t dy = half_then.top - half_now.top;
+    const int64_t dx = int64_t{half_then.left} - half_now.left;
+    const int64_t dy = int64_t{half_then.top} - half_now.top;
 
     m_arOutline[row] = whole;
     if (unfolded_row < static_cast<int>(unfolded.m_arNetLine.size()) && row < static_cast<int>(m_arNetLine.size()))
@@ -107,8 +108,8 @@ void CPttn::CopyGrainLine(int row, const CPttn& unfolded, int unfolded_row) {
             const int32_t code = CGradedItem::At(item.m_arCode, row);
             if (row >= item.SizeCount() || (code & 0xFF) == 'x' || CGradedItem::IsSkipCode(code))
                 continue;
-            item.m_arX[row] += dx;
-            item.m_arY[row] += dy;
+            item.m_arX[row] = model::SatCoord(item.m_arX[row] + dx);
+            item.m_arY[row] = model::SatCoord(item.m_arY[row] + dy);
         }
     }
     if (m_pGrainLine && unfolded.m_pGrainLine) {
@@ -203,7 +204,8 @@ void CPttn::ChangeFold(int mode, int plies) {
     m_rows[0].fold_mode = mode;
     m_dAngle = 0.0;
     Rebuild();
-    MoveBy(before.left - m_rcOutline.left, before.top - m_rcOutline.top, true);
+    MoveBy(model::SatCoord(int64_t{before.left} - m_rcOutline.left),
+           model::SatCoord(int64_t{before.top} - m_rcOutline.top), true);
     m_nFoldSide = IsFoldOrientationValid();
     move_quantity(*this, fold_share(plies));
 }

@@ -63,8 +63,8 @@ bool CPttn::TouchesContours(const CPttn& other, bool nest_border) const {
 bool CPttn::CheckOverlap(bool bounds, bool buffers, const std::vector<CPttn*>& list, const CPttn* single,
                          const model::OverlapArea& area) const {
     const CRect& own = buffers ? m_rcBuffer : m_rcOutline;
-    if (bounds && (own.left < area.marker.left - 21 || own.top < area.marker.top - 21 ||
-                   own.right > area.marker.right + 21 || own.bottom > area.marker.bottom + 21))
+    if (bounds && (own.left < int64_t{area.marker.left} - 21 || own.top < int64_t{area.marker.top} - 21 ||
+                   own.right > int64_t{area.marker.right} + 21 || own.bottom > int64_t{area.marker.bottom} + 21))
         return true;
     const auto overlaps = [&](const CPttn& other) {
         const bool block_pair = m_bBlockBuffer && other.m_bBlockBuffer && m_nGroup != 0 && m_nGroup == other.m_nGroup;

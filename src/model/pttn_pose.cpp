@@ -53,7 +53,13 @@ std::vector<CPoint> element_to_marker(const CPttn& piece, const CPttnElement& el
 
 void offset_points(std::vector<CPoint>& points, int32_t dx, int32_t dy) {
     for (CPoint& p : points)
-        p.Offset(dx, dy);
+        p = model::SatOffset(p, dx, dy);
+}
+
+void offset_rect(CRect& r, int32_t dx, int32_t dy) {
+    const CPoint lt = model::SatOffset(r.TopLeft(), dx, dy);
+    const CPoint rb = model::SatOffset(r.BottomRight(), dx, dy);
+    r = CRect(lt.x, lt.y, rb.x, rb.y);
 }
 
 }  // namespace
@@ -106,10 +112,10 @@ void CPttn::BuildBufferOutline() {
             std::swap(grow.left, grow.right);
         const double to_units = model::StyleResolution(*this) / 100.0;
         const CRect r = GetRowRect(0);
-        const int32_t l = r.left - geometry::RoundToInt(grow.left * to_units);
-        const int32_t t = r.top - geometry::RoundToInt(grow.top * to_units);
-        const int32_t rt = r.right + geometry::RoundToInt(grow.right * to_units);
-        const int32_t b = r.bottom + geometry::RoundToInt(grow.bottom * to_units);
+        const int32_t l = model::SatCoord(int64_t{r.left} - geometry::RoundToInt(grow.left * to_units));
+        const int32_t t = model::SatCoord(int64_t{r.top} - geometry::RoundToInt(grow.top * to_units));
+        const int32_t rt = model::SatCoord(int64_t{r.right} + geometry::RoundToInt(grow.right * to_units));
+        const int32_t b = model::SatCoord(int64_t{r.bottom} + geometry::RoundToInt(grow.bottom * to_units));
         m_ptsBuffer = {model::PttnPointToMarker(*this, l, t), model::PttnPointToMarker(*this, rt, t),
                        model::PttnPointToMarker(*this, rt, b), model::PttnPointToMarker(*this, l, b)};
         model::NormalizePointRing(1, m_ptsBuffer);
@@ -146,8 +152,8 @@ bool CPttn::MoveBy(int32_t dx, int32_t dy, bool force) {
     offset_points(m_arNotchLiftPts, dx, dy);
     for (auto& ring : m_block_outline)
         offset_points(ring, dx, dy);
-    m_rcOutline.OffsetRect(dx, dy);
-    m_rcBuffer.OffsetRect(dx, dy);
+    offset_rect(m_rcOutline, dx, dy);
+    offset_rect(m_rcBuffer, dx, dy);
     return true;
 }
 

@@ -196,8 +196,8 @@ void CPttn::MoveRowToOrigin(int row) {
     visit_row(*this, row, true, [&](int32_t, int32_t code, int32_t& x, int32_t& y) {
         if (is_direction_code(code) || CGradedItem::IsSkipCode(code))
             return;
-        x -= r.left;
-        y -= r.top;
+        x = model::SatCoord(int64_t{x} - r.left);
+        y = model::SatCoord(int64_t{y} - r.top);
     });
 }
 
@@ -207,9 +207,9 @@ void CPttn::MirrorRow(int row, int axis) {
         if (type == model::kElemOther || is_direction_code(code) || CGradedItem::IsSkipCode(code))
             return;
         if (axis == 0)
-            x = r.left + r.right - x;
+            x = model::SatCoord(int64_t{r.left} + r.right - x);
         else
-            y = r.top + r.bottom - y;
+            y = model::SatCoord(int64_t{r.top} + r.bottom - y);
     });
 }
 
@@ -251,7 +251,7 @@ void CPttn::RotateRows(int row, double angle_deg) {
     for (int r = first; r <= last && r < RowCount(); ++r) {
         visit_row(*this, r, false, [&](int32_t, int32_t code, int32_t& x, int32_t& y) {
             if (is_direction_code(code))
-                y += direction_step;
+                y = model::SatCoord(int64_t{y} + direction_step);
             else if (!CGradedItem::IsSkipCode(code))
                 t.apply(x, y);
         });
@@ -531,7 +531,8 @@ bool CPttn::IsQuantityZero() const {
 CPoint CPttn::GetLabelPoint() const {
     const std::vector<CPoint> ring = outline_points(*this, 0);
     const CRect r = model::PointsBoundRect(ring);
-    const CPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const CPoint centre(static_cast<int32_t>((int64_t{r.left} + r.right) / 2),
+                        static_cast<int32_t>((int64_t{r.top} + r.bottom) / 2));
     if (ring.size() < 3 || geometry::point_in_polygon(ring.data(), ring.size(), centre) == 1)
         return centre;
     // The widest inside run of the scan line through the centre.

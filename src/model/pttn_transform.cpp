@@ -47,7 +47,7 @@ CPoint MarkerPointToPttn(const CPttn& piece, int32_t x, int32_t y) {
             any = true;
         }
         if (any)
-            p.x = lo + hi - p.x;
+            p.x = SatCoord(int64_t{lo} + hi - p.x);
     }
     return p;
 }
@@ -97,8 +97,8 @@ int32_t GetGrainLineTurn(const CPttn& piece) {
 CPoint RotatePointAbout(int32_t cx, int32_t cy, int32_t x, int32_t y, double angle) {
     const double dx = static_cast<double>(x) - cx;
     const double dy = static_cast<double>(cy) - y;
-    return {cx + geometry::RoundToInt(dx * std::cos(angle) - dy * std::sin(angle)),
-            cy - geometry::RoundToInt(dx * std::sin(angle) + dy * std::cos(angle))};
+    return {SatCoord(int64_t{cx} + geometry::RoundToInt(dx * std::cos(angle) - dy * std::sin(angle))),
+            SatCoord(int64_t{cy} - geometry::RoundToInt(dx * std::sin(angle) + dy * std::cos(angle)))};
 }
 
 void NormalizePointRing(int direction, std::vector<CPoint>& points) {
@@ -130,6 +130,15 @@ bool ArePointsCollinear(CDblPoint a, CDblPoint b, CDblPoint c) {
 
 CRect PointsBoundRect(const std::vector<CPoint>& points) {
     return geometry::bound_rect_inclusive(points);
+}
+
+int32_t SatCoord(int64_t v) {
+    // Exact: a few 32-bit terms stay far below 2^53.
+    return geometry::RoundToIntSat(static_cast<double>(v));
+}
+
+CPoint SatOffset(CPoint p, int64_t dx, int64_t dy) {
+    return {SatCoord(p.x + dx), SatCoord(p.y + dy)};
 }
 
 }  // namespace model

@@ -41,6 +41,13 @@ bool ArePointsCollinear(CDblPoint a, CDblPoint b, CDblPoint c);
 // (0, 0, 0, 0) for no points.
 CRect PointsBoundRect(const std::vector<CPoint>& points);
 
+// A sum or difference of a few coordinates, computed in 64 bits, brought back
+// into the 32-bit range by saturation: stored coordinates come from files and
+// may lie anywhere in that range.
+int32_t SatCoord(int64_t v);
+// The point moved by (dx, dy), each coordinate saturated.
+CPoint SatOffset(CPoint p, int64_t dx, int64_t dy);
+
 }  // namespace model
 
 namespace model {

@@ -202,14 +202,16 @@ void CStyle::MergeStripeGroups(int size) {
                 const int g = group_of[j];
                 if (joined < 0) {
                     joined = g;
-                    m.m_ptOffset = other.m_ptOffset + (here - there);
+                    m.m_ptOffset = model::SatOffset(other.m_ptOffset, int64_t{here.x} - there.x,
+                                                    int64_t{here.y} - there.y);
                     group_of[i] = g;
                     groups[g].push_back(&m);
                 } else if (g != joined) {
                     // The other group moves as a whole so that this connection holds too.
-                    const CPoint shift = (m.m_ptOffset - (here - there)) - other.m_ptOffset;
+                    const int64_t shift_x = int64_t{m.m_ptOffset.x} - here.x + there.x - other.m_ptOffset.x;
+                    const int64_t shift_y = int64_t{m.m_ptOffset.y} - here.y + there.y - other.m_ptOffset.y;
                     for (CStripeMark* moved : groups[g]) {
-                        moved->m_ptOffset += shift;
+                        moved->m_ptOffset = model::SatOffset(moved->m_ptOffset, shift_x, shift_y);
                         const auto k = static_cast<size_t>(std::find_if(marks.begin(), marks.end(),
                             [moved](const auto& p) { return p.get() == moved; }) - marks.begin());
                         group_of[k] = joined;

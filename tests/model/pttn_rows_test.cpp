@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
 
-
+#include "geometry/rounding.h"
 #include "model/pttn.h"
+#include "model/pttn_transform.h"
 #include "model/style.h"
 #include "test_pieces.h"
 
@@ -274,4 +278,78 @@ TEST(PttnRows, LabelPointLiesInsideTheOutline) {
         CPttn* piece = add_piece(*style, {r.outline});
         EXPECT_EQ(piece->GetLabelPoint(), r.expected);
     }
+}
+
+// A fuzzed file can hold coordinates anywhere in the 32-bit range; sums and
+// differences of them must saturate instead of overflowing.
+TEST(PttnRows, ExtremeCoordinatesSaturate) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    const std::vector<CPoint> near_max{{kMax - 10, kMax - 10}, {kMax, kMax - 10}, {kMax, kMax}, {kMax - 10, kMax}};
+    const std::vector<CPoint> near_min{{kMin, kMin}, {kMin + 10, kMin}, {kMin + 10, kMin + 10}, {kMin, kMin + 10}};
+    const auto placed = [](CPttn& piece) { return piece.CloneRows(0, true); };
+    struct Row {
+        const char* name;
+        std::vector<CPoint> outline;
+        std::function<std::vector<CPoint>(CPttn&)> run;
+        std::vector<CPoint> expected;
+    };
+    const Row rows[] = {
+        {"to origin across the whole range", {{kMin, kMin}, {kMax, kMin}, {kMax, kMax}},
+         [](CPttn& p) { p.MoveRowToOrigin(0); return outline_of(p, 0); },
+         {{0, 0}, {kMax, 0}, {kMax, kMax}}},
+        {"mirror in x near the top", near_max, [](CPttn& p) { p.MirrorRow(0, 0); return outline_of(p, 0); },
+         {{kMax, kMax - 10}, {kMax - 10, kMax - 10}, {kMax - 10, kMax}, {kMax, kMax}}},
+        {"mirror in y near the bottom", near_min, [](CPttn& p) { p.MirrorRow(0, 1); return outline_of(p, 0); },
+         {{kMin, kMin + 10}, {kMin + 10, kMin + 10}, {kMin + 10, kMin}, {kMin, kMin}}},
+        {"direction value turned past the top",
+         {{0, 0}, {10, 0}, {10, 10}},
+         [](CPttn& p) {
+             p.m_arOutline[0].m_listItems.push_back(point(0, kMax - 1, 'x'));
+             p.RotateRows(0, 90.0);
+             return std::vector<CPoint>{{p.m_arOutline[0].m_listItems.back().m_arX[0],
+                                         p.m_arOutline[0].m_listItems.back().m_arY[0]}};
+         },
+         {{0, kMax}}},
+        {"placed copy moved past the top", rectangle(1000, 500),
+         [&placed](CPttn& p) {
+             auto copy = placed(p);
+             copy->MoveBy(kMax, kMax, true);
+             return std::vector<CPoint>{copy->m_ptsOutline.front(), copy->m_rcOutline.TopLeft(),
+                                        copy->m_rcBuffer.BottomRight()};
+         },
+         {{kMax, kMax}, {kMax, kMax}, {kMax, kMax}}},
+        {"rectangular buffer grown past the bottom", near_min,
+         [&placed](CPttn& p) {
+             p.m_rows[0].buffer = CRect(20, 30, 0, 0);
+             p.m_rows[0].rect_buffer = 1;
+             auto copy = placed(p);
+             return std::vector<CPoint>{copy->m_rcBuffer.TopLeft(), copy->m_rcBuffer.BottomRight()};
+         },
+         {{kMin, kMin}, {kMin + 10, kMin + 10}}},
+        {"mirrored copy's point back in piece units", near_max,
+         [&placed](CPttn& p) {
+             auto copy = placed(p);
+             copy->m_bMirrored = 1;
+             return std::vector<CPoint>{model::MarkerPointToPttn(*copy, kMax - 3, kMax - 5)};
+         },
+         {{kMax - 7, kMax - 5}}},
+        {"label point of a corner piece", near_max,
+         [](CPttn& p) { return std::vector<CPoint>{p.GetLabelPoint()}; }, {{kMax - 5, kMax - 5}}},
+        {"half turn about a point at the top", {},
+         [](CPttn&) { return std::vector<CPoint>{model::RotatePointAbout(kMax, 0, kMax - 10, 0, geometry::kPi)}; },
+         {{kMax, 0}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto style = make_style(1);
+        CPttn* piece = add_piece(*style, {r.outline});
+        EXPECT_EQ(r.run(*piece), r.expected);
+    }
+
+    // The marker bounds test reaches 21 units past a marker edge at the range's end.
+    auto style = make_style(1);
+    auto copy = add_piece(*style, {rectangle(100, 100)})->CloneRows(0, true);
+    const model::OverlapArea area{CRect(kMin, kMin, kMax, kMax), 21, false};
+    EXPECT_FALSE(copy->CheckOverlap(true, false, {}, nullptr, area));
 }
