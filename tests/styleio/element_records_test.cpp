@@ -331,3 +331,34 @@ TEST(ElementRecords, PictureBlocksFromVersion133AreZipped) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.status().message_id(), styleio::kMsgIncomplete);
 }
+
+TEST(ElementRecords, AuxiliaryLineWithSubLines) {
+    // Kind 130 from version 118 carries sub-lines after each of its two lines.
+    const std::string line = record({512, 130, 0, 3, 4, 5, 6}, [](ByteWriter& w) {
+        w.points({{0, 0}, {10, 0}});
+        w.i32(2).points({{1, 1}, {2, 2}}).points({{3, 3}});
+        w.i32(1).i32(130).i32(0).i32(33).i32(44).i32(55).i32(66).points({{7, 7}});
+        w.i32(1).points({{8, 8}});
+        w.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0);
+    });
+    auto style = read_rows(150, {{kOutline150}, {line}, {kGrainX}});
+    ASSERT_TRUE(style);
+    const auto& list = style->m_plstPttns[0]->m_arAidLines[0];
+    struct Row {
+        std::array<int32_t, 5> attrs;
+        int32_t number;
+        size_t points;
+    };
+    const std::vector<Row> expected = {
+        {{5, 6, 130, 3, 4}, 2, 2},   {{5, 6, 131, 3, 0}, 2, 2},      {{5, 6, 131, 3, 0}, 2, 1},
+        {{55, 66, 130, 33, 0}, 2, 1}, {{55, 66, 131, 33, 0}, 1002, 1},
+    };
+    ASSERT_EQ(list.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (size_t a = 0; a < 5; ++a)
+            EXPECT_EQ(list[i].m_arRowAttrs[a], std::vector<int32_t>{expected[i].attrs[a]});
+        EXPECT_EQ(list[i].m_arNo, std::vector<int32_t>{expected[i].number});
+        EXPECT_EQ(list[i].m_listItems.size(), expected[i].points);
+    }
+}
