@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "appcore/marker_app_settings.h"
 #include "style_bytes.h"
 #include "styleio/byte_cursor.h"
 #include "styleio/style_reader.h"
@@ -121,4 +122,28 @@ TEST(StyleReader, FilesAndImportedStyles) {
     EXPECT_EQ(imported.m_arStripeMarks.size(), 3u);
     EXPECT_EQ(imported.m_arStripeGroups.size(), 3u);
     EXPECT_NE(imported.m_modified_time, 0);
+}
+
+TEST(StyleReader, OptionsComeFromThePreferences) {
+    CMarkerAppSettings settings;
+    settings.Other.InitSizeCount = 4;
+    settings.Preferences.AddPieceNumToComment = 1;
+    settings.Preferences.LoadBuffer = 1;
+    settings.Preferences.LoadPttnBuffer = 150.7;
+    settings.Preferences.bSymmetricPttnToSymmetricCutterOnReading = 1;
+    settings.Preferences.ReadBMPData = 1;
+    settings.Preferences.ButtonRadius = 11;
+    settings.Preferences.NotchLength = 22;
+    settings.Preferences.NotchWidth = 33;
+    const styleio::ReadOptions o = styleio::options_from_settings(settings);
+    EXPECT_EQ(o.init_size_count, 4);
+    EXPECT_TRUE(o.add_counts_to_description);
+    EXPECT_TRUE(o.load_last_buffer);
+    EXPECT_EQ(o.last_buffer, 150.7);
+    EXPECT_TRUE(o.symmetric_cut);
+    EXPECT_TRUE(o.read_pictures);
+    EXPECT_EQ(o.button_radius, 11);
+    EXPECT_EQ(o.notch_length, 22);
+    EXPECT_EQ(o.notch_width, 33);
+    EXPECT_EQ(o.plan_state, -1);
 }
