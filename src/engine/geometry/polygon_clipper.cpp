@@ -197,6 +197,13 @@ int clip_two(polygon_clipper_t& c, const std::vector<point_t>& subject, int subj
     finish_pieces(c);
     if (!c.pieces.empty())
         return 0;
+    if (subject_closed && !met.across) {
+        // Apart or nested without contact: exact point tests, so that a clip
+        // a unit inside the subject's boundary still leaves that ring.
+        if (first_off_boundary_class(clip, subject) == 1)
+            return 1;
+        return clip_closed && first_off_boundary_class(subject, clip) == 1 ? 2 : 3;
+    }
     if (subject_closed && clip_closed)
         return classify_by_area(subject, clip);
     if (subject_closed)

@@ -46,6 +46,9 @@ TEST(PolygonClipper, ResultCodes) {
              Row{"covering clip", rect(10, 10, 20, 20), 1, rect(0, 0, 100, 100), 1, 2},
              Row{"identical clip", rect(0, 0, 100, 100), 1, rect(0, 0, 100, 100), 1, 4},
              Row{"clip inside", rect(0, 0, 100, 100), 1, rect(10, 10, 20, 20), 1, 1},
+             // Nearly all of the subject, yet a ring of one unit remains.
+             Row{"clip a unit inside", rect(0, 0, 1000, 1000), 1, rect(1, 1, 999, 999), 1, 1},
+             Row{"subject a unit inside", rect(1, 1, 999, 999), 1, rect(0, 0, 1000, 1000), 1, 2},
              Row{"disjoint boxes", rect(0, 0, 10, 10), 1, rect(20, 20, 30, 30), 1, 3},
              Row{"open subject inside clip", {{10, 10}, {20, 20}}, 0, rect(0, 0, 100, 100), 1, 2},
          }) {
