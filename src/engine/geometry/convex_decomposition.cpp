@@ -311,7 +311,13 @@ void convex_decompose(convex_decomposer_t& d, std::vector<piece_t>& out, point_l
         else
             decompose_piece(d.pieces, part.outline.points);
     }
-    for (const auto& pts : d.pieces) {
+    for (std::vector<point_t>& pts : d.pieces) {
+        point_list_t piece;
+        piece.points = std::move(pts);
+        scan_outline(d.scanner, piece, 1);
+        pts = std::move(piece.points);
+        if (pts.size() < 3)
+            continue;
         piece_t p;
         build_piece_records(p, pts);
         out.push_back(std::move(p));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/geometry/convolution.h"
+#include "engine/geometry/outline_scanner.h"
 #include "engine/geometry/point_list.h"
 
 namespace qlk {
@@ -21,6 +22,7 @@ struct sub_polygon_t {
 struct convex_decomposer_t {
     std::vector<sub_polygon_t> parts;
     std::vector<std::vector<point_t>> pieces;  // the last call's pieces, as point lists
+    outline_scanner_t scanner;                 // drops straight vertices left where pieces were merged
 };
 
 // listed: the outline's reflex vertices as the caller found them; second is

@@ -30,8 +30,8 @@ std::vector<point_t> piece_points(const piece_t& p) {
     return pts;
 }
 
-// Pieces are convex, clockwise, inside the outline, and their signed areas
-// add up exactly to the outline's.
+// Pieces are convex, clockwise, without straight vertices, inside the
+// outline, and their signed areas add up exactly to the outline's.
 void check_partition(const point_list_t& outline, const std::vector<piece_t>& pieces) {
     int64_t sum = 0;
     point_list_t tripled;
@@ -43,6 +43,9 @@ void check_partition(const point_list_t& outline, const std::vector<piece_t>& pi
         ASSERT_GE(pts.size(), 3u);
         point_list_t l = make_list(pts);
         EXPECT_EQ(is_convex_clockwise(l), 1);
+        // No straight vertex: each record of a piece is one turn of the convolution.
+        for (size_t k = 0; k < pts.size(); ++k)
+            EXPECT_NE(orientation_sign(pts[(k + pts.size() - 1) % pts.size()], pts[k], pts[(k + 1) % pts.size()]), side_on);
         EXPECT_LT(shoelace_sum(pts), 0);
         sum += shoelace_sum(pts);
         // The centroid of the first three vertices lies inside the outline.
