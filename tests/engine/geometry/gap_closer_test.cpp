@@ -36,6 +36,31 @@ TEST(GapCloser, PairOrder) {
     EXPECT_EQ(compare_gap_pairs(near, near), 0);
 }
 
+TEST(GapCloser, FirstPushAimsAtTheTargetDistance) {
+    // A notch cut down from the top ends in a reflex tip straight above the
+    // bottom edge; its bisector points straight up, away from that edge.
+    struct Row {
+        int32_t tip_y;
+        int32_t moved_y;  // the first distance tried is max(16, 101 - gap)
+    };
+    for (const Row& r : {Row{60, 101}, Row{95, 111}}) {
+        SCOPED_TRACE(r.tip_y);
+        point_list_t notch;
+        notch.points = {{0, 0}, {0, 1000}, {400, 1000}, {500, r.tip_y}, {600, 1000}, {1000, 1000}, {1000, 0}};
+        compute_bounds(notch);
+        gap_closer_t c;
+        gap_load(c, notch);
+        ASSERT_EQ(gap_pairs_collect(c), 1);
+        EXPECT_EQ(c.pairs[0].vertex, 3);
+        EXPECT_EQ(c.pairs[0].segment, 6);
+        EXPECT_EQ(c.pairs[0].distance, r.tip_y);
+        EXPECT_EQ(c.pairs[0].reflex, 1);
+        ASSERT_EQ(gap_fix_first(c), 1);
+        EXPECT_EQ(c.work[3], (point_t{500, r.moved_y}));
+        EXPECT_TRUE(c.pairs.empty());
+    }
+}
+
 TEST(GapCloser, WidensAWedgeTip) {
     // A narrow wedge cut into the top: its bottom corners sit 40 units from
     // the opposite side of the cut.
