@@ -6,13 +6,6 @@ namespace qlk {
 
 namespace {
 
-void widen(convolution_loop_t& l, point_t p) {
-    l.min_x = std::min(l.min_x, p.x);
-    l.min_y = std::min(l.min_y, p.y);
-    l.max_x = std::max(l.max_x, p.x);
-    l.max_y = std::max(l.max_y, p.y);
-}
-
 void convolve(convolution_loop_t& out, const piece_t& p, const piece_t& q, bool source) {
     const int np = static_cast<int>(p.records.size()), nq = static_cast<int>(q.records.size());
     out.points.clear();
@@ -61,7 +54,7 @@ void convolve(convolution_loop_t& out, const piece_t& p, const piece_t& q, bool 
         if (i == np && j == nq)
             break;  // back at the first vertex
         out.points.push_back(last);
-        widen(out, last);
+        widen_box(out, last);
         if (source)
             out.origins.push_back(origin);
     }
@@ -102,10 +95,7 @@ int build_piece_records(piece_t& piece, const std::vector<point_t>& points) {
         r.max_x = std::max(a.x, b.x);
         r.min_y = std::min(a.y, b.y);
         r.max_y = std::max(a.y, b.y);
-        piece.min_x = std::min(piece.min_x, b.x);
-        piece.max_x = std::max(piece.max_x, b.x);
-        piece.min_y = std::min(piece.min_y, b.y);
-        piece.max_y = std::max(piece.max_y, b.y);
+        widen_box(piece, b);
         const point_t lo = points[static_cast<size_t>(piece.bottom)], hi = points[static_cast<size_t>(piece.top)];
         if (a.y < lo.y || (a.y == lo.y && a.x < lo.x))
             piece.bottom = static_cast<int16_t>(i);

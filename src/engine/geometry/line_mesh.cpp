@@ -186,21 +186,14 @@ int mesh_prepare(line_mesh_t& m) {
             auto widen = [&](int rr, int jj) {
                 if (rr >= rows || jj >= n)
                     return;
-                const point_t q = at(m, rr, jj);
-                c.min_x = std::min(c.min_x, q.x);
-                c.max_x = std::max(c.max_x, q.x);
-                c.min_y = std::min(c.min_y, q.y);
-                c.max_y = std::max(c.max_y, q.y);
+                widen_box(c, at(m, rr, jj));
             };
             widen(r + 1, j);
             widen(r + 1, j + 1);
             widen(r, j + 1);
             row.min_y = std::min(row.min_y, c.min_y);
             row.max_y = std::max(row.max_y, c.max_y);
-            m.min_x = std::min(m.min_x, c.min_x);
-            m.max_x = std::max(m.max_x, c.max_x);
-            m.min_y = std::min(m.min_y, c.min_y);
-            m.max_y = std::max(m.max_y, c.max_y);
+            widen_box_by_box(m, c);
         }
     }
     return 1;

@@ -377,12 +377,8 @@ void polygon_prepare(edge_list_t& polygon) {
     const int n = polygon.count();
     polygon.min_x = polygon.min_y = INT32_MAX;
     polygon.max_x = polygon.max_y = INT32_MIN;
-    for (edge_t& e : polygon.edges) {
-        polygon.min_x = std::min(polygon.min_x, e.x1);
-        polygon.min_y = std::min(polygon.min_y, e.y1);
-        polygon.max_x = std::max(polygon.max_x, e.x1);
-        polygon.max_y = std::max(polygon.max_y, e.y1);
-    }
+    for (const edge_t& e : polygon.edges)
+        widen_box(polygon, point_t{e.x1, e.y1});
     polygon.first_linked = -1;
     int last_linked = -1;
     for (int k = 0; k < n; ++k) {

@@ -63,6 +63,22 @@ constexpr int32_t diff32(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
+// Grows a record's box (min_x, min_y, max_x, max_y) to hold p.
+template <class Box>
+constexpr void widen_box(Box& box, point_t p) {
+    box.min_x = p.x < box.min_x ? p.x : box.min_x;
+    box.min_y = p.y < box.min_y ? p.y : box.min_y;
+    box.max_x = p.x > box.max_x ? p.x : box.max_x;
+    box.max_y = p.y > box.max_y ? p.y : box.max_y;
+}
+
+// Grows a record's box to hold another record's box.
+template <class Box, class Other>
+constexpr void widen_box_by_box(Box& box, const Other& other) {
+    widen_box(box, point_t{other.min_x, other.min_y});
+    widen_box(box, point_t{other.max_x, other.max_y});
+}
+
 // Half away from zero: 2.5 -> 3, -2.5 -> -3, -0.4 -> 0. Values beyond the
 // 32-bit range (a crossing far outside its segments) clamp to it.
 constexpr int32_t round_half_away(double v) {
