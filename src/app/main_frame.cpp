@@ -7,6 +7,7 @@
 #include <QShowEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <ctime>
+#include <utility>
 
 #include "app/marker_app.h"
 #include "app/qt_font.h"
@@ -57,6 +59,21 @@ QSize screen_size() {
     return screen ? screen->size() : QSize();
 }
 
+// The system's interface language as a primary language and sub-language
+// id: Chinese 4 (1 traditional, 2 simplified), Portuguese 22 (1 Brazil, 2
+// Portugal), English 9 otherwise.
+std::pair<uint16_t, uint16_t> system_language() {
+    const QLocale locale = QLocale::system();
+    switch (locale.language()) {
+    case QLocale::Chinese:
+        return {4, locale.script() == QLocale::TraditionalChineseScript ? uint16_t{1} : uint16_t{2}};
+    case QLocale::Portuguese:
+        return {22, locale.territory() == QLocale::Brazil ? uint16_t{1} : uint16_t{2}};
+    default:
+        return {9, 1};
+    }
+}
+
 QString res(int id) { return QString::fromStdString(platform::strings().get(id)); }
 
 // A menu text: "&" marks the mnemonic in both, "\t" starts the shortcut.
@@ -72,6 +89,10 @@ CMainFrame::CMainFrame(CMarkerApp& app) : m_app(app) {
     m_app.m_bKestrelfoldEngine = false;
     m_app.m_bQlkEngine = false;
     m_app.m_bAutoNesterEngine = false;
+    const auto [lang, sub_lang] = system_language();
+    const platform::IniFile profile(m_app.files().profile);
+    m_wLangId = static_cast<uint16_t>(profile.get_int("Settings", "PriLanguageID", lang));
+    m_wSubLangId = static_cast<uint16_t>(profile.get_int("Settings", "SubLanguageID", sub_lang));
     setObjectName(QStringLiteral("MainFrame"));
     setAcceptDrops(true);
     // The size of a first start, before any placement was saved.
@@ -109,7 +130,7 @@ bool CMainFrame::OnCreate() {
     const QSize screen = screen_size();
     m_app.m_bUseLastWndPos = appcore::check_screen_record(m_app.dialog_pos_path(), screen.width(), screen.height());
 
-    CStartScreenWnd::ShowStartScreen(this);
+    CStartScreenWnd::ShowStartScreen(this, m_wLangId, m_wSubLangId);
     write_trace("after ShowSplashScreen of OnCreate\r\n");
     create_menu();
     write_trace("after CreateToolbar of OnCreate\r\n");

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <QUrl>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -80,6 +81,10 @@ public:
     QWidget* m_pShowBoxView = nullptr;
     QWidget* m_pMarkerWnd = nullptr;
     QWidget* m_pBufferView = nullptr;
+    // The interface language: primary language and sub-language ids,
+    // "Settings" / "PriLanguageID" and "SubLanguageID", the system's by default.
+    uint16_t m_wLangId = 0;
+    uint16_t m_wSubLangId = 0;
     int m_nToolCmd = 601;
     int m_nSavedToolCmd = 601;
     int m_nTempToolState = 0;

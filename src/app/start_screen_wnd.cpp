@@ -13,9 +13,12 @@ CStartScreenWnd::CStartScreenWnd(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
+int CStartScreenWnd::PictureId(uint16_t lang_id, uint16_t sub_lang_id) {
+    return lang_id == 4 ? 102 : lang_id == 22 && sub_lang_id == 1 ? 472 : 469;
+}
+
 bool CStartScreenWnd::Create() {
-    // 102: Chinese, 472: Portuguese (Brazil), 469: any other language.
-    const int picture = m_wLangId == 4 ? 102 : m_wLangId == 22 && m_wSubLangId == 1 ? 472 : 469;
+    const int picture = PictureId(m_wLangId, m_wSubLangId);
     const auto file = platform::resource_folder() / "images" / ("start_" + std::to_string(picture) + ".png");
     if (!m_picture.load(QString::fromStdString(file.string())))
         return false;
@@ -25,12 +28,12 @@ bool CStartScreenWnd::Create() {
     return true;
 }
 
-void CStartScreenWnd::ShowStartScreen(QWidget* parent) {
+void CStartScreenWnd::ShowStartScreen(QWidget* parent, uint16_t lang_id, uint16_t sub_lang_id) {
     if (!s_enabled)
         return;
     auto screen = std::make_unique<CStartScreenWnd>(parent);
-    screen->m_wLangId = 4;
-    screen->m_wSubLangId = 2;
+    screen->m_wLangId = lang_id;
+    screen->m_wSubLangId = sub_lang_id;
     if (!screen->Create())
         return;
     screen->show();

@@ -13,9 +13,12 @@ public:
 
     static void EnableStartScreen(bool enable) { s_enabled = enable; }
     static bool enabled() { return s_enabled; }
-    // Shows the picture once, waits two seconds with the user-interface thread
-    // (the frame is still being built) and hides it again.
-    static void ShowStartScreen(QWidget* parent);
+    // Shows the picture of the interface language once, waits two seconds
+    // with the user-interface thread (the frame is still being built) and
+    // hides it again.
+    static void ShowStartScreen(QWidget* parent, uint16_t lang_id, uint16_t sub_lang_id);
+    // The picture of a language: 102 Chinese, 472 Portuguese (Brazil), 469 any other.
+    static int PictureId(uint16_t lang_id, uint16_t sub_lang_id);
     bool Create();
     void HideStartScreen() { hide(); }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/piece_box_rows.h"
+#include "app/start_screen_wnd.h"
 #include "app/tip_status_bar.h"
 #include "app/window_placement.h"
 #include "document/marker_doc.h"
@@ -61,6 +62,15 @@ TEST(PieceBoxRows, DragEndSplitsTheRowBetweenCellsAndSizeList) {
         EXPECT_EQ(g.size_list_height, r.size_list);
         EXPECT_EQ(marker.Showsizebox, r.show_size_box);
         EXPECT_EQ(marker.Maxmarkscreen, r.hidden);
+    }
+}
+
+TEST(StartScreen, PictureFollowsTheInterfaceLanguage) {
+    struct Row { uint16_t lang; uint16_t sub; int picture; };
+    for (const Row& r : {Row{4, 2, 102}, Row{4, 1, 102}, Row{22, 1, 472}, Row{22, 2, 469}, Row{9, 1, 469},
+                         Row{0, 0xFFFF, 469}}) {
+        SCOPED_TRACE(testing::Message() << r.lang << "/" << r.sub);
+        EXPECT_EQ(CStartScreenWnd::PictureId(r.lang, r.sub), r.picture);
     }
 }
 

@@ -219,6 +219,15 @@ TEST_F(Program, CloseKeepsPlacementAndSettingsForTheNextStart) {
     EXPECT_EQ(theApp.recent_files(), std::vector<std::string>{marker.string()});
 }
 
+TEST_F(Program, TheFrameTakesTheStoredInterfaceLanguage) {
+    fs::create_directories(dir.path / "settings");
+    ASSERT_TRUE(platform::write_file_atomically(dir.path / "settings" / "VX-YQM.ini",
+                                                "[Settings]\nPriLanguageID=22\nSubLanguageID=1\n"));
+    ASSERT_TRUE(start({}));
+    EXPECT_EQ(frame().m_wLangId, 22);
+    EXPECT_EQ(frame().m_wSubLangId, 1);
+}
+
 TEST_F(Program, RowsTakeTheirHeightsAndTheMarkerRowIsKept) {
     fs::create_directories(dir.path / "settings");
     ASSERT_TRUE(platform::write_file_atomically(dir.path / "settings" / "VX-YQM.ini",
