@@ -195,6 +195,13 @@ int clip_two(polygon_clipper_t& c, const std::vector<point_t>& subject, int subj
         }
     }
     finish_pieces(c);
+    if (subject_closed && c.pieces.size() == 1) {
+        // A clip that only touches the subject cuts nothing: report it as
+        // not crossing, so that clip_many keeps it queued for later pieces.
+        point_list_t whole = as_list(subject);
+        if (c.pieces[0].outline.count() == whole.count() && outlines_match(c.pieces[0].outline, whole, 1, 0))
+            c.pieces.clear();
+    }
     if (!c.pieces.empty())
         return 0;
     if (subject_closed && !met.across) {

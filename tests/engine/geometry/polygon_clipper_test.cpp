@@ -42,6 +42,10 @@ TEST(PolygonClipper, ResultCodes) {
              Row{"line inside", rect(0, 0, 100, 100), 1, {{20, 50}, {80, 50}}, 0, 1},
              Row{"line outside", rect(0, 0, 100, 100), 1, {{120, 50}, {180, 50}}, 0, 3},
              Row{"line outside, boxes meet", rect(0, 0, 100, 100), 1, {{60, 150}, {150, 60}}, 0, 3},
+             // Touching the boundary cuts nothing.
+             Row{"line along an edge", rect(0, 0, 100, 100), 1, {{-10, 0}, {110, 0}}, 0, 3},
+             Row{"line from inside to the boundary", rect(0, 0, 100, 100), 1, {{50, 50}, {50, 100}}, 0, 1},
+             Row{"clip sharing an edge from outside", rect(0, 0, 100, 100), 1, rect(100, 0, 200, 100), 1, 3},
              Row{"identical polylines", {{0, 0}, {10, 5}, {20, 0}}, 0, {{0, 0}, {10, 5}, {20, 0}}, 0, 4},
              Row{"covering clip", rect(10, 10, 20, 20), 1, rect(0, 0, 100, 100), 1, 2},
              Row{"identical clip", rect(0, 0, 100, 100), 1, rect(0, 0, 100, 100), 1, 4},
