@@ -128,6 +128,7 @@ void FileCommands::OnFileNew() {
     m_host.open_style_selection(m_doc);
     m_host.document_changed(m_doc);
     m_doc.m_modified = true;
+    m_doc.CollectSizeColors(m_settings.m_arSizeColors);
     m_host.rerun_defect_modes();
 }
 
@@ -173,6 +174,9 @@ bool FileCommands::OpenMarkerFile(const fs::path& path, bool show_error) {
     if (recent.size() > kRecentFiles)
         recent.erase(recent.begin(), recent.end() - kRecentFiles);
     m_doc.m_modified = false;
+    m_doc.CollectSizeColors(m_settings.m_arSizeColors);
+    if (m_doc.m_version_read > 316)
+        m_doc.apply_shrinkage_to_placed_copies();
     m_host.document_changed(m_doc);
     return true;
 }

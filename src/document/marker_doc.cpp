@@ -1,5 +1,9 @@
 #include "document/marker_doc.h"
 
+#include <algorithm>
+
+#include "appcore/color_set.h"
+
 CMarkerDoc* g_pDoc = nullptr;
 
 CMarkerDoc::CMarkerDoc(platform::Prompt& prompt) : m_prompt(prompt) { g_pDoc = this; }
@@ -110,3 +114,30 @@ void CMarkerDoc::UpdatePttnBoxScroll(int32_t view_width, const std::vector<CPttn
 bool IsLetterChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
+
+void CMarkerDoc::CollectSizeColors(std::vector<CColorSetEntry>& size_colors) const {
+    const CMarker* marker = m_set.At(m_iActiveMarker);
+    if (!marker)
+        return;
+    for (const auto& style : marker->m_styles)
+        for (const std::string& name : style->m_arSizeNames) {
+            const bool known = std::any_of(size_colors.begin(), size_colors.end(),
+                                           [&](const CColorSetEntry& e) { return e.m_name == name; });
+            if (known)
+                continue;
+            CColorSetEntry entry;
+            entry.m_name = name;
+            // The table has 64 entries; later names reuse it from the start.
+            entry.m_color = g_crSetColors[size_colors.size() % g_crSetColors.size()];
+            size_colors.push_back(std::move(entry));
+        }
+}
+
+void CMarkerDoc::apply_shrinkage_to_placed_copies() {
+    m_reading_shrinkage = true;
+    for (auto& marker : m_set.m_markers)
+        for (auto& style : marker->m_styles)
+            for (auto& piece : style->m_plstPttns)
+                piece->ApplyShrinkageToCopies(piece->m_dZoomX, piece->m_dZoomY);
+    m_reading_shrinkage = false;
+}

@@ -17,6 +17,7 @@
 #include "platform/result.h"
 
 class CWriteBuffer;
+struct CColorSetEntry;
 namespace document {
 class OutputFile;
 }
@@ -118,6 +119,13 @@ public:
     // TRUE unless the piece has a net line and (x, y) lies strictly nearer the
     // row's net line than its cut outline.
     bool IsPointOnOutlineSide(const CPttn& piece, int32_t x, int32_t y, int row) const;
+
+    // Appends every size name of the active marker's styles that `size_colors`
+    // lacks, coloured by the piece colour table (the n-th name, entry n).
+    void CollectSizeColors(std::vector<CColorSetEntry>& size_colors) const;
+    // After opening a file newer than 3.16: every placed copy takes its style
+    // piece's shrinkage compensation.
+    void apply_shrinkage_to_placed_copies();
 
     // The placed-outline record of a marker for the production database.
     Status WriteOutlinesToFile(document::OutputFile& file, const CMarker& marker);

@@ -98,7 +98,7 @@ void check_cut_orders(CMarkerSet& set, int v, CMarkerDef* working) {
     }
     for (auto& m : set.m_markers)
         for (const auto& p : m->m_placed)
-            if (p->m_nCutOrder < 1) {
+            if (p->m_nOutputOrder < 1) {
                 m->m_def.m_cut_order_index = -1;
                 return;
             }

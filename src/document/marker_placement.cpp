@@ -24,7 +24,7 @@ void write_copy(CWriteBuffer& out, const CPttn& copy) {
     out.WriteDouble(copy.m_offset_x);
     out.WriteDouble(copy.m_offset_y);
     out.WriteDouble(geometry::NormalizeAngleDeg(copy.m_dAngle));
-    for (int32_t v : {copy.m_bMirrored, copy.m_bSelected, copy.m_bOverlap, copy.m_nCutOrder, row.symmetric,
+    for (int32_t v : {copy.m_bMirrored, copy.m_bSelected, copy.m_bOverlap, copy.m_nOutputOrder, row.symmetric,
                       row.cut_sym, row.cut_start, row.cut_end, row.cut_dir, copy.m_nFoldSide, row.buffer.left,
                       row.buffer.right, row.buffer.top, row.buffer.bottom, row.buffer_sides})
         out.WriteInt(v);
@@ -127,8 +127,10 @@ void CMarkerSet::ReadPlacedCopies(CReadBuffer& in, int preview, CPttn& piece, CM
             copy.MirrorRow(0, 0);
         in.ReadInt(copy.m_bSelected);
         in.ReadInt(copy.m_bOverlap);
-        in.ReadInt(copy.m_nCutOrder);
-        copy.m_nOutputOrder = copy.m_nCutOrder;
+        in.ReadInt(copy.m_nOutputOrder);
+        // The cutting-order number shown on the piece is the stored output
+        // order until the piece model keeps one number for both.
+        copy.m_nCutOrder = copy.m_nOutputOrder;
         if (v >= 325) {
             in.ReadInt(row.symmetric);
             if (v >= 341)

@@ -154,13 +154,17 @@ Status CWriteBuffer::Open(document::OutputFile* file, int32_t capacity, document
     m_capacity = 0;
     if (!allocate)
         allocate = allocate_zeroed;
-    for (int attempt = 0; attempt < 5 && capacity >= 1000; ++attempt) {
+    // The 1000-byte floor only stops the shrinking: a small buffer asked for
+    // is tried as it is.
+    for (int attempt = 0; attempt < 5 && capacity > 0; ++attempt) {
         if (char* p = static_cast<char*>(allocate(static_cast<size_t>(capacity) + 1))) {
             m_block.reset(p);
             m_capacity = capacity;
             return {};
         }
         capacity /= 10;
+        if (capacity < 1000)
+            break;
     }
     return Status::error("Can not calloc Memory!(-1)");
 }

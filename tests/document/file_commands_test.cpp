@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "appcore/color_set.h"
 #include "appcore/marker_app_settings.h"
 #include "marker_fixture.h"
 #include "platform/files.h"
@@ -94,6 +95,40 @@ TEST_F(FileCommandsTest, OpenKeepsFiveRecentEntriesAndEmptiesOnFailure) {
     EXPECT_EQ(doc.m_set.Count(), 0);
     EXPECT_EQ(doc.m_iActiveMarker, -1);
     EXPECT_EQ(prompt.message_ids(), std::vector<int>{20095});
+}
+
+TEST_F(FileCommandsTest, OpenCollectsSizeColoursAndGivesCopiesTheirPiecesShrinkage) {
+    const fs::path path = dir.path / "a.mkr";
+    fixture::fill(doc);
+    CPttn& copy = *doc.m_set.At(0)->m_placed.front();
+    const CPttn& piece = *copy.m_pStylePttn;
+    ASSERT_NE(piece.m_dZoomX, 1.0);
+    copy.m_dZoomX = 1.0;
+    copy.m_dZoomY = 1.0;
+    ASSERT_TRUE(commands.SaveToPath(path));
+
+    CColorSetEntry kept;
+    kept.m_name = "S1";
+    kept.m_color = 0x123456;
+    settings.m_arSizeColors = {kept};
+    platform::ScriptedPrompt other_prompt;
+    CMarkerDoc reopened(other_prompt);
+    FileCommands other(reopened, settings, host);
+    ASSERT_TRUE(other.OpenMarkerFile(path, true));
+
+    // The active marker's sizes S0, S1, S2: a known name keeps its entry, new
+    // ones take the piece colour of their position.
+    ASSERT_EQ(settings.m_arSizeColors.size(), 3u);
+    EXPECT_EQ(settings.m_arSizeColors[0], kept);
+    EXPECT_EQ(settings.m_arSizeColors[1].m_name, "S0");
+    EXPECT_EQ(settings.m_arSizeColors[1].m_color, g_crSetColors[1]);
+    EXPECT_EQ(settings.m_arSizeColors[2].m_name, "S2");
+    EXPECT_EQ(settings.m_arSizeColors[2].m_color, g_crSetColors[2]);
+
+    const CPttn& read_copy = *reopened.m_set.At(0)->m_placed.front();
+    EXPECT_EQ(read_copy.m_dZoomX, read_copy.m_pStylePttn->m_dZoomX);
+    EXPECT_EQ(read_copy.m_dZoomY, read_copy.m_pStylePttn->m_dZoomY);
+    EXPECT_FALSE(reopened.m_reading_shrinkage);
 }
 
 TEST_F(FileCommandsTest, OpenAsksBeforeReplacingAModifiedDocument) {

@@ -104,7 +104,7 @@ void expect_same_copy(const CPttn& a, const CPttn& b) {
         EXPECT_EQ(a.*f, b.*f);
     for (auto f : {&PttnData::m_bMirrored, &PttnData::m_iQueue, &PttnData::m_nGroup, &PttnData::m_bBound,
                    &PttnData::m_locked, &PttnData::m_bFixed, &PttnData::m_orient_fixed, &PttnData::m_stripe_match,
-                   &PttnData::m_block_shape, &PttnData::m_copy_flag, &PttnData::m_nCutOrder, &PttnData::m_nFoldSide,
+                   &PttnData::m_block_shape, &PttnData::m_copy_flag, &PttnData::m_nOutputOrder, &PttnData::m_nFoldSide,
                    &PttnData::m_block_kind, &PttnData::m_block_value, &PttnData::m_block_flag,
                    &PttnData::m_bSelected, &PttnData::m_bOverlap})
         EXPECT_EQ(a.*f, b.*f);
@@ -457,4 +457,34 @@ TEST(MarkerFile, ReadingToMeasureActivatesNothing) {
     EXPECT_EQ(doc.m_annotations, nullptr);
     EXPECT_EQ(doc.m_figures, MarkerFigures());
     EXPECT_EQ(doc.m_set.At(0)->m_figures.used_length, 123456);
+}
+
+TEST(MarkerFile, StoredOutputOrderKeepsOrDropsTheCutOrderIndex) {
+    // The record carries the output order; a cutting-order number set apart
+    // from it must neither be written nor decide the check.
+    struct Row {
+        const char* name;
+        int32_t output_order;  // of every placed copy of the first marker
+        int32_t cut_order;
+        int32_t index_after;
+    };
+    for (const Row& r : {Row{"all ordered", 4, 0, 2}, Row{"one unordered", 0, 4, -1}}) {
+        SCOPED_TRACE(r.name);
+        platform::ScriptedPrompt prompt;
+        CMarkerDoc doc(prompt);
+        fixture::fill(doc);
+        auto& placed = doc.m_set.At(0)->m_placed;
+        ASSERT_FALSE(placed.empty());
+        for (auto& copy : placed) {
+            copy->m_nOutputOrder = r.output_order == 0 ? 5 : r.output_order;
+            copy->m_nCutOrder = r.cut_order;
+        }
+        placed.back()->m_nOutputOrder = r.output_order;
+        CMarkerDoc reopened(prompt);
+        reopened.m_cut_order_setting = 2;
+        ASSERT_TRUE(reopened.ReadMarkerFile(save(doc), "order.mkr", true));
+        const CMarker& m = *reopened.m_set.At(0);
+        EXPECT_EQ(m.m_def.m_cut_order_index, r.index_after);
+        EXPECT_EQ(m.m_placed.back()->m_nOutputOrder, r.output_order);
+    }
 }

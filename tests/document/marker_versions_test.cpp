@@ -455,7 +455,7 @@ std::string placement_group(int v, int copies, int32_t fold, int32_t push, doubl
             w.i32(1);
         if (v >= 212)
             w.i32(1);
-        w.i32(2).i32(fold).i32(0).f64(100.0).f64(200.0).f64(angle).i32(mirrored).i32(0).i32(0).i32(1);
+        w.i32(2).i32(fold).i32(0).f64(100.0).f64(200.0).f64(angle).i32(mirrored).i32(0).i32(0).i32(7);
         if (v >= 325) {
             w.i32(1);
             if (v >= 341)
@@ -538,6 +538,7 @@ TEST(MarkerVersions, PlacementRecordGates) {
         EXPECT_EQ(copy.m_bMirrored, r.mirrored_after);
         EXPECT_EQ(copy.m_offset_x, 100.0);
         EXPECT_EQ(copy.m_iQueue, 2);
+        EXPECT_EQ(copy.m_nOutputOrder, 7);
         EXPECT_FALSE(copy.m_ptsOutline.empty());
         if (r.version == 324) {
             EXPECT_EQ(piece.m_rows[0].cut_start, 2);  // kept with the style piece

@@ -193,6 +193,22 @@ TEST(WriteBuffer, FlushesBeforeAValueThatWouldFillTheBuffer) {
     EXPECT_EQ(file.bytes().size(), 996u + 4 + 990 + 7 + 5000);
 }
 
+TEST(WriteBuffer, SmallCapacityIsUsedAsAsked) {
+    // Capacity 8 with 4 bytes collected: an integer (4 + 4 is not below 8)
+    // sends the 4 bytes out first.
+    MemoryFile file;
+    CWriteBuffer out;
+    ASSERT_TRUE(out.Open(&file, 8));
+    EXPECT_EQ(out.capacity(), 8);
+    out.WriteInt(1);
+    EXPECT_EQ(file.writes(), 0);
+    out.WriteInt(2);
+    EXPECT_EQ(file.writes(), 1);
+    EXPECT_EQ(file.bytes(), bytes_of({1, 0, 0, 0}));
+    ASSERT_TRUE(out.Flush());
+    EXPECT_EQ(file.bytes(), bytes_of({1, 0, 0, 0, 2, 0, 0, 0}));
+}
+
 namespace {
 
 std::vector<size_t> g_tried;
