@@ -139,7 +139,8 @@ void read_element(ReadContext& ctx, CPttn& piece, int row, int group, PieceReadS
         case 512: ReadAidLineRecord(ctx, piece, row, group); return;
         case 1024: ReadShapedMarkRecord(ctx, piece, row); return;
         case 2048: ReadContourRecord(ctx, piece, row, group); return;
-        default: break;
+        // Formula files carry no record behind a kind they do not define.
+        default: return;
         }
     }
     // The record's layout is unknown, so nothing after it can be read in step.

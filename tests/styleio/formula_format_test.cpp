@@ -114,9 +114,11 @@ TEST(FormulaFormat, DartAndPleatCodesOfTheirOwn) {
     odd_pleat.i32(64).i32(3).i32(1).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0);
     ByteWriter contour;  // formula kind 2048 is the contour
     contour.i32(2048).i32(0).points(rect(10, 10, 20, 20)).i32(0);
+    ByteWriter odd_kind;  // a kind outside the formula table reads nothing more
+    odd_kind.i32(4096);
     auto style = read(formula_header(v),
                       {formula_piece(v, {{dart.bytes()}, {pleat.bytes()}, {odd_dart.bytes()}, {odd_pleat.bytes()},
-                                         {contour.bytes()}})});
+                                         {odd_kind.bytes()}, {contour.bytes()}})});
     ASSERT_TRUE(style) << style.status().detail();
     const CPttn& piece = *(*style)->m_plstPttns[0];
     ASSERT_EQ(piece.m_arDarts[0].size(), 1u);
