@@ -1,5 +1,5 @@
 #pragma once
-// ZIP archives that never touch the disk: one deflated entry named "-".
+// The plot-file names of the in-memory ZIP helpers of platform/zip_memory.h.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,8 +10,6 @@ namespace output {
 
 Result<std::string> ZipBufferToMemory(std::string_view data);
 
-// The first entry of an archive, which is untrusted: an entry larger than
-// max_bytes, or one that does not inflate to the size it claims, is refused.
 Result<std::string> UnzipFirstEntryFromMemory(std::string_view archive,
                                               std::uint64_t max_bytes = std::uint64_t{1} << 30);
 

@@ -1,52 +1,10 @@
 #include "styleio/picture_block.h"
 
-#include <zip.h>
-
 #include <cstdlib>
-#include <memory>
+
+#include "platform/zip_memory.h"
 
 namespace styleio::detail {
-
-namespace {
-
-struct ArchiveClose {
-    void operator()(zip_t* z) const { zip_discard(z); }
-};
-struct EntryClose {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
-};
-
-// The first entry of the archive, when it holds exactly `expected` bytes.
-bool unzip_first_entry(std::string_view archive_bytes, size_t expected, std::vector<uint8_t>& out) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(archive_bytes.data(), archive_bytes.size(), 0, &error);
-    if (!source)
-        return false;
-    std::unique_ptr<zip_t, ArchiveClose> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
-    if (!archive) {
-        zip_source_free(source);
-        return false;
-    }
-    zip_stat_t stat;
-    if (zip_get_num_entries(archive.get(), 0) < 1 || zip_stat_index(archive.get(), 0, 0, &stat) != 0 ||
-        !(stat.valid & ZIP_STAT_SIZE) || stat.size != expected)
-        return false;
-    std::unique_ptr<zip_file_t, EntryClose> entry(zip_fopen_index(archive.get(), 0, 0));
-    if (!entry)
-        return false;
-    out.resize(expected);
-    size_t got = 0;
-    while (got < expected) {
-        const zip_int64_t n = zip_fread(entry.get(), out.data() + got, expected - got);
-        if (n <= 0)
-            return false;
-        got += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
 
 void read_picture_block(ReadContext& ctx, CPttnPicture& picture) {
     ByteCursor& in = ctx.in;
@@ -69,8 +27,10 @@ void read_picture_block(ReadContext& ctx, CPttnPicture& picture) {
         return;
     }
     const int32_t packed = in.count(1);
-    if (!unzip_first_entry(in.take(static_cast<size_t>(packed)), static_cast<size_t>(bytes), picture.m_pixels))
+    const auto pixels = platform::unzip_first_entry_from_memory(in.take(static_cast<size_t>(packed)), bytes);
+    if (!pixels || pixels->size() != bytes)
         ctx.damaged("picture block that does not unpack");
+    picture.m_pixels.assign(pixels->begin(), pixels->end());
 }
 
 }  // namespace styleio::detail

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "output/zip_memory.h"
+#include "platform/zip_memory.h"
 #include "style_bytes.h"
 #include "styleio/element_records.h"
 #include "styleio/style_reader.h"
@@ -305,7 +305,7 @@ TEST(ElementRecords, PictureBlocksFromVersion133AreZipped) {
     h.version = 133;
     h.sizes.resize(1);
     const std::string pixels("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
-    auto zipped = output::ZipBufferToMemory(pixels);
+    auto zipped = platform::zip_buffer_to_memory(pixels);
     ASSERT_TRUE(zipped);
     ByteWriter block;
     block.i32(2).i32(1).i32(0x26200A).i32(2).i32(1).i32(8).i32(0x26200A);
