@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -73,6 +74,31 @@ TEST(PolygonClipper, CutLineSplitsConvexOutline) {
     }
     // The crossing points are rounded onto the grid, both pieces sharing them.
     EXPECT_NEAR(static_cast<double>(pieces_area(k.c)), static_cast<double>(outline_area2(hexagon)), 20.0);
+}
+
+TEST(PolygonClipper, CutsThroughVerticesEnterThemOnce) {
+    Clipper k;
+    struct Row {
+        const char* name;
+        std::vector<point_t> cut;
+        std::vector<uint64_t> areas;  // of the pieces, largest first
+    };
+    for (const Row& r : {Row{"corner to corner", {{-10, -10}, {110, 110}}, {5000, 5000}},
+                         Row{"ends on the corners", {{0, 0}, {100, 100}}, {5000, 5000}},
+                         Row{"in at a corner, out through a side", {{-10, 110}, {10, 90}, {-10, 70}}, {9900, 100}}}) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(clip_two(k.c, rect(0, 0, 100, 100), 1, r.cut, 0), 0);
+        std::vector<uint64_t> areas;
+        for (const clip_piece_t& p : k.c.pieces) {
+            EXPECT_EQ(outline_is_clockwise(p.outline.points), 1);
+            std::vector<point_t> sorted = p.outline.points;
+            std::sort(sorted.begin(), sorted.end(), [](point_t a, point_t b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+            EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());  // no vertex twice
+            areas.push_back(outline_area2(p.outline.points));
+        }
+        std::sort(areas.rbegin(), areas.rend());
+        EXPECT_EQ(areas, r.areas);
+    }
 }
 
 TEST(PolygonClipper, ClosedClipRemovesItsArea) {
