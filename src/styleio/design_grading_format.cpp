@@ -97,6 +97,18 @@ const std::vector<SubKind> kCode64 = {{1, 26, 4}, {2, 27, 4}, {16, 28, 6}, {32, 
 const std::vector<SubKind> kCode1024 = {{1, 30, 6}, {2, 31, 5}, {4, 32, 9}, {8, 33, 7}, {16, 34, 9},
                                         {32, 35, 8}, {64, 36, 2}, {128, 37, 6}, {256, 38, 3}};
 
+// A sub-kind from `table` and the points it has; other sub-kinds name no element.
+const SubKind& sub_kind_points(ReadContext& ctx, PointSink& sink, const std::vector<SubKind>& table,
+                               const char* what) {
+    const int32_t s = ctx.in.i32();
+    const SubKind* kind = find_sub_kind(table, s);
+    if (!kind)
+        ctx.damaged(std::string(what) + " sub-kind " + std::to_string(s));
+    for (int i = 0; i < kind->points; ++i)
+        sink.point();
+    return *kind;
+}
+
 // One shared record's fields after T; returns the element type it settles.
 int32_t read_shared_record(ReadContext& ctx, int32_t t, PointSink& sink, int row) {
     ByteCursor& in = ctx.in;
@@ -144,44 +156,27 @@ int32_t read_shared_record(ReadContext& ctx, int32_t t, PointSink& sink, int row
         return model::kElemNotch;
     }
     case 32: {
-        const int32_t s = in.i32();
-        const SubKind* kind = find_sub_kind(kDarts, s);
-        if (!kind)
-            ctx.damaged("dart sub-kind " + std::to_string(s));
-        for (int i = 0; i < kind->points; ++i)
-            sink.point();
+        const SubKind& kind = sub_kind_points(ctx, sink, kDarts, "dart");
         sink.add(0xDE, in.i32(), 0);
         ab_pair(ctx, sink);
-        if (s == 16) {
+        if (kind.s == 16) {
             abc_hf_pair(ctx, sink);
         } else {
             ab_pair(ctx, sink);
-            if (s == 256)
+            if (kind.s == 256)
                 abc_hf_pair(ctx, sink);
-            else if (s == 512)
+            else if (kind.s == 512)
                 ab_pair(ctx, sink);
         }
-        return kind->type;
+        return kind.type;
     }
     case 64: {
-        const int32_t s = in.i32();
-        const SubKind* kind = find_sub_kind(kCode64, s);
-        if (!kind)
-            ctx.damaged("element sub-kind " + std::to_string(s));
-        for (int i = 0; i < kind->points; ++i)
-            sink.point();
+        const SubKind& kind = sub_kind_points(ctx, sink, kCode64, "element");
         abc_hf_pair(ctx, sink);
-        return kind->type;
+        return kind.type;
     }
-    default: {
-        const int32_t s = in.i32();
-        const SubKind* kind = find_sub_kind(kCode1024, s);
-        if (!kind)
-            ctx.damaged("mark sub-kind " + std::to_string(s));
-        for (int i = 0; i < kind->points; ++i)
-            sink.point();
-        return kind->type;
-    }
+    default:
+        return sub_kind_points(ctx, sink, kCode1024, "mark").type;
     }
 }
 
