@@ -200,7 +200,17 @@ bool CMainFrame::OnCreateClient() {
             return;
         m_box.end_drag(m_wndSplitter->sizes().value(0), m_app.Marker);
     });
+    // A drag of a row border starts with the overlap tip out of the way.
+    for (int i = 1; i < m_wndSplitter->count(); ++i)
+        m_wndSplitter->handle(i)->installEventFilter(this);
     return true;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && m_marker_wnd && m_wndSplitter &&
+        watched->parent() == m_wndSplitter)
+        m_marker_wnd->view().HideOverlapTip();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::UpdateSplitterHeights() {

@@ -130,7 +130,7 @@ void CMarkerView::ShowOverlapTip() {
     const std::string text =
         m_doc ? views::OverlapTipText(m_settings, *m_doc, m_doc->m_marker_selection) : std::string();
     if (text.empty()) {
-        m_pOverlapTip->hide();
+        HideOverlapTip();
         return;
     }
     CRect r;
@@ -161,6 +161,11 @@ void CMarkerView::ShowOverlapTip() {
         m_viewport.m_bSizeChanged = false;
         invalidate();
     }
+}
+
+void CMarkerView::HideOverlapTip() {
+    if (m_pOverlapTip)
+        m_pOverlapTip->hide();
 }
 
 CPttn* CMarkerView::PieceAtPoint(CPoint client) const {

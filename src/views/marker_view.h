@@ -51,6 +51,7 @@ public:
     // One tick of the view's timer 2: the overlap amount of the selected
     // pieces in a tip beside them, or the tip hidden.
     void ShowOverlapTip();
+    void HideOverlapTip();
     // Null until the tip was first needed.
     const QLabel* overlap_tip() const { return m_pOverlapTip; }
 

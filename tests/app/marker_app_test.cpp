@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QSplitter>
@@ -293,6 +294,16 @@ TEST_F(Program, TheViewTimerShowsTheOverlapTipOfTheSelection) {
     ASSERT_NE(g_pMarkerView->overlap_tip(), nullptr);
     EXPECT_TRUE(g_pMarkerView->overlap_tip()->isVisible());
     EXPECT_FALSE(g_pMarkerView->overlap_tip()->text().isEmpty());
+
+    // Pressing on a row border, as a drag of it starts, hides the tip.
+    QSplitterHandle* border = frame().splitter()->handle(1);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 1), border->mapToGlobal(QPointF(5, 1)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(border, &press);
+    EXPECT_FALSE(g_pMarkerView->overlap_tip()->isVisible());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 1), border->mapToGlobal(QPointF(5, 1)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(border, &release);
 }
 
 }  // namespace
