@@ -120,9 +120,9 @@ void open_runs(std::vector<clip_piece_t>& pieces, const std::vector<point_t>& s,
 void finish_pieces(polygon_clipper_t& c) {
     std::vector<clip_piece_t> kept;
     for (clip_piece_t& p : c.pieces) {
+        // Pieces over the limit ended the call with 5 before this; one of
+        // exactly the limit is whole, not cut short, and stays.
         point_list_t& l = p.outline;
-        if (l.count() >= clip_point_limit)
-            continue;
         if (c.remove_collinear) {
             scan_outline(*c.scanner, l, p.closed);
         } else {

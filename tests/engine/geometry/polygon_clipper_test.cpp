@@ -202,3 +202,24 @@ TEST(PolygonClipper, PieceOverThePointLimitIsAnError) {
     }
     EXPECT_EQ(clip_two(k.c, circle, 1, {{9900000, -20000000}, {9900000, 20000000}}, 0), 5);
 }
+
+TEST(PolygonClipper, PieceOfExactlyThePointLimitIsKept) {
+    Clipper k;
+    // A comb: up the left side, teeth along the top, down the right side. A
+    // cut across the rising edge of tooth 7498 leaves a left piece of
+    // 2 + 2 x 7498 + 2 = 15000 points.
+    std::vector<point_t> comb{{0, 0}, {0, 100}};
+    const int32_t teeth = 7600, cut_tooth = 7498;
+    for (int32_t i = 0; i < teeth; ++i) {
+        comb.push_back({10 * i + 5, 110});
+        comb.push_back({10 * i + 10, 100});
+    }
+    comb.push_back({10 * teeth, 0});
+    const int32_t x = 10 * cut_tooth + 2;
+    ASSERT_EQ(clip_two(k.c, comb, 1, {{x, -10}, {x, 200}}, 0), 0);
+    ASSERT_EQ(k.c.pieces.size(), 2u);
+    std::vector<int> counts{k.c.pieces[0].outline.count(), k.c.pieces[1].outline.count()};
+    std::sort(counts.begin(), counts.end());
+    EXPECT_EQ(counts.back(), clip_point_limit);
+    EXPECT_EQ(counts.front(), 2 * (teeth - cut_tooth) + 3);
+}
