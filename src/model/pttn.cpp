@@ -1,22 +1,22 @@
 #include "model/pttn.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
+#include <utility>
 
 namespace {
 
-// Keeps only the entry of one row (all for a negative row).
+// The entry of one row as a one-entry list (the whole list for a negative
+// row, empty past its end).
 template <typename T>
-void keep_row(std::vector<T>& list, int row) {
-    if (row < 0)
+void copy_row(std::vector<T>& to, const std::vector<T>& from, int row) {
+    if (row < 0) {
+        to = from;
         return;
-    if (row < static_cast<int>(list.size())) {
-        T kept = std::move(list[row]);
-        list.clear();
-        list.push_back(std::move(kept));
-    } else {
-        list.clear();
     }
+    to.clear();
+    if (row < static_cast<int>(from.size()))
+        to.push_back(from[row]);
 }
 
 }  // namespace
@@ -34,35 +34,28 @@ CPttn::~CPttn() {
     }
 }
 
-void CPttn::copy_from(const CPttn& other, int row) {
-    static_cast<PttnData&>(*this) = other;
-    if (row >= 0) {
-        keep_row(m_rows, row);
-        keep_row(m_arOutline, row);
-        keep_row(m_arNetLine, row);
-        keep_row(m_arSeamLines, row);
-        keep_row(m_arSeamLines2, row);
-        keep_row(m_arContours, row);
-        keep_row(m_arQuiltLines, row);
-        keep_row(m_arPictures, row);
-        keep_row(m_arTexts, row);
-        keep_row(m_arAidLines, row);
-        keep_row(m_arAidLines2, row);
-        keep_row(m_arFillLines, row);
-        keep_row(m_arDarts, row);
-        keep_row(m_arPleats, row);
-    }
+void CPttn::copy_from(const CPttn& other, int row, bool with_companion) {
+    // Only the requested row is copied: copying every size row and trimming
+    // afterwards made opening a large marker slow.
+    static_cast<PttnFields&>(*this) = other;
+    PttnRowLists::ForEachList(*this, other, [row](auto& to, const auto& from) { copy_row(to, from, row); });
 
-    std::unordered_map<const CPttnElement*, CPttnElement*> moved;
+    // Old element to its copy, sorted by the old element's address.
+    std::vector<std::pair<const CPttnElement*, CPttnElement*>> moved;
+    moved.reserve(other.m_listElements.size());
     m_listElements.clear();
     m_listElements.reserve(other.m_listElements.size());
     for (const ElementPtr& e : other.m_listElements) {
         m_listElements.push_back(std::make_unique<CPttnElement>(e->Clone(row)));
-        moved[e.get()] = m_listElements.back().get();
+        moved.emplace_back(e.get(), m_listElements.back().get());
     }
-    const auto remap = [&moved](const CPttnElement* e) -> CPttnElement* {
-        const auto it = moved.find(e);
-        return it == moved.end() ? nullptr : it->second;
+    const auto by_old = [](const auto& entry, const CPttnElement* key) {
+        return std::less<const CPttnElement*>()(entry.first, key);
+    };
+    std::sort(moved.begin(), moved.end(), [&by_old](const auto& a, const auto& b) { return by_old(a, b.first); });
+    const auto remap = [&moved, &by_old](const CPttnElement* e) -> CPttnElement* {
+        const auto it = std::lower_bound(moved.begin(), moved.end(), e, by_old);
+        return it != moved.end() && it->first == e ? it->second : nullptr;
     };
     m_listInternal.clear();
     for (const CPttnElement* e : other.m_listInternal) {
@@ -82,9 +75,9 @@ void CPttn::copy_from(const CPttn& other, int row) {
     }
 
     m_pSourcePttn.reset();
-    if (other.m_pSourcePttn) {
+    if (with_companion && other.m_pSourcePttn) {
         m_pSourcePttn = std::make_unique<CPttn>();
-        m_pSourcePttn->copy_from(*other.m_pSourcePttn, row);
+        m_pSourcePttn->copy_from(*other.m_pSourcePttn, row, true);
     }
     m_arPlacedCopies.clear();
     m_listTestedPttn.clear();
@@ -92,13 +85,14 @@ void CPttn::copy_from(const CPttn& other, int row) {
 
 std::unique_ptr<CPttn> CPttn::Clone() const {
     auto copy = std::make_unique<CPttn>();
-    copy->copy_from(*this, -1);
+    copy->copy_from(*this, -1, true);
     return copy;
 }
 
 std::unique_ptr<CPttn> CPttn::CloneRows(int row, bool placed_copy) const {
     auto copy = std::make_unique<CPttn>();
-    copy->copy_from(*this, row);
+    // A placed copy has no companion, so none is copied.
+    copy->copy_from(*this, row, !placed_copy);
     for (PttnRow& r : copy->m_rows) {
         r.remaining += r.placed;
         r.placed = 0;
@@ -115,7 +109,6 @@ std::unique_ptr<CPttn> CPttn::CloneRows(int row, bool placed_copy) const {
         copy->m_bMirrored = 0;
         copy->m_nFoldSide = 0;
         copy->m_iQueue = -1;  // not numbered into a set yet
-        copy->m_pSourcePttn.reset();
         copy->RebuildOutline(0);
     } else if (!copy->m_pSourcePttn) {
         copy->RebuildRowElements(-1, 1);
@@ -131,20 +124,7 @@ void CPttn::FreeContents() {
     m_listOldAid.clear();
     m_listInnerRows.clear();
     m_pSourcePttn.reset();
-    m_rows.clear();
-    m_arOutline.clear();
-    m_arNetLine.clear();
-    m_arSeamLines.clear();
-    m_arSeamLines2.clear();
-    m_arContours.clear();
-    m_arQuiltLines.clear();
-    m_arPictures.clear();
-    m_arTexts.clear();
-    m_arAidLines.clear();
-    m_arAidLines2.clear();
-    m_arFillLines.clear();
-    m_arDarts.clear();
-    m_arPleats.clear();
+    PttnRowLists::ForEachList(*this, *this, [](auto& list, auto&) { list.clear(); });
     m_ptsOutline.clear();
     m_ptsBuffer.clear();
     m_ptsNetLine.clear();

@@ -323,7 +323,7 @@ public:
     std::vector<CPttn*> m_listTestedPttn;       // pieces compared in the current overlap pass
 
 private:
-    void copy_from(const CPttn& other, int row);
+    void copy_from(const CPttn& other, int row, bool with_companion);
     void rotate_about_box(double angle_deg);
     void cut_row(int row, bool vertical, int32_t at, bool keep_greater, int32_t seam, bool flat);
     bool pose_held() const;

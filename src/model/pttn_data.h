@@ -62,13 +62,56 @@ struct PttnRow {
     friend bool operator==(const PttnRow&, const PttnRow&) = default;
 };
 
-// Every value of a piece that copies as a plain value: the piece-level
-// fields, the size rows, the per-size element lists and the pose and placed
-// geometry of a copy. Pointers here only point (style, style piece).
-struct PttnData {
+// The size rows of a piece and its per-size element lists: one entry per
+// size row in each.
+struct PttnRowLists {
     template <typename T>
     using PerRow = std::vector<std::vector<T>>;  // one list per size row
 
+    std::vector<PttnRow> m_rows;
+
+    // Per-size element lists. Their list counts follow the file and normally
+    // equal RowCount(); a net-line list may be shorter.
+    std::vector<CPttnElement> m_arOutline;          // type 0, one per row
+    std::vector<CPttnElement> m_arNetLine;          // type 15
+    PerRow<CPointArrayObj> m_arSeamLines;           // stitch lines, first list
+    PerRow<CPointArrayObj> m_arSeamLines2;
+    PerRow<CPttnContour> m_arContours;
+    PerRow<CPointArrayObj> m_arQuiltLines;
+    PerRow<CPttnPicture> m_arPictures;
+    PerRow<CTextItem> m_arTexts;
+    PerRow<CPttnElement> m_arAidLines;              // type 0x200
+    PerRow<CPttnElement> m_arAidLines2;             // temporary auxiliary lines (0x800)
+    PerRow<CPttnElement> m_arFillLines;             // filled regions
+    PerRow<CPttnDart> m_arDarts;
+    PerRow<CPttnPleat> m_arPleats;
+
+    // Calls fn(list of a, same list of b) for the rows and every per-size list,
+    // so that a copy of some rows names each list once.
+    template <typename A, typename B, typename Fn>
+    static void ForEachList(A& a, B& b, Fn&& fn) {
+        fn(a.m_rows, b.m_rows);
+        fn(a.m_arOutline, b.m_arOutline);
+        fn(a.m_arNetLine, b.m_arNetLine);
+        fn(a.m_arSeamLines, b.m_arSeamLines);
+        fn(a.m_arSeamLines2, b.m_arSeamLines2);
+        fn(a.m_arContours, b.m_arContours);
+        fn(a.m_arQuiltLines, b.m_arQuiltLines);
+        fn(a.m_arPictures, b.m_arPictures);
+        fn(a.m_arTexts, b.m_arTexts);
+        fn(a.m_arAidLines, b.m_arAidLines);
+        fn(a.m_arAidLines2, b.m_arAidLines2);
+        fn(a.m_arFillLines, b.m_arFillLines);
+        fn(a.m_arDarts, b.m_arDarts);
+        fn(a.m_arPleats, b.m_arPleats);
+    }
+
+    friend bool operator==(const PttnRowLists&, const PttnRowLists&) = default;
+};
+
+// The other plain values of a piece: piece-level fields and the pose and
+// placed geometry of a copy. Pointers here only point (style, style piece).
+struct PttnFields {
     // Piece level.
     int32_t m_piece_id = 0;            // file integer A
     std::string m_strPttnName;
@@ -107,24 +150,6 @@ struct PttnData {
     CRect m_size_list_rect{-1, -1, -1, -1};
 
     CStyle* m_pStyle = nullptr;
-    std::vector<PttnRow> m_rows;
-
-    // Per-size element lists. Their list counts follow the file and normally
-    // equal RowCount(); a net-line list may be shorter.
-    std::vector<CPttnElement> m_arOutline;          // type 0, one per row
-    std::vector<CPttnElement> m_arNetLine;          // type 15
-    PerRow<CPointArrayObj> m_arSeamLines;           // stitch lines, first list
-    PerRow<CPointArrayObj> m_arSeamLines2;
-    PerRow<CPttnContour> m_arContours;
-    PerRow<CPointArrayObj> m_arQuiltLines;
-    PerRow<CPttnPicture> m_arPictures;
-    PerRow<CTextItem> m_arTexts;
-    PerRow<CPttnElement> m_arAidLines;              // type 0x200
-    PerRow<CPttnElement> m_arAidLines2;             // temporary auxiliary lines (0x800)
-    PerRow<CPttnElement> m_arFillLines;             // filled regions
-    PerRow<CPttnDart> m_arDarts;
-    PerRow<CPttnPleat> m_arPleats;
-
     // Links of a style piece and of a placed copy.
     CPttn* m_pStylePttn = nullptr;                  // a copy's style piece
     CPttn* m_box_pttn = nullptr;                    // a copy's piece-box piece
@@ -205,4 +230,9 @@ struct PttnData {
     double m_area = 0.0;
     double m_sort_key1 = 0.0;
     double m_sort_key2 = 0.0;
+
+    friend bool operator==(const PttnFields&, const PttnFields&) = default;
 };
+
+// Every value of a piece that copies as a plain value.
+struct PttnData : PttnFields, PttnRowLists {};

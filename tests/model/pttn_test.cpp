@@ -85,6 +85,107 @@ TEST(Pttn, CloneRowsTakesOneSizeAsRowZero) {
     EXPECT_EQ(row0->m_rows[0].placed, 0);
 }
 
+namespace {
+
+// One row of a piece kept the long way: copy every row, then trim each list to
+// the row and each element to its entry of the row.
+std::unique_ptr<CPttn> copy_all_then_trim(const CPttn& source, int row) {
+    std::unique_ptr<CPttn> copy = source.Clone();
+    PttnRowLists::ForEachList(*copy, *copy, [row](auto& list, auto&) {
+        auto all = std::move(list);
+        list.clear();
+        if (row < static_cast<int>(all.size()))
+            list.push_back(std::move(all[row]));
+    });
+    for (auto* elements : {&copy->m_listElements, &copy->m_listOldAid})
+        for (auto& e : *elements)
+            *e = e->Clone(row);
+    auto inner = std::move(copy->m_listInnerRows);
+    copy->m_listInnerRows.clear();
+    if (row < static_cast<int>(inner.size()))
+        copy->m_listInnerRows.push_back(std::move(inner[row]));
+    if (source.m_pSourcePttn)
+        copy->m_pSourcePttn = copy_all_then_trim(*source.m_pSourcePttn, row);
+    for (PttnRow& r : copy->m_rows) {
+        r.remaining += r.placed;
+        r.placed = 0;
+    }
+    copy->m_nCurRow = 0;
+    return copy;
+}
+
+int index_in(const CPttn& piece, const CPttnElement* e) {
+    for (size_t i = 0; i < piece.m_listElements.size(); ++i)
+        if (piece.m_listElements[i].get() == e)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void expect_same_contents(const CPttn& got, const CPttn& want) {
+    EXPECT_TRUE(static_cast<const PttnRowLists&>(got) == static_cast<const PttnRowLists&>(want));
+    ASSERT_EQ(got.m_listElements.size(), want.m_listElements.size());
+    for (size_t i = 0; i < got.m_listElements.size(); ++i)
+        EXPECT_EQ(*got.m_listElements[i], *want.m_listElements[i]) << "element " << i;
+    ASSERT_EQ(got.m_listInternal.size(), want.m_listInternal.size());
+    for (size_t i = 0; i < got.m_listInternal.size(); ++i)
+        EXPECT_EQ(index_in(got, got.m_listInternal[i]), index_in(want, want.m_listInternal[i]));
+    EXPECT_EQ(index_in(got, got.m_pGrainLine), index_in(want, want.m_pGrainLine));
+    EXPECT_EQ(index_in(got, got.m_pTwoPointLine), index_in(want, want.m_pTwoPointLine));
+    ASSERT_EQ(got.m_listOldAid.size(), want.m_listOldAid.size());
+    for (size_t i = 0; i < got.m_listOldAid.size(); ++i)
+        EXPECT_EQ(*got.m_listOldAid[i], *want.m_listOldAid[i]);
+    ASSERT_EQ(got.m_listInnerRows.size(), want.m_listInnerRows.size());
+    for (size_t i = 0; i < got.m_listInnerRows.size(); ++i)
+        EXPECT_EQ(*got.m_listInnerRows[i], *want.m_listInnerRows[i]);
+}
+
+}  // namespace
+
+// Copying only the requested row must give what copying every row and
+// trimming gives.
+TEST(Pttn, CloneOfOneRowEqualsTrimmedFullCopy) {
+    auto style = make_style(3);
+    CPttn* source = add_piece(*style, {rectangle(1000, 500), rectangle(1100, 550), l_shape()});
+    source->m_rows[1].placed = 3;
+    source->m_rows[2].name = "third";
+    source->AddElement(graded_element(model::kElemGrainLine,
+                                      {{{100, 250}, {900, 250}}, {{100, 275}, {1000, 275}}, {{50, 50}, {50, 900}}}));
+    source->AddElement(graded_element(model::kElemNotch, {{{500, 0}, {500, 50}}, {{550, 0}, {550, 50}}, {{0, 9}, {8, 9}}}));
+    auto drill = graded_element(model::kElemDrillHole, {{{10, 10}}, {{11, 11}}, {{12, 12}}});
+    drill->m_arInSize[1] = 0;
+    drill->m_arNo = {1, 2, 3};
+    source->AddElement(std::move(drill));
+    source->AddElement(graded_element(model::kElemTwoPointLine, {{{0, 0}, {1, 1}}, {{0, 0}, {2, 2}}, {{0, 0}, {3, 3}}}));
+    source->AddElement(graded_element(model::kElemOldAidLine, {{{0, 0}, {5, 5}}, {{0, 0}, {8, 9}}, {{1, 1}, {7, 7}}}));
+    source->m_arNetLine = {outline(rectangle(900, 400)), outline(rectangle(990, 440))};  // shorter than the rows
+    source->CreateContourLists();
+    CPttnContour contour;
+    contour.m_variants[0].points = {{10, 10}, {20, 10}, {20, 20}};
+    source->m_arContours[2].push_back(contour);
+    source->CreateDartLists();
+    source->m_arDarts[1].emplace_back(1);
+    source->m_arTexts.assign(3, {});
+    source->m_arTexts[0].push_back(CTextItem{});
+    for (int r = 0; r < 3; ++r)
+        source->m_listInnerRows.push_back(std::make_unique<CPttnElement>(source->BuildInnerRow(r)));
+    source->RebuildRowElements(-1, 1);
+
+    for (int row : {0, 1, 2, 3}) {
+        SCOPED_TRACE(row);
+        const std::unique_ptr<CPttn> want = copy_all_then_trim(*source, row);
+        const std::unique_ptr<CPttn> got = source->CloneRows(row, false);
+        EXPECT_TRUE(static_cast<const PttnFields&>(*got) == static_cast<const PttnFields&>(*want));
+        expect_same_contents(*got, *want);
+        ASSERT_NE(got->m_pSourcePttn, nullptr);
+        expect_same_contents(*got->m_pSourcePttn, *want->m_pSourcePttn);
+
+        // A placed copy holds the same row data, without a companion.
+        const std::unique_ptr<CPttn> placed = source->CloneRows(row, true);
+        expect_same_contents(*placed, *want);
+        EXPECT_EQ(placed->m_pSourcePttn, nullptr);
+    }
+}
+
 TEST(Pttn, PlacedCopyKeepsItsStylePiece) {
     auto style = make_style(2);
     CPttn* source = graded_piece(*style);
