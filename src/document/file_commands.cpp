@@ -1,6 +1,7 @@
 #include "document/file_commands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <system_error>
 
 #include "appcore/marker_app_settings.h"
@@ -261,6 +262,28 @@ bool FileCommands::SaveAsDialog() {
     if (!m_doc.SaveMarkerFile(path))
         return false;
     set_path_name(path, true);
+    return true;
+}
+
+bool FileCommands::SaveActiveMarkerOnly() {
+    std::string name = trim_blanks(m_doc.m_strPathName.string());
+    std::string tail = name.size() > 4 ? name.substr(name.size() - 4) : std::string();
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (tail != ".mkr")
+        name += ".mkr";
+    if (!CheckSaveFolder(name))
+        return false;
+    m_doc.m_save_one_marker = true;
+    m_doc.m_save_marker_name = m_doc.m_name;
+    if (m_doc.m_iActiveMarker >= 0)
+        m_doc.StoreActiveMarker(m_doc.m_iActiveMarker);
+    m_host.write_database_record(m_doc, name);
+    m_doc.m_modified = true;
+    m_doc.ClearSavedLay();
+    m_doc.m_piece_write_mode = 0;
+    m_doc.m_save_one_marker = false;
+    m_host.document_changed(m_doc);
     return true;
 }
 

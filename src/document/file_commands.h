@@ -81,6 +81,11 @@ public:
     // storage-folder rule or a database record.
     bool AutoSaveToCurrentPath();
 
+    // Stores the active marker alone in the production database under the
+    // document's path (".mkr" appended when missing) and empties that marker;
+    // false when the storage-folder rule refuses the name.
+    bool SaveActiveMarkerOnly();
+
     // The storage-folder rule; a refusal is shown (message 20287) and answers false.
     bool CheckSaveFolder(const std::filesystem::path& path);
 

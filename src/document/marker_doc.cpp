@@ -141,3 +141,24 @@ void CMarkerDoc::apply_shrinkage_to_placed_copies() {
                 piece->ApplyShrinkageToCopies(piece->m_dZoomX, piece->m_dZoomY);
     m_reading_shrinkage = false;
 }
+
+void CMarkerDoc::ClearSavedLay() {
+    for (auto& marker : m_set.m_markers) {
+        if (m_save_one_marker && marker->m_name != m_name)
+            continue;
+        marker->m_figures.utilisation = 0.0;
+        if (marker.get() == ActiveMarker())
+            m_figures.utilisation = 0.0;
+        for (auto& style : marker->m_styles)
+            for (auto& piece : style->m_plstPttns) {
+                piece->m_arPlacedCopies.clear();
+                for (PttnRow& row : piece->m_rows)
+                    row.placed = 0;
+            }
+        marker->m_placed.clear();
+        marker->m_buffer.clear();
+    }
+    // The selections pointed into the lists just emptied.
+    m_marker_selection.clear();
+    m_buffer_selection.clear();
+}

@@ -127,6 +127,12 @@ public:
     // piece's shrinkage compensation.
     void apply_shrinkage_to_placed_copies();
 
+    // Empties the markers just saved as a lay (only the active one while the
+    // save-one-marker flag is set): utilisation 0, no placed or buffer pieces,
+    // placed quantities 0 with the remaining ones kept, so the saved pieces
+    // count as used up.
+    void ClearSavedLay();
+
     // The placed-outline record of a marker for the production database.
     Status WriteOutlinesToFile(document::OutputFile& file, const CMarker& marker);
     void WritePlacedOutlines(CWriteBuffer& out, const CMarker& marker);

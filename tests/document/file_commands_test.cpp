@@ -31,10 +31,16 @@ public:
     void add_to_recent_files(const fs::path& path) override { m_recent.push_back(path); }
     void document_changed(CMarkerDoc&) override { ++m_changes; }
     bool edit_marker_definition(CMarkerDoc&) override { return m_definition_ok; }
+    void write_database_record(CMarkerDoc& doc, const fs::path& path) override {
+        m_database_paths.push_back(path);
+        m_database_marker = doc.m_save_one_marker ? doc.m_save_marker_name : std::string("<all>");
+    }
 
     int m_cut_plan_state = -1;
     bool m_definition_ok = true;
     std::vector<fs::path> m_recent;
+    std::vector<fs::path> m_database_paths;
+    std::string m_database_marker;
     int m_changes = 0;
 };
 
@@ -129,6 +135,57 @@ TEST_F(FileCommandsTest, OpenCollectsSizeColoursAndGivesCopiesTheirPiecesShrinka
     EXPECT_EQ(read_copy.m_dZoomX, read_copy.m_pStylePttn->m_dZoomX);
     EXPECT_EQ(read_copy.m_dZoomY, read_copy.m_pStylePttn->m_dZoomY);
     EXPECT_FALSE(reopened.m_reading_shrinkage);
+}
+
+TEST_F(FileCommandsTest, SaveActiveMarkerOnlyStoresAndEmptiesTheActiveMarker) {
+    struct Row {
+        const char* name;
+        std::string path;
+        std::string stored;
+    };
+    const std::string folder = dir.path.string() + "/";
+    for (const Row& r : {Row{"no extension", folder + "lay1", folder + "lay1.mkr"},
+                         Row{"upper-case extension kept", folder + "lay1.MKR", folder + "lay1.MKR"},
+                         Row{"short name", "a", "a.mkr"}}) {
+        SCOPED_TRACE(r.name);
+        host.m_database_paths.clear();
+        fixture::fill(doc);
+        doc.m_strPathName = r.path;
+        doc.m_modified = false;
+        CMarker& active = *doc.ActiveMarker();
+        CMarker& other = *doc.m_set.At(1);
+        ASSERT_FALSE(active.m_placed.empty());
+        const size_t other_placed = other.m_placed.size();
+        ASSERT_TRUE(commands.SaveActiveMarkerOnly());
+        EXPECT_EQ(host.m_database_paths, std::vector<fs::path>{r.stored});
+        EXPECT_EQ(host.m_database_marker, active.m_name);
+        EXPECT_TRUE(doc.m_modified);
+        EXPECT_FALSE(doc.m_save_one_marker);
+        EXPECT_TRUE(active.m_placed.empty());
+        EXPECT_TRUE(active.m_buffer.empty());
+        EXPECT_TRUE(doc.m_marker_selection.empty());
+        EXPECT_EQ(active.m_figures.utilisation, 0.0);
+        for (const auto& style : active.m_styles)
+            for (const auto& piece : style->m_plstPttns) {
+                EXPECT_TRUE(piece->m_arPlacedCopies.empty());
+                for (const PttnRow& row : piece->m_rows)
+                    EXPECT_EQ(row.placed, 0);
+            }
+        EXPECT_EQ(other.m_placed.size(), other_placed);
+        doc.DeleteContents();
+    }
+}
+
+TEST_F(FileCommandsTest, SaveActiveMarkerOnlyOutsideTheStorageFolderStoresNothing) {
+    settings.Preferences.SetFileDirectory = 1;
+    settings.Preferences.FileDirectory = (dir.path / "store").string();
+    fixture::fill(doc);
+    doc.m_strPathName = dir.path / "other" / "lay1";
+    const size_t placed = doc.ActiveMarker()->m_placed.size();
+    EXPECT_FALSE(commands.SaveActiveMarkerOnly());
+    EXPECT_TRUE(host.m_database_paths.empty());
+    EXPECT_EQ(doc.ActiveMarker()->m_placed.size(), placed);
+    EXPECT_EQ(prompt.message_ids(), std::vector<int>{20287});
 }
 
 TEST_F(FileCommandsTest, OpenAsksBeforeReplacingAModifiedDocument) {
