@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "output/zip_memory.h"
+#include "platform/zip_memory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const auto entry = output::UnzipFirstEntryFromMemory(bytes, 1 << 20);
+    const auto entry = platform::unzip_first_entry_from_memory(bytes, 1 << 20);
     if (entry) {
-        const auto packed = output::ZipBufferToMemory(*entry);
+        const auto packed = platform::zip_buffer_to_memory(*entry);
         if (!packed)
             std::abort();
-        const auto again = output::UnzipFirstEntryFromMemory(*packed, 1 << 20);
+        const auto again = platform::unzip_first_entry_from_memory(*packed, 1 << 20);
         if (!again || *again != *entry)
             std::abort();
     }
