@@ -89,7 +89,7 @@ void fill(CMarkerDoc& doc) {
                 copy->m_offset_x = 7000.0 * (n % 1000);
                 copy->m_offset_y = 9000.0 * c;
                 copy->m_dAngle = 90.0 * (c % 4);
-                copy->m_nCutOrder = 1;
+                copy->m_nOutputOrder = 1;
                 copy->Rebuild();
                 piece->m_arPlacedCopies.push_back(copy.get());
                 marker->m_placed.push_back(std::move(copy));
