@@ -28,9 +28,32 @@ CPttn::~CPttn() {
         if (copy->m_box_pttn == this)
             copy->m_box_pttn = nullptr;
     }
+    for (CPttn* copy : m_linked_copies) {
+        if (copy->m_pStylePttn == this) {
+            copy->m_bDetached = 1;
+            copy->m_pStylePttn = nullptr;
+        }
+        if (copy->m_box_pttn == this)
+            copy->m_box_pttn = nullptr;
+        copy->m_linked_to = nullptr;
+    }
     if (m_pStylePttn) {
         auto& copies = m_pStylePttn->m_arPlacedCopies;
         copies.erase(std::remove(copies.begin(), copies.end(), this), copies.end());
+    }
+    link_to_style_piece(nullptr);
+}
+
+void CPttn::link_to_style_piece(CPttn* piece) {
+    if (m_linked_to) {
+        auto& copies = m_linked_to->m_linked_copies;
+        copies.erase(std::remove(copies.begin(), copies.end(), this), copies.end());
+        m_linked_to = nullptr;
+    }
+    m_pStylePttn = piece;
+    if (piece) {
+        piece->m_linked_copies.push_back(this);
+        m_linked_to = piece;
     }
 }
 
@@ -38,6 +61,7 @@ void CPttn::copy_from(const CPttn& other, int row, bool with_companion) {
     // Only the requested row is copied: copying every size row and trimming
     // afterwards made opening a large marker slow.
     static_cast<PttnFields&>(*this) = other;
+    link_to_style_piece(other.m_pStylePttn);
     PttnRowLists::ForEachList(*this, other, [row](auto& to, const auto& from) { copy_row(to, from, row); });
 
     // Old element to its copy, sorted by the old element's address.
@@ -100,7 +124,7 @@ std::unique_ptr<CPttn> CPttn::CloneRows(int row, bool placed_copy) const {
     if (row >= 0)
         copy->m_nCurRow = 0;
     if (placed_copy) {
-        copy->m_pStylePttn = const_cast<CPttn*>(this);
+        copy->link_to_style_piece(const_cast<CPttn*>(this));
         copy->m_source_row = row < 0 ? 0 : row;
         copy->m_nCurRow = 0;
         copy->m_offset_x = 0.0;

@@ -61,15 +61,17 @@ public:
     using ElementPtr = std::unique_ptr<CPttnElement>;
 
     CPttn() = default;
-    // Marks every placed copy orphaned (m_bDetached, style link cleared) and
-    // takes this copy out of its style piece's list of copies.
+    // Marks every placed copy and every copy made by Clone or CloneRows that
+    // still points here orphaned (m_bDetached, style link cleared) and takes
+    // this copy out of its style piece's lists.
     ~CPttn();
     CPttn(const CPttn&) = delete;
     CPttn& operator=(const CPttn&) = delete;
 
     // Full deep copy: rows, elements, pose, placed geometry, companion. The copy
     // keeps m_pStyle and m_pStylePttn but is entered in no list of copies and
-    // has no placed copies of its own. The caller owns it.
+    // has no placed copies of its own; its style link is cleared should the
+    // style piece go first. The caller owns it.
     std::unique_ptr<CPttn> Clone() const;
     // A copy of one size row (all rows for -1) as its row 0: texts, per-size
     // values and every element list. A copied row's remaining is remaining +
@@ -324,7 +326,15 @@ public:
 
 private:
     void copy_from(const CPttn& other, int row, bool with_companion);
+    // Points m_pStylePttn at the piece and has the piece clear it when it goes.
+    void link_to_style_piece(CPttn* piece);
     void rotate_about_box(double angle_deg);
     void cut_row(int row, bool vertical, int32_t at, bool keep_greater, int32_t seam, bool flat);
     bool pose_held() const;
+
+    // Copies made by Clone or CloneRows that were given this piece as their
+    // style piece, and the piece whose list holds this copy. Kept apart from
+    // m_arPlacedCopies, which the owner of the copies fills.
+    std::vector<CPttn*> m_linked_copies;
+    CPttn* m_linked_to = nullptr;
 };

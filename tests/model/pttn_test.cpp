@@ -213,6 +213,33 @@ TEST(Pttn, PlacedCopyKeepsItsStylePiece) {
     EXPECT_EQ(again->m_bDetached, 1);
 }
 
+// Copies nobody entered in a list of copies must not keep pointing at a style
+// piece that is gone, whichever of them goes first.
+TEST(Pttn, CopiesOutsideTheListLoseTheirGoneStylePiece) {
+    auto style = make_style(2);
+    CPttn* source = graded_piece(*style);
+    CPttn* other = graded_piece(*style);
+    std::unique_ptr<CPttn> placed = source->CloneRows(1, true);
+    std::unique_ptr<CPttn> again = placed->Clone();
+    std::unique_ptr<CPttn> entered = source->CloneRows(0, true);
+    source->m_arPlacedCopies.push_back(entered.get());
+    std::unique_ptr<CPttn> gone_first = source->CloneRows(0, true);
+    std::unique_ptr<CPttn> moved = source->CloneRows(0, true);
+    moved->m_pStylePttn = other;
+    std::unique_ptr<CPttn> piece_copy = source->Clone();
+    EXPECT_EQ(piece_copy->m_pStylePttn, nullptr);
+
+    gone_first.reset();
+    std::erase_if(style->m_plstPttns, [source](const auto& p) { return p.get() == source; });
+
+    for (const CPttn* copy : {placed.get(), again.get(), entered.get()}) {
+        EXPECT_EQ(copy->m_pStylePttn, nullptr);
+        EXPECT_EQ(copy->m_bDetached, 1);
+    }
+    EXPECT_EQ(moved->m_pStylePttn, other);
+    EXPECT_EQ(moved->m_bDetached, 0);
+}
+
 TEST(Pttn, ElementsAreFiledByType) {
     CPttn piece;
     piece.SetRowCount(1);
