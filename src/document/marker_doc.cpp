@@ -46,9 +46,13 @@ void CMarkerDoc::ActivateMarker(int i) {
     m_buffer_selection.clear();
     CMarker* m = m_set.At(i);
     if (!m) {
+        // No marker shows, so no extent of placed pieces either.
         m_iActiveMarker = -1;
         m_picture = nullptr;
         m_annotations = nullptr;
+        m_figures.used_length = 0;
+        m_figures.left_edge = 0;
+        m_figures.bottom_edge = 0;
         return;
     }
     m_iActiveMarker = i;

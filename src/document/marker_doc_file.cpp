@@ -220,8 +220,7 @@ bool CMarkerDoc::ReadMarkerFile(std::string image, const std::filesystem::path& 
         m_iActiveMarker = file.body.active_index;
         return true;
     }
-    if (file.body.active_index >= 0)
-        ActivateMarker(file.body.active_index);
+    ActivateMarker(file.body.active_index);
     return true;
 }
 

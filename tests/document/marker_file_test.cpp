@@ -488,3 +488,24 @@ TEST(MarkerFile, StoredOutputOrderKeepsOrDropsTheCutOrderIndex) {
         EXPECT_EQ(m.m_placed.back()->m_nOutputOrder, r.output_order);
     }
 }
+
+TEST(MarkerFile, AStoredNegativeIndexShowsNoMarkerAndNoExtent) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc source(prompt);
+    fixture::fill(source);
+    source.m_iActiveMarker = -1;
+    const std::string bytes = save(source);
+
+    CMarkerDoc doc(prompt);
+    fixture::fill(doc);
+    doc.m_figures.used_length = 700;
+    doc.m_figures.left_edge = 300;
+    doc.m_figures.bottom_edge = 900;
+    ASSERT_TRUE(doc.ReadMarkerFile(bytes, "none.mkr", false));
+    EXPECT_EQ(doc.m_set.Count(), 2);
+    EXPECT_EQ(doc.m_iActiveMarker, -1);
+    EXPECT_EQ(doc.PlacedPttns(), nullptr);
+    EXPECT_EQ(doc.m_figures.used_length, 0);
+    EXPECT_EQ(doc.m_figures.left_edge, 0);
+    EXPECT_EQ(doc.m_figures.bottom_edge, 0);
+}
