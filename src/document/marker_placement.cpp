@@ -286,8 +286,8 @@ void CMarkerSet::ReadOldPlacedCopies(CReadBuffer& in, CPttn& piece, CMarker& mar
             if (v < 110) {
                 const CRect r = model::PointsBoundRect(copy.m_ptsOutline);
                 copy.m_dAngle += 180.0;
-                copy.m_offset_x = r.left + r.right - copy.m_offset_x;
-                copy.m_offset_y = r.top + r.bottom - copy.m_offset_y;
+                copy.m_offset_x = static_cast<double>(r.left) + r.right - copy.m_offset_x;
+                copy.m_offset_y = static_cast<double>(r.top) + r.bottom - copy.m_offset_y;
             }
         }
         // Two values of the copy that nothing reads any more.
