@@ -1,23 +1,6 @@
 // Feeds arbitrary bytes, behind the magic, to the reader of formula style files ("VXFE").
-// A read either refuses or gives a complete, consistent style.
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
-#include "styleio/style_reader.h"
+#include "style_fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const uint32_t magic = static_cast<uint32_t>(styleio::kMagicVXFE);
-    std::string bytes;
-    for (int i = 0; i < 4; ++i)
-        bytes += static_cast<char>(magic >> (8 * i));
-    bytes.append(reinterpret_cast<const char*>(data), size);
-    styleio::ReadOptions options;
-    options.read_pictures = true;
-    options.add_counts_to_description = true;
-    auto style = styleio::read_style_bytes(bytes, {}, options);
-    if (style && !styleio::is_consistent(**style))
-        std::abort();
-    return 0;
+    return read_style_behind_magic(static_cast<uint32_t>(styleio::kMagicVXFE), data, size);
 }
