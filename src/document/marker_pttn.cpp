@@ -18,7 +18,7 @@ constexpr int32_t kAidLine = model::kElemAidLine;
 // Least bytes of one size row, and of records inside the per-size lists.
 constexpr size_t kRowBytes = 13 * kIntBytes;
 
-int32_t value_at(const std::vector<int32_t>& list, int row, int32_t fallback) {
+int32_t value_at(const model::RowValues& list, int row, int32_t fallback) {
     return CGradedItem::At(list, row, fallback);
 }
 

@@ -2,7 +2,7 @@
 
 namespace model {
 
-std::vector<int32_t> pick_row(const std::vector<int32_t>& list, int row) {
+RowValues pick_row(const RowValues& list, int row) {
     if (row < 0)
         return list;
     if (row < static_cast<int>(list.size()))
@@ -42,6 +42,6 @@ void CGradedItem::AddSize(int32_t code, int32_t x, int32_t y) {
     m_arY.push_back(y);
 }
 
-int32_t CGradedItem::At(const std::vector<int32_t>& list, int row, int32_t fallback) {
+int32_t CGradedItem::At(const model::RowValues& list, int row, int32_t fallback) {
     return row >= 0 && row < static_cast<int>(list.size()) ? list[row] : fallback;
 }

@@ -1,11 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <vector>
+
+#include "model/row_values.h"
 
 namespace model {
 // The entry of one size row as a one-entry list (the whole list for a
 // negative row, empty past its end).
-std::vector<int32_t> pick_row(const std::vector<int32_t>& list, int row);
+RowValues pick_row(const RowValues& list, int row);
 }  // namespace model
 
 // One graded point of a piece element: one entry per size row in each list.
@@ -28,17 +29,17 @@ public:
     // Appends one entry to the code, x and y lists (the other lists untouched).
     void AddSize(int32_t code, int32_t x, int32_t y);
     // Value of a list at a row, or `fallback` when the list is shorter.
-    static int32_t At(const std::vector<int32_t>& list, int row, int32_t fallback = 0);
+    static int32_t At(const model::RowValues& list, int row, int32_t fallback = 0);
 
     // Code word: bits 0-7 the letter code, bits 8-11 output method (0 cut,
     // 1 draw, 2 drill), 12-15 operation, 18-23 an old element value, 24-26 the
     // notch shape.
-    std::vector<int32_t> m_arCode;
-    std::vector<int32_t> m_arX;
-    std::vector<int32_t> m_arY;
-    std::vector<int32_t> m_saved;       // scratch per size; never stored in files
-    std::vector<int32_t> m_arPointId;   // the point attribute: first entry names the same point in every row, -1 none
-    std::vector<int32_t> m_arSegCode;   // signed segment code of the cut path (one entry)
+    model::RowValues m_arCode;
+    model::RowValues m_arX;
+    model::RowValues m_arY;
+    model::RowValues m_saved;      // scratch per size; never stored in files
+    model::RowValues m_arPointId;  // the point attribute: first entry names the same point in every row, -1 none
+    model::RowValues m_arSegCode;  // signed segment code of the cut path (one entry)
 
     friend bool operator==(const CGradedItem&, const CGradedItem&) = default;
 };

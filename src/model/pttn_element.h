@@ -65,15 +65,15 @@ public:
     std::vector<CGradedItem> m_listItems;  // in order; an internal element's last point is its position
 
     // The ten per-size lists.
-    std::vector<int32_t> m_arNo;            // number in that row (1, 2, ...), 0 none
-    std::vector<int32_t> m_arValue;         // second per-size number (cleared with m_arNo)
-    std::vector<int32_t> m_arInSize;        // non-zero: the element exists in that row
-    std::vector<int32_t> m_arOnOutline;     // notches: 1 on the cut outline, 0 on the net line
+    model::RowValues m_arNo;            // number in that row (1, 2, ...), 0 none
+    model::RowValues m_arValue;         // second per-size number (cleared with m_arNo)
+    model::RowValues m_arInSize;        // non-zero: the element exists in that row
+    model::RowValues m_arOnOutline;     // notches: 1 on the cut outline, 0 on the net line
     // Five attribute lists. Notch: [2] depth, [3] width. Auxiliary line (0x200):
     // [2] line kind, [3] 1/2 keeps it out of some outputs, [4] non-zero: second
     // display setting. Lines: [0] dash length, [1] gap length.
-    std::array<std::vector<int32_t>, 5> m_arRowAttrs;
-    std::vector<int32_t> m_arStripeMarkNo;  // number of the stripe mark linked in that row, 0 none
+    std::array<model::RowValues, 5> m_arRowAttrs;
+    model::RowValues m_arStripeMarkNo;  // number of the stripe mark linked in that row, 0 none
 
     int32_t m_bKeepTextSize = 0;  // grain line only: non-zero turns its texts a quarter turn
     int32_t m_line_kind = -1;      // old auxiliary lines (types 8, 9)

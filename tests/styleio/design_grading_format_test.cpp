@@ -57,7 +57,7 @@ Result<std::unique_ptr<CStyle>> read(const DgFile& f, const styleio::ReadOptions
 }
 
 std::vector<int32_t> codes(const CGradedItem& item) {
-    return item.m_arCode;
+    return {item.m_arCode.begin(), item.m_arCode.end()};
 }
 
 // A piece of two sizes with an outline and a grain line along +x in each row.

@@ -1,0 +1,85 @@
+#include "model/row_values.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+namespace model {
+
+RowValues& RowValues::operator=(const RowValues& other) {
+    if (this != &other)
+        assign(other.begin(), other.end());
+    return *this;
+}
+
+RowValues& RowValues::operator=(RowValues&& other) noexcept {
+    if (this != &other) {
+        release();
+        take(other);
+    }
+    return *this;
+}
+
+RowValues& RowValues::operator=(std::initializer_list<int32_t> values) {
+    assign(values.begin(), values.end());
+    return *this;
+}
+
+void RowValues::resize(size_type n, int32_t value) {
+    if (n > m_size) {
+        reserve(n);
+        std::fill(data() + m_size, data() + n, value);
+    }
+    m_size = static_cast<uint32_t>(n);
+}
+
+void RowValues::assign(size_type n, int32_t value) {
+    m_size = 0;
+    resize(n, value);
+}
+
+void RowValues::assign(const int32_t* first, const int32_t* last) {
+    const auto n = static_cast<size_type>(last - first);
+    m_size = 0;
+    reserve(n);
+    std::copy(first, last, data());
+    m_size = static_cast<uint32_t>(n);
+}
+
+bool operator==(const RowValues& a, const RowValues& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+void RowValues::grow(size_type need) {
+    constexpr size_type limit = std::numeric_limits<uint32_t>::max();
+    if (need > limit)
+        throw std::length_error("RowValues: too many entries");
+    const size_type capacity = std::min(limit, std::max(need, 2 * static_cast<size_type>(m_capacity)));
+    int32_t* block = std::allocator<int32_t>().allocate(capacity);
+    std::copy(begin(), end(), block);
+    release();
+    m_heap = block;
+    m_capacity = static_cast<uint32_t>(capacity);
+}
+
+void RowValues::release() {
+    if (on_heap())
+        std::allocator<int32_t>().deallocate(m_heap, m_capacity);
+    m_capacity = kInline;
+}
+
+void RowValues::take(RowValues& other) noexcept {
+    if (other.on_heap()) {
+        m_heap = other.m_heap;
+        m_capacity = other.m_capacity;
+        other.m_capacity = kInline;
+    } else {
+        std::copy(other.m_local, other.m_local + other.m_size, m_local);
+        m_capacity = kInline;
+    }
+    m_size = other.m_size;
+    other.m_size = 0;
+}
+
+}  // namespace model
