@@ -15,7 +15,8 @@ RowValues& RowValues::operator=(const RowValues& other) {
 
 RowValues& RowValues::operator=(RowValues&& other) noexcept {
     if (this != &other) {
-        release();
+        if (on_heap())
+            free_heap();
         take(other);
     }
     return *this;
@@ -39,14 +40,6 @@ void RowValues::assign(size_type n, int32_t value) {
     resize(n, value);
 }
 
-void RowValues::assign(const int32_t* first, const int32_t* last) {
-    const auto n = static_cast<size_type>(last - first);
-    m_size = 0;
-    reserve(n);
-    std::copy(first, last, data());
-    m_size = static_cast<uint32_t>(n);
-}
-
 bool operator==(const RowValues& a, const RowValues& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
@@ -58,28 +51,15 @@ void RowValues::grow(size_type need) {
     const size_type capacity = std::min(limit, std::max(need, 2 * static_cast<size_type>(m_capacity)));
     int32_t* block = std::allocator<int32_t>().allocate(capacity);
     std::copy(begin(), end(), block);
-    release();
+    if (on_heap())
+        free_heap();
     m_heap = block;
     m_capacity = static_cast<uint32_t>(capacity);
 }
 
-void RowValues::release() {
-    if (on_heap())
-        std::allocator<int32_t>().deallocate(m_heap, m_capacity);
+void RowValues::free_heap() {
+    std::allocator<int32_t>().deallocate(m_heap, m_capacity);
     m_capacity = kInline;
-}
-
-void RowValues::take(RowValues& other) noexcept {
-    if (other.on_heap()) {
-        m_heap = other.m_heap;
-        m_capacity = other.m_capacity;
-        other.m_capacity = kInline;
-    } else {
-        std::copy(other.m_local, other.m_local + other.m_size, m_local);
-        m_capacity = kInline;
-    }
-    m_size = other.m_size;
-    other.m_size = 0;
 }
 
 }  // namespace model

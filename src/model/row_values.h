@@ -35,7 +35,10 @@ public:
     RowValues& operator=(const RowValues& other);
     RowValues& operator=(RowValues&& other) noexcept;
     RowValues& operator=(std::initializer_list<int32_t> values);
-    ~RowValues() { release(); }
+    ~RowValues() {
+        if (on_heap())
+            free_heap();
+    }
 
     size_type size() const { return m_size; }
     bool empty() const { return m_size == 0; }
@@ -71,7 +74,16 @@ public:
     // New entries take `value`; shrinking keeps the storage.
     void resize(size_type n, int32_t value = 0);
     void assign(size_type n, int32_t value);
-    void assign(const int32_t* first, const int32_t* last);
+    void assign(const int32_t* first, const int32_t* last) {
+        const auto n = static_cast<size_type>(last - first);
+        m_size = 0;
+        if (n > m_capacity)
+            grow(n);
+        int32_t* to = data();
+        for (size_type i = 0; i < n; ++i)
+            to[i] = first[i];
+        m_size = static_cast<uint32_t>(n);
+    }
 
     friend bool operator==(const RowValues& a, const RowValues& b);
 
@@ -79,8 +91,21 @@ private:
     bool on_heap() const { return m_capacity > kInline; }
     // Room for at least `need` entries, keeping the present ones.
     void grow(size_type need);
-    void release();
-    void take(RowValues& other) noexcept;
+    // Gives the heap block back and makes the storage inline again; the
+    // entries are lost, the size is the caller's to set.
+    void free_heap();
+    void take(RowValues& other) noexcept {
+        if (other.on_heap()) {
+            m_heap = other.m_heap;
+            m_capacity = other.m_capacity;
+            other.m_capacity = kInline;
+        } else {
+            for (size_type i = 0; i < kInline; ++i)
+                m_local[i] = other.m_local[i];
+        }
+        m_size = other.m_size;
+        other.m_size = 0;
+    }
 
     union {
         int32_t m_local[kInline] = {};
