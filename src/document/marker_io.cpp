@@ -57,6 +57,8 @@ void read_graded_full(CReadBuffer& in, CGradedItem& item) {
     int32_t sizes = 0;
     if (!in.ReadCount(sizes, 3 * kIntBytes))
         return;
+    for (model::RowValues* list : {&item.m_arCode, &item.m_arX, &item.m_arY})
+        list->reserve(list->size() + static_cast<size_t>(sizes));
     for (int32_t s = 0; s < sizes; ++s)
         read_size_entry(in, item);
 }

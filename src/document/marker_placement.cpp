@@ -220,8 +220,6 @@ void CMarkerSet::ReadPlacedCopies(CReadBuffer& in, int preview, CPttn& piece, CM
         if (in.failed())
             return;
         copy.Rebuild();
-        copy.UpdateOutlineRect();
-        copy.UpdateBufferRect();
     }
 }
 

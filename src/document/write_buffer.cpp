@@ -46,17 +46,10 @@ bool CWriteBuffer::ReadShort(int16_t& value) {
     return ok;
 }
 
-bool CWriteBuffer::ReadUInt(uint32_t& value) {
+bool CWriteBuffer::read_uint_at_end(uint32_t& value) {
     uint8_t b[4];
     const bool ok = take(b, 4);
     value = uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
-    return ok;
-}
-
-bool CWriteBuffer::ReadInt(int32_t& value) {
-    uint32_t u = 0;
-    const bool ok = ReadUInt(u);
-    value = static_cast<int32_t>(u);
     return ok;
 }
 

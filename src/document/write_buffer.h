@@ -62,9 +62,22 @@ public:
 
     bool ReadChar(char& value);
     bool ReadShort(int16_t& value);
-    bool ReadInt(int32_t& value);
+    bool ReadInt(int32_t& value) {
+        uint32_t u = 0;
+        const bool ok = ReadUInt(u);
+        value = static_cast<int32_t>(u);
+        return ok;
+    }
     bool ReadLong(int32_t& value) { return ReadInt(value); }
-    bool ReadUInt(uint32_t& value);
+    // Most of a file is integers: the usual case reads in place, inline.
+    bool ReadUInt(uint32_t& value) {
+        if (m_failed || remaining() < 4)
+            return read_uint_at_end(value);
+        const auto* b = reinterpret_cast<const unsigned char*>(m_image.data() + m_position);
+        value = uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
+        m_position += 4;
+        return true;
+    }
     bool ReadDWord(uint32_t& value) { return ReadUInt(value); }
     bool ReadDouble(double& value);
     bool ReadPoint(CPoint& value);
@@ -115,6 +128,8 @@ private:
     };
 
     bool take(void* destination, size_t count);
+    // ReadUInt with fewer than four bytes left or the buffer failed.
+    bool read_uint_at_end(uint32_t& value);
     void append(const void* source, size_t count);
 
     std::string m_image;

@@ -3,11 +3,19 @@
 namespace model {
 
 RowValues pick_row(const RowValues& list, int row) {
-    if (row < 0)
-        return list;
+    RowValues out;
+    assign_row(out, list, row);
+    return out;
+}
+
+void assign_row(RowValues& to, const RowValues& list, int row) {
+    if (row < 0) {
+        to = list;
+        return;
+    }
+    to.clear();
     if (row < static_cast<int>(list.size()))
-        return {list[row]};
-    return {};
+        to.push_back(list[row]);
 }
 
 }  // namespace model
@@ -23,12 +31,12 @@ bool CGradedItem::IsSkipCode(int32_t code) {
 
 CGradedItem CGradedItem::CloneSizes(int row) const {
     CGradedItem copy;
-    copy.m_arCode = model::pick_row(m_arCode, row);
-    copy.m_arX = model::pick_row(m_arX, row);
-    copy.m_arY = model::pick_row(m_arY, row);
-    copy.m_saved = model::pick_row(m_saved, row);
-    copy.m_arPointId = model::pick_row(m_arPointId, row);
-    copy.m_arSegCode = model::pick_row(m_arSegCode, row);
+    model::assign_row(copy.m_arCode, m_arCode, row);
+    model::assign_row(copy.m_arX, m_arX, row);
+    model::assign_row(copy.m_arY, m_arY, row);
+    model::assign_row(copy.m_saved, m_saved, row);
+    model::assign_row(copy.m_arPointId, m_arPointId, row);
+    model::assign_row(copy.m_arSegCode, m_arSegCode, row);
     return copy;
 }
 

@@ -7,6 +7,8 @@ namespace model {
 // The entry of one size row as a one-entry list (the whole list for a
 // negative row, empty past its end).
 RowValues pick_row(const RowValues& list, int row);
+// pick_row into an existing list, reusing its storage.
+void assign_row(RowValues& to, const RowValues& list, int row);
 }  // namespace model
 
 // One graded point of a piece element: one entry per size row in each list.

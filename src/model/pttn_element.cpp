@@ -8,13 +8,13 @@ CPttnElement CPttnElement::Clone(int row) const {
     copy.m_listItems.reserve(m_listItems.size());
     for (const CGradedItem& item : m_listItems)
         copy.m_listItems.push_back(item.CloneSizes(row));
-    copy.m_arNo = model::pick_row(m_arNo, row);
-    copy.m_arValue = model::pick_row(m_arValue, row);
-    copy.m_arInSize = model::pick_row(m_arInSize, row);
-    copy.m_arOnOutline = model::pick_row(m_arOnOutline, row);
+    model::assign_row(copy.m_arNo, m_arNo, row);
+    model::assign_row(copy.m_arValue, m_arValue, row);
+    model::assign_row(copy.m_arInSize, m_arInSize, row);
+    model::assign_row(copy.m_arOnOutline, m_arOnOutline, row);
     for (std::size_t i = 0; i < m_arRowAttrs.size(); ++i)
-        copy.m_arRowAttrs[i] = model::pick_row(m_arRowAttrs[i], row);
-    copy.m_arStripeMarkNo = model::pick_row(m_arStripeMarkNo, row);
+        model::assign_row(copy.m_arRowAttrs[i], m_arRowAttrs[i], row);
+    model::assign_row(copy.m_arStripeMarkNo, m_arStripeMarkNo, row);
     copy.m_bKeepTextSize = m_bKeepTextSize;
     copy.m_line_kind = m_line_kind;
     copy.m_bDone = m_bDone;

@@ -43,10 +43,11 @@ double angle_in_turn(double deg) {
 std::vector<CPoint> element_to_marker(const CPttn& piece, const CPttnElement& element) {
     std::vector<CPoint> out;
     out.reserve(element.m_listItems.size());
+    const model::PttnToMarker to_marker(piece);
     for (const CGradedItem& item : element.m_listItems) {
         if (item.m_arX.empty() || item.m_arY.empty())
             continue;
-        out.push_back(model::PttnPointToMarker(piece, item.m_arX[0], item.m_arY[0]));
+        out.push_back(to_marker(item.m_arX[0], item.m_arY[0]));
     }
     return out;
 }

@@ -15,14 +15,20 @@ int32_t StyleResolution(const CPttn& piece) {
 }
 
 CPoint PttnPointToMarker(const CPttn& piece, int32_t x, int32_t y) {
-    const double r = StyleResolution(piece);
-    const double xs = x * 100.0 / r;
-    const double ys = y * 100.0 / r;
-    double s = 0.0, c = 1.0;
-    geometry::SinCosDeg(piece.m_dAngle, s, c);
-    const double u = xs * c - ys * s;
-    const double v = xs * s + ys * c;
-    return {geometry::RoundToInt(u + piece.m_offset_x), geometry::RoundToInt(v + piece.m_offset_y)};
+    return PttnToMarker(piece)(x, y);
+}
+
+PttnToMarker::PttnToMarker(const CPttn& piece)
+    : m_resolution(StyleResolution(piece)), m_offset_x(piece.m_offset_x), m_offset_y(piece.m_offset_y) {
+    geometry::SinCosDeg(piece.m_dAngle, m_sin, m_cos);
+}
+
+CPoint PttnToMarker::operator()(int32_t x, int32_t y) const {
+    const double xs = x * 100.0 / m_resolution;
+    const double ys = y * 100.0 / m_resolution;
+    const double u = xs * m_cos - ys * m_sin;
+    const double v = xs * m_sin + ys * m_cos;
+    return {geometry::RoundToInt(u + m_offset_x), geometry::RoundToInt(v + m_offset_y)};
 }
 
 CPoint MarkerPointToPttn(const CPttn& piece, int32_t x, int32_t y) {

@@ -16,6 +16,20 @@ namespace model {
 
 int32_t StyleResolution(const CPttn& piece);
 CPoint PttnPointToMarker(const CPttn& piece, int32_t x, int32_t y);
+// PttnPointToMarker for many points of one piece: the pose is read once.
+// Gives the same points; the piece's pose must not change meanwhile.
+class PttnToMarker {
+public:
+    explicit PttnToMarker(const CPttn& piece);
+    CPoint operator()(int32_t x, int32_t y) const;
+
+private:
+    double m_resolution;
+    double m_sin = 0.0;
+    double m_cos = 1.0;
+    double m_offset_x;
+    double m_offset_y;
+};
 CPoint MarkerPointToPttn(const CPttn& piece, int32_t x, int32_t y);
 
 // How far a placed piece's grain line is turned against its style piece's, in

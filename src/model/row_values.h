@@ -30,7 +30,15 @@ public:
     RowValues(size_type n, int32_t value) { assign(n, value); }
     RowValues(std::initializer_list<int32_t> values) { assign(values.begin(), values.end()); }
     RowValues(const std::vector<int32_t>& values) { assign(values.data(), values.data() + values.size()); }
-    RowValues(const RowValues& other) { assign(other.begin(), other.end()); }
+    RowValues(const RowValues& other) {
+        if (other.on_heap()) {
+            assign(other.begin(), other.end());
+        } else {
+            for (size_type i = 0; i < kInline; ++i)
+                m_local[i] = other.m_local[i];
+            m_size = other.m_size;
+        }
+    }
     RowValues(RowValues&& other) noexcept { take(other); }
     RowValues& operator=(const RowValues& other);
     RowValues& operator=(RowValues&& other) noexcept;
