@@ -86,4 +86,52 @@ std::optional<CRect> PlaceSizeListRect(const CPttn& piece, bool exists, bool scr
     return std::nullopt;
 }
 
+bool SizeRangeDrag::Contains(int piece_index, int row) const {
+    const auto between = [](int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+    return between(piece_index, anchor_piece, current_piece) && between(row, anchor_row, current_row);
+}
+
+bool SizeRangeDrag::Highlight(bool inside, bool mark) const {
+    if (!on || !inside)
+        return mark;
+    if (ctrl && shift)
+        return true;
+    return ctrl ? !mark : true;
+}
+
+void SizeRangeDrag::MoveTo(int x, int y, int cell_width, int row_height) {
+    if (cell_width > 0)
+        current_piece = anchor_piece + x / cell_width - (x < 0 ? 1 : 0);
+    if (row_height > 0)
+        current_row = y < 0 ? 0 : y / row_height;
+}
+
+bool IsRowInSelection(const SizeRangeDrag& drag, const CPttn& piece, int piece_index, int size_row, int top_row,
+                      bool show_zero) {
+    if (size_row < 0 || size_row >= piece.RowCount() || !shown(piece.m_rows[static_cast<size_t>(size_row)], show_zero))
+        return false;
+    return drag.Contains(piece_index, VisibleSizeRow(piece, size_row, show_zero) - top_row);
+}
+
+void ApplyRangeSelection(const SizeRangeDrag& drag, const std::vector<CPttn*>& shown_pieces,
+                         const std::vector<int>& top_rows, bool show_zero) {
+    const bool invert = drag.ctrl && !drag.shift;
+    for (size_t i = 0; i < shown_pieces.size(); ++i) {
+        CPttn& piece = *shown_pieces[i];
+        const int top = i < top_rows.size() ? top_rows[i] : 0;
+        for (int row = 0; row < piece.RowCount(); ++row) {
+            if (!IsRowInSelection(drag, piece, static_cast<int>(i), row, top, show_zero))
+                continue;
+            int32_t& mark = piece.m_rows[static_cast<size_t>(row)].box_selected;
+            mark = invert ? !mark : 1;
+        }
+    }
+}
+
+void ClearSizeSelection(const std::vector<CPttn*>& pieces) {
+    for (CPttn* piece : pieces)
+        for (PttnRow& row : piece->m_rows)
+            row.box_selected = 0;
+}
+
 }  // namespace views

@@ -32,4 +32,37 @@ std::vector<std::string> SizeListTexts(const CPttn& piece, const std::vector<int
 // (nullopt) means leave it where it is.
 std::optional<CRect> PlaceSizeListRect(const CPttn& piece, bool exists, bool scrolling, const CRect& client);
 
+// The drag rectangle over the size lists, kept by the piece box for all its
+// lists: pieces by their index among the shown pieces, rows by visible
+// position less the list's top row. Both corners are inside.
+struct SizeRangeDrag {
+    bool on = false;     // a drag is running
+    bool ctrl = false;   // held when the selection started
+    bool shift = false;
+    int anchor_piece = 0;
+    int anchor_row = 0;
+    int current_piece = 0;
+    int current_row = 0;
+
+    bool Contains(int piece_index, int row) const;
+    // What a row shows: inside a running drag on with Ctrl and Shift, the
+    // opposite of its mark with Ctrl alone, on otherwise; else its mark.
+    bool Highlight(bool inside, bool mark) const;
+    // The mouse at (x, y) of the anchor's list: whole cells from the anchor
+    // piece (the quotient toward zero, one less left of the list), rows of
+    // `row_height` (row 0 above the list).
+    void MoveTo(int x, int y, int cell_width, int row_height);
+};
+
+// A shown size row of the piece at `piece_index` whose visible position less
+// `top_row` lies in the running drag's rectangle.
+bool IsRowInSelection(const SizeRangeDrag& drag, const CPttn& piece, int piece_index, int size_row, int top_row,
+                      bool show_zero);
+// Writes the rectangle into the size marks of the shown pieces (`top_rows`
+// parallel to them): inverted with Ctrl alone, set otherwise.
+void ApplyRangeSelection(const SizeRangeDrag& drag, const std::vector<CPttn*>& shown, const std::vector<int>& top_rows,
+                         bool show_zero);
+// Clears every size mark of the pieces.
+void ClearSizeSelection(const std::vector<CPttn*>& pieces);
+
 }  // namespace views

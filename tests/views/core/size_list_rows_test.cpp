@@ -74,3 +74,72 @@ TEST(SizeListRows, PlacementFollowsLayoutScrollingAndHiding) {
         EXPECT_EQ(views::PlaceSizeListRect(p, r.exists, r.scrolling, client), r.place);
     }
 }
+
+TEST(SizeRangeDrag, MouseMovesInCellsAndRows) {
+    struct Row {
+        const char* name;
+        int x, y;
+        int piece, row;
+    };
+    for (const Row& r : {Row{"same cell", 10, 25, 3, 1}, Row{"two cells right", 160, 0, 5, 0},
+                         Row{"just left of the list", -10, 5, 2, 0}, Row{"above the list", 10, -30, 3, 0}}) {
+        SCOPED_TRACE(r.name);
+        views::SizeRangeDrag drag;
+        drag.anchor_piece = 3;
+        drag.MoveTo(r.x, r.y, 75, 14);
+        EXPECT_EQ(drag.current_piece, r.piece);
+        EXPECT_EQ(drag.current_row, r.row);
+    }
+}
+
+TEST(SizeRangeDrag, HighlightWhileDragging) {
+    views::SizeRangeDrag drag;
+    struct Row {
+        const char* name;
+        bool on, ctrl, shift, inside, mark, lit;
+    };
+    for (const Row& r : {Row{"no drag shows the mark", false, true, false, true, true, true},
+                         Row{"outside shows the mark", true, false, false, false, false, false},
+                         Row{"plain drag lights", true, false, false, true, false, true},
+                         Row{"ctrl inverts a mark", true, true, false, true, true, false},
+                         Row{"ctrl inverts no mark", true, true, false, true, false, true},
+                         Row{"ctrl and shift light", true, true, true, true, true, true}}) {
+        SCOPED_TRACE(r.name);
+        drag.on = r.on;
+        drag.ctrl = r.ctrl;
+        drag.shift = r.shift;
+        EXPECT_EQ(drag.Highlight(r.inside, r.mark), r.lit);
+    }
+}
+
+TEST(SizeRangeDrag, ApplyingMarksTheRectangleAcrossLists) {
+    SizedPiece a({1, 1, 1}), b({1, 0, 1}), c({1, 1, 1});
+    const std::vector<CPttn*> shown{a.piece, b.piece, c.piece};
+    const std::vector<int> tops{0, 0, 1};  // the third list is scrolled down a row
+    auto marks = [&]() {
+        std::vector<int> m;
+        for (const CPttn* p : shown)
+            for (const PttnRow& row : p->m_rows)
+                m.push_back(row.box_selected);
+        return m;
+    };
+    views::SizeRangeDrag drag;
+    drag.anchor_piece = 0;
+    drag.anchor_row = 1;
+    drag.MoveTo(2 * 75 + 5, 0, 75, 14);  // to the first row of the list two cells right
+    views::ApplyRangeSelection(drag, shown, tops, false);
+    // Visible positions 0 and 1 less each list's top row; b hides its middle size.
+    EXPECT_EQ(marks(), (std::vector<int>{1, 1, 0, 1, 0, 1, 0, 1, 1}));
+
+    drag.ctrl = true;  // Ctrl alone unmarks what is marked and marks the rest
+    views::ApplyRangeSelection(drag, shown, tops, false);
+    EXPECT_EQ(marks(), (std::vector<int>(9, 0)));
+    drag.shift = true;  // Ctrl and Shift mark
+    views::ApplyRangeSelection(drag, shown, tops, false);
+    views::ApplyRangeSelection(drag, shown, tops, false);
+    EXPECT_EQ(marks(), (std::vector<int>{1, 1, 0, 1, 0, 1, 0, 1, 1}));
+
+    views::ClearSizeSelection(shown);
+    EXPECT_EQ(marks(), (std::vector<int>(9, 0)));
+    EXPECT_FALSE(views::IsRowInSelection(drag, *b.piece, 1, 1, 0, false));  // hidden row
+}
