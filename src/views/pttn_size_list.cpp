@@ -84,8 +84,36 @@ void CPttnSizeList::on_current_row(int visible) {
     emit size_row_chosen(m_piece, row);
 }
 
+void CPttnSizeList::right_button(int y) {
+    const int row = std::max(y, 0) / row_height() + top_row();
+    if (m_settings.Preferences.SingleClickPttnList) {
+        setFocus();
+        SetSelectedRow(std::min(row, count() - 1));
+        if (m_owner)
+            m_owner->select(*this);
+        on_current_row(currentRow());
+        if (m_owner) {
+            m_owner->clear_marks();
+            m_owner->PlaceSizeListWindow(*m_piece, false);
+        }
+        m_piece->m_rows[static_cast<size_t>(m_piece->m_nCurRow)].box_selected = 1;
+        if (m_owner)
+            m_owner->repaint_lists();
+        return;
+    }
+    const int size_row = SizeRowAt(row);
+    if (size_row >= 0 && m_piece->m_rows[static_cast<size_t>(size_row)].box_selected)
+        emit quick_nest_requested(m_piece);
+}
+
 void CPttnSizeList::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || count() == 0)
+    if (count() == 0)
+        return;
+    if (event->button() == Qt::RightButton) {
+        right_button(static_cast<int>(event->position().y()));
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
         return;
     const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;

@@ -5,7 +5,9 @@
 // drag rectangle that may reach across the lists of neighbouring cells
 // (Ctrl inverts marks, Ctrl+Shift sets them, Shift alone extends the last
 // drag); a double click (or, with "SingleClickPttnList", a single one)
-// asks for a copy of the size.
+// asks for a copy of the size. The right button on a marked size asks for
+// the marked sizes to be nested; with "SingleClickPttnList" it marks the
+// size under it alone instead.
 //
 // PttnSizeLists keeps the lists of all box pieces as children of the piece
 // box view, holds their shared drag, and tells the document's box list which
@@ -52,6 +54,8 @@ signals:
     // A copy of the size is asked for (double click, or single click with
     // "SingleClickPttnList").
     void size_row_activated(CPttn* piece, int size_row);
+    // The right button on a marked size: the marked sizes are to be nested.
+    void quick_nest_requested(CPttn* piece);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -61,6 +65,7 @@ protected:
 
 private:
     void on_current_row(int visible);
+    void right_button(int y);
     bool show_zero() const;
 
     CPttn* m_piece;

@@ -123,9 +123,10 @@ struct DragFixture : ::testing::Test {
             size_lists.push_back(lists->PlaceSizeListWindow(*p, false));
     }
 
-    void mouse(CPttnSizeList* list, QEvent::Type type, QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier) {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    void mouse(CPttnSizeList* list, QEvent::Type type, QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier,
+               Qt::MouseButton pressed = Qt::LeftButton) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : pressed;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(pressed);
         QMouseEvent e(type, QPointF(at), QPointF(list->viewport()->mapToGlobal(at)), button, held, keys);
         QApplication::sendEvent(list->viewport(), &e);
     }
@@ -188,4 +189,23 @@ TEST_F(DragFixture, DoubleClickOrSingleClickSettingAsksForACopy) {
     mouse(b, QEvent::MouseButtonPress, row_point(b, 0));
     EXPECT_EQ(asked, (std::vector<int>{2, 0}));
     EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0, 1, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(DragFixture, RightButtonNestsMarkedSizesOrMarksWithSingleClicks) {
+    int nest_asked = 0;
+    for (CPttnSizeList* list : size_lists)
+        QObject::connect(list, &CPttnSizeList::quick_nest_requested, [&](CPttn*) { ++nest_asked; });
+    CPttnSizeList* c = size_lists[2];
+    pieces[2]->m_rows[1].box_selected = 1;
+    mouse(c, QEvent::MouseButtonPress, row_point(c, 0), Qt::NoModifier, Qt::RightButton);
+    EXPECT_EQ(nest_asked, 0);  // not a marked size
+    mouse(c, QEvent::MouseButtonPress, row_point(c, 1), Qt::NoModifier, Qt::RightButton);
+    EXPECT_EQ(nest_asked, 1);
+    EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1, 0}));
+
+    settings->Preferences.SingleClickPttnList = 1;
+    mouse(c, QEvent::MouseButtonPress, row_point(c, 2), Qt::NoModifier, Qt::RightButton);
+    EXPECT_EQ(nest_asked, 1);
+    EXPECT_EQ(pieces[2]->m_nCurRow, 2);
+    EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 1}));
 }
