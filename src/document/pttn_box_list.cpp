@@ -44,12 +44,12 @@ void CPttnBoxList::Rebuild() {
     m_szMaxCell = CSize();
     m_pPttns.clear();
     for (CStyle* style : m_pStyles)
-        for (const auto& piece : style->m_plstPttns) {
-            const int32_t order = document::DisplayOrder(*piece);
-            const auto later = std::find_if(m_pPttns.begin(), m_pPttns.end(),
-                                            [&](const CPttn* p) { return document::DisplayOrder(*p) > order; });
-            m_pPttns.insert(later, piece.get());
-        }
+        for (const auto& piece : style->m_plstPttns)
+            m_pPttns.push_back(piece.get());
+    // Equal display orders keep the order of the styles and their lists.
+    std::stable_sort(m_pPttns.begin(), m_pPttns.end(), [](const CPttn* a, const CPttn* b) {
+        return document::DisplayOrder(*a) < document::DisplayOrder(*b);
+    });
     // A selected piece whose style has gone would be left pointing at freed memory.
     if (std::find(m_pPttns.begin(), m_pPttns.end(), m_pSelPttn) == m_pPttns.end())
         m_pSelPttn = nullptr;
