@@ -19,7 +19,8 @@ constexpr int32_t kCellMargin = 3;  // pixels between a picture and its cell's e
 
 void frame_rect(DrawOutput& out, const CRect& r, uint32_t color) {
     out.set_pen({kPenSolid, 1, color});
-    const CPoint corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+    const CPoint corners[] = {
+        {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
     out.pixel_polyline(corners, 4, true);
 }
 
@@ -117,7 +118,8 @@ void DrawBoxCellLabel(DrawOutput& out, const CPttn& piece, int row) {
     const CRect& cell = piece.m_box_cell_rect;
     if (cell.IsRectEmpty())
         return;
-    const CRect strip(cell.left + 1, cell.top + 1, cell.right - 1, std::min(cell.top + kBoxLabelHeight, cell.bottom - 1));
+    const int32_t strip_bottom = std::min(cell.top + kBoxLabelHeight, cell.bottom - 1);
+    const CRect strip(cell.left + 1, cell.top + 1, cell.right - 1, strip_bottom);
     out.fill_pixel_rect(strip, kBoxCellBackground);
     out.set_text_color(kBlack);
     out.pixel_text(CPoint(cell.left + kCellMargin, cell.top + 1), BoxCellLabelText(piece, row));

@@ -168,7 +168,8 @@ TEST(PttnBoxCell, IfVisibleDrawsOnlyCellsInTheClient) {
         CRect cell;
         bool drawn;
     };
-    for (const Row& r : {Row{"in view", CRect(75, 0, 150, 65), true}, Row{"partly in view", CRect(-40, 0, 35, 65), true},
+    for (const Row& r : {Row{"in view", CRect(75, 0, 150, 65), true},
+                         Row{"partly in view", CRect(-40, 0, 35, 65), true},
                          Row{"scrolled off", CRect(-75, 0, 0, 65), false},
                          Row{"hidden piece", CRect(-1, -1, -1, -1), false}}) {
         SCOPED_TRACE(r.name);
