@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 #include "geometry/rounding.h"
@@ -12,16 +13,6 @@ namespace {
 // the angle into one turn first.
 double rad(double deg) {
     return deg * geometry::kPi / 180.0;
-}
-
-// A phase brought into [0, r) when r is not 0.
-int32_t reduce(int32_t value, int32_t r) {
-    if (r == 0)
-        return value;
-    int64_t v = int64_t{value} % r;
-    if (v < 0)
-        v += r < 0 ? -int64_t{r} : r;
-    return static_cast<int32_t>(v);
 }
 
 // Spread of the signed distances of the rectangle's corners to the line
@@ -108,7 +99,7 @@ CPoint FabricRepeat::GetPosInFabricRepeat(int32_t x, int32_t y) const {
     const double by = (kh * kv * (o.x - x) + kv * y - kh * o.y) / (kv - kh);
     const double s = geometry::RoundToInt(bx - o.x) / std::cos(rad(angle_h));
     const double t = (by - o.y) / std::sin(rad(angle_v + 90.0));
-    return {reduce(geometry::RoundToInt(t), RepeatY()), reduce(geometry::RoundToInt(s), RepeatX())};
+    return {ReducePhase(geometry::RoundToInt(t), RepeatY()), ReducePhase(geometry::RoundToInt(s), RepeatX())};
 }
 
 void FabricRepeat::StripeRepeatCount(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t& across_h,
@@ -152,6 +143,15 @@ CRect FabricRepeat::GetRepeatCellAt(int32_t x, int32_t y, CSize marker) const {
     cell_edges(x, start_x, repeat_x < 0.0001 ? marker.cx : repeat_x, cell.left, cell.right);
     cell_edges(y, start_y, repeat_y < 0.0001 ? marker.cy : repeat_y, cell.top, cell.bottom);
     return cell;
+}
+
+int32_t FabricRepeat::ReducePhase(int64_t value, int32_t r) {
+    if (r == 0)
+        return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    int64_t v = value % r;
+    if (v < 0)
+        v += r < 0 ? -int64_t{r} : r;
+    return static_cast<int32_t>(v);
 }
 
 CDblPoint FabricRepeat::MoveForPhase(double d_across, double d_along) const {

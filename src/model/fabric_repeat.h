@@ -59,6 +59,8 @@ struct FabricRepeat {
     // horizontal stripes and d_along along them: d_across in the direction of
     // v, d_along in the direction of u. Not rounded.
     CDblPoint MoveForPhase(double d_across, double d_along) const;
+    // A phase brought into [0, |r|); with r = 0 only saturated to 32 bits.
+    static int32_t ReducePhase(int64_t value, int32_t r);
 
     friend bool operator==(const FabricRepeat&, const FabricRepeat&) = default;
 };

@@ -28,15 +28,6 @@ int32_t member(CPoint phase, int dir) {
     return dir == kAcrossH ? phase.x : phase.y;
 }
 
-int32_t reduce(int64_t value, int32_t r) {
-    if (r == 0)
-        return model::SatCoord(value);
-    int64_t v = value % r;
-    if (v < 0)
-        v += r < 0 ? -int64_t{r} : r;
-    return static_cast<int32_t>(v);
-}
-
 // Unnumbered copies count as the first set.
 int32_t set_of(const CPttn& piece) {
     return piece.m_iQueue < 1 ? 1 : piece.m_iQueue;
@@ -194,11 +185,11 @@ int CPttn::CalcStripeMatch(const std::vector<CPttn*>& pieces, const std::vector<
     out.found_h = found & 1 ? 1 : 0;
     out.found_v = found & 2 ? 1 : 0;
     if (out.found_h) {
-        out.phase_h = reduce(b[kAcrossH].phase, grid.RepeatY());
+        out.phase_h = FabricRepeat::ReducePhase(b[kAcrossH].phase, grid.RepeatY());
         out.key_h = b[kAcrossH].key;
     }
     if (out.found_v) {
-        out.phase_v = reduce(b[kAlongH].phase, grid.RepeatX());
+        out.phase_v = FabricRepeat::ReducePhase(b[kAlongH].phase, grid.RepeatX());
         out.key_v = b[kAlongH].key;
     }
     return found;
@@ -211,8 +202,8 @@ CPoint CPttn::CalcStripeShift(int32_t phase_h, int32_t phase_v, int32_t key, CPo
     GetStripePoint(key, mark);
     const CPoint p1 = grid.GetPosInFabricRepeat(ref.x, ref.y);
     const CPoint p2 = grid.GetPosInFabricRepeat(mark.x, mark.y);
-    return {reduce(int64_t{p1.x} + phase_h - p2.x, grid.RepeatY()),
-            reduce(int64_t{p1.y} + phase_v - p2.y, grid.RepeatX())};
+    return {FabricRepeat::ReducePhase(int64_t{p1.x} + phase_h - p2.x, grid.RepeatY()),
+            FabricRepeat::ReducePhase(int64_t{p1.y} + phase_v - p2.y, grid.RepeatX())};
 }
 
 bool CPttn::AlignToStripes(const std::vector<CPttn*>& pieces, const CRect& area, const FabricRepeat& grid,
