@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 
 #include "appcore/units.h"
 #include "geometry/rounding.h"
