@@ -1,7 +1,11 @@
-// Feeds outlines to the convex decomposition: any points, and either the
-// outline's own reflex vertices or an arbitrary vertex list. Every input must
-// end without a crash; a simple clockwise outline with its true reflex
-// vertices must come back as convex pieces whose areas add up exactly.
+// Feeds outlines to the convex decomposition: any points (or, in star mode,
+// one radius per vertex round the origin, which gives mostly simple
+// outlines), and either the outline's own reflex vertices or an arbitrary
+// vertex list. Every input must end without a crash; a simple clockwise
+// outline with its true reflex vertices must come back as convex pieces
+// whose areas add up exactly.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -10,7 +14,7 @@
 
 namespace {
 
-constexpr size_t max_points = 400;
+constexpr size_t max_points = 255;
 
 int16_t take16(const uint8_t*& data, size_t& size) {
     if (size < 2) {
@@ -26,17 +30,24 @@ int16_t take16(const uint8_t*& data, size_t& size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1)
+    if (size < 2)
         return 0;
     const bool own_reflex = (data[0] & 1) == 0;
-    const size_t count = data[0] >> 1;  // 0..127 points
-    ++data;
-    --size;
+    const bool star = (data[0] & 2) != 0;
+    const size_t count = std::min<size_t>(data[1], max_points);
+    data += 2;
+    size -= 2;
     qlk::point_list_t outline;
-    for (size_t i = 0; i < count && i < max_points && size >= 4; ++i) {
-        const int32_t x = take16(data, size) * 50;
-        const int32_t y = take16(data, size) * 50;
-        outline.points.push_back({x, y});
+    for (size_t i = 0; i < count && size >= 2; ++i) {
+        if (star) {
+            const double r = 1000.0 + 40.0 * (take16(data, size) & 0x7fff);
+            const double a = -2 * 3.14159265358979323846 * static_cast<double>(i) / static_cast<double>(count);
+            outline.points.push_back({static_cast<int32_t>(std::lround(r * std::cos(a))), static_cast<int32_t>(std::lround(r * std::sin(a)))});
+        } else if (size >= 4) {
+            const int32_t x = take16(data, size) * 50;
+            const int32_t y = take16(data, size) * 50;
+            outline.points.push_back({x, y});
+        }
     }
     if (outline.points.empty())
         return 0;
