@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "../tests/engine/geometry/esicup_shapes.h"
+#include "engine/geometry/convex_decomposition.h"
 #include "engine/geometry/intersection.h"
 #include "engine/geometry/overlap.h"
 #include "engine/geometry/point_list.h"
@@ -77,6 +80,46 @@ void classify_against_slabs(benchmark::State& state) {
     }
 }
 BENCHMARK(classify_against_slabs);
+
+// The public instances' outlines and random stars of 6 to 265 vertices.
+// Counters: pieces produced against the lower bound, the sum over outlines
+// of ceil(reflex / 2) + 1 (one diagonal removes at most two reflex vertices).
+void convex_decomposition(benchmark::State& state) {
+    std::vector<std::vector<qlk::point_t>> shapes = esicup::load_all(100.0);
+    for (uint32_t seed = 0; seed < 60; ++seed)
+        shapes.push_back(esicup::star(6 + static_cast<int>(seed * 7 % 260), seed, 0, 0, 20000, 100000));
+    std::erase_if(shapes, [](const std::vector<qlk::point_t>& s) { return qlk::outline_self_intersects(s, 1) != 0; });
+    std::vector<std::vector<int32_t>> reflex(shapes.size());
+    int64_t lower_bound = 0;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const auto& s = shapes[i];
+        const int n = static_cast<int>(s.size());
+        for (int k = 0; k < n; ++k) {
+            if (qlk::orientation_sign(s[static_cast<size_t>((k + n - 1) % n)], s[static_cast<size_t>(k)],
+                                      s[static_cast<size_t>((k + 1) % n)]) == qlk::side_left)
+                reflex[i].push_back(k);
+        }
+        lower_bound += (static_cast<int64_t>(reflex[i].size()) + 1) / 2 + 1;
+    }
+    qlk::convex_decomposer_t d;
+    std::vector<qlk::piece_t> out;
+    int64_t pieces = 0;
+    for (auto _ : state) {
+        pieces = 0;
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            qlk::point_list_t l;
+            l.points = shapes[i];
+            qlk::compute_bounds(l);
+            std::vector<int32_t> listed = reflex[i], second;
+            qlk::convex_decompose(d, out, l, listed, second);
+            pieces += static_cast<int64_t>(out.size());
+        }
+    }
+    state.counters["outlines"] = static_cast<double>(shapes.size());
+    state.counters["pieces"] = static_cast<double>(pieces);
+    state.counters["lower_bound"] = static_cast<double>(lower_bound);
+}
+BENCHMARK(convex_decomposition)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

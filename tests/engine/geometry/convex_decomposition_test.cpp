@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
 
 #include "esicup_shapes.h"
 
@@ -59,6 +62,91 @@ void check_partition(const point_list_t& outline, const std::vector<piece_t>& pi
     }
 }
 
+std::vector<point_t> clockwise(std::vector<point_t> pts) {
+    engine_normalize_polygon_start(pts);
+    return pts;
+}
+
+// A base bar with k rectangular teeth on top; the end teeth are flush with
+// the bar's ends. Each inner tooth is cut off by one diagonal joining its
+// two reflex corners; an end tooth has one reflex corner and needs a
+// diagonal of its own, so k teeth need k diagonals: k + 1 pieces.
+std::vector<point_t> comb(int k) {
+    const int32_t u = 1000;
+    std::vector<point_t> pts{{0, 0}, {0, 50 * u}};
+    for (int t = 0; t < k; ++t) {
+        const int32_t x = 20 * u * t;
+        if (t > 0) {
+            pts.push_back({x, 10 * u});
+            pts.push_back({x, 50 * u});
+        }
+        pts.push_back({x + 10 * u, 50 * u});
+        if (t + 1 < k)
+            pts.push_back({x + 10 * u, 10 * u});
+    }
+    pts.push_back({20 * u * (k - 1) + 10 * u, 0});
+    return clockwise(pts);
+}
+
+// A star whose m tips alternate with m reflex inner vertices. With the
+// inner radius close enough to the outer one, the chord between two
+// neighbouring inner vertices removes both: m / 2 chords, m / 2 + 1 pieces,
+// which is the least any decomposition of m reflex vertices can reach.
+std::vector<point_t> star(int m, double inner) {
+    std::vector<point_t> pts;
+    for (int i = 0; i < 2 * m; ++i) {
+        const double a = std::numbers::pi * i / m;
+        const double r = i % 2 == 0 ? 100000.0 : inner;
+        pts.push_back({static_cast<int32_t>(std::lround(r * std::cos(a))), static_cast<int32_t>(std::lround(r * std::sin(a)))});
+    }
+    return clockwise(pts);
+}
+
+// A corridor 10 wide winding as a square spiral with legs 20, 20, 40, 40,
+// ... apart. Each of its turns has one reflex inner corner that no other
+// reflex corner sees inside its resolving quadrant, so every turn needs a
+// diagonal of its own: legs pieces.
+std::vector<point_t> spiral(int legs) {
+    const int32_t u = 1000, h = 5 * u;
+    std::vector<point_t> centre{{0, 0}};
+    const point_t dirs[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (int i = 0; i < legs; ++i) {
+        const int32_t len = 20 * u * (i / 2 + 1);
+        centre.push_back({centre.back().x + dirs[i % 4].x * len, centre.back().y + dirs[i % 4].y * len});
+    }
+    auto normal = [&](int leg) { return point_t{-dirs[leg % 4].y, dirs[leg % 4].x}; };
+    std::vector<point_t> left, right;
+    for (int i = 0; i <= legs; ++i) {
+        // The ends are square; a right-angle turn is mitred by the sum of both normals.
+        point_t o = normal(std::min(i, legs - 1));
+        if (i > 0 && i < legs)
+            o = {o.x + normal(i - 1).x, o.y + normal(i - 1).y};
+        const point_t c = centre[static_cast<size_t>(i)];
+        left.push_back({c.x + h * o.x, c.y + h * o.y});
+        right.push_back({c.x - h * o.x, c.y - h * o.y});
+    }
+    std::vector<point_t> pts = left;
+    pts.insert(pts.end(), right.rbegin(), right.rend());
+    return clockwise(pts);
+}
+
+struct Decomposed {
+    std::vector<piece_t> pieces;
+    std::vector<int32_t> listed;
+    int fallbacks = 0;
+    int ear_clip_kept = 0;
+};
+
+Decomposed decompose(convex_decomposer_t& d, point_list_t& l, std::vector<int32_t> listed) {
+    Decomposed r;
+    std::vector<int32_t> second;
+    convex_decompose(d, r.pieces, l, listed, second);
+    r.listed = std::move(listed);
+    r.fallbacks = d.fallbacks;
+    r.ear_clip_kept = d.ear_clip_kept;
+    return r;
+}
+
 }  // namespace
 
 TEST(ConvexDecomposition, PresplitBands) {
@@ -70,6 +158,23 @@ TEST(ConvexDecomposition, PresplitBands) {
         SCOPED_TRACE(r.vertices);
         EXPECT_EQ(presplit_target(r.vertices, r.listed), r.target);
     }
+    // 150 vertices with every third one reflex: cut once, both halves decomposed.
+    std::vector<point_t> pts;
+    for (int i = 0; i < 150; ++i) {
+        const double a = -2 * std::numbers::pi * i / 150;
+        const double r = i % 3 == 0 ? 90000.0 : 100000.0;
+        pts.push_back({static_cast<int32_t>(std::lround(r * std::cos(a))), static_cast<int32_t>(std::lround(r * std::sin(a)))});
+    }
+    point_list_t l = make_list(pts);
+    const std::vector<int32_t> listed = reflex_of(l);
+    ASSERT_EQ(listed.size(), 50u);
+    convex_decomposer_t d;
+    const Decomposed r = decompose(d, l, listed);
+    ASSERT_EQ(d.parts.size(), 2u);
+    EXPECT_GT(d.parts[0].outline.count(), 3);
+    EXPECT_GT(d.parts[1].outline.count(), 3);
+    EXPECT_EQ(r.fallbacks, 0);
+    check_partition(l, r.pieces);
 }
 
 TEST(ConvexDecomposition, SmallOutlines) {
@@ -90,6 +195,7 @@ TEST(ConvexDecomposition, SmallOutlines) {
     EXPECT_EQ(listed, (std::vector<int32_t>{0}));  // the outline now starts at the reflex vertex
     EXPECT_EQ(other, (std::vector<int32_t>{1, 2}));
     check_partition(l_shape, out);
+    EXPECT_EQ(d.fallbacks, 0);
 }
 
 TEST(ConvexDecomposition, IndexCompanions) {
@@ -105,8 +211,63 @@ TEST(ConvexDecomposition, IndexCompanions) {
     EXPECT_EQ(out.max_x, 9);
 }
 
+TEST(ConvexDecomposition, PairDequeKeepsItsStorage) {
+    pair_deque_t q;
+    pair_deque_reset(q);
+    EXPECT_TRUE(q.empty());
+    for (int i = 0; i < 7; ++i)
+        pair_deque_push(q, i, 10 + i);
+    EXPECT_EQ(q.top, 6);
+    EXPECT_EQ(q.saved_top, 6);
+    EXPECT_EQ(q.second[6], 16);
+    const size_t capacity = q.first.size();
+    pair_deque_reset(q);
+    EXPECT_TRUE(q.empty());
+    EXPECT_EQ(q.first.size(), capacity);
+}
+
+TEST(ConvexDecomposition, ReachesTheKnownMinimum) {
+    struct Row {
+        std::string name;
+        std::vector<point_t> outline;
+        size_t pieces;
+    };
+    std::vector<Row> rows;
+    for (int k = 2; k <= 7; ++k)
+        rows.push_back({"comb " + std::to_string(k), comb(k), static_cast<size_t>(k + 1)});
+    rows.push_back({"star 4", star(4, 40000), 3});
+    rows.push_back({"star 6", star(6, 70000), 4});
+    rows.push_back({"star 8", star(8, 85000), 5});
+    rows.push_back({"star 12", star(12, 95000), 7});
+    for (int legs = 3; legs <= 9; ++legs)
+        rows.push_back({"spiral " + std::to_string(legs), spiral(legs), static_cast<size_t>(legs)});
+    convex_decomposer_t d;
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        point_list_t l = make_list(row.outline);
+        ASSERT_EQ(outline_self_intersects(l.points, 1), 0);
+        const Decomposed r = decompose(d, l, reflex_of(l));
+        EXPECT_EQ(r.pieces.size(), row.pieces);
+        EXPECT_EQ(r.fallbacks, 0);
+        EXPECT_EQ(r.ear_clip_kept, 0);
+        check_partition(l, r.pieces);
+    }
+}
+
+TEST(ConvexDecomposition, PlusShapeOnAGridTakesThreePieces) {
+    // A bar and two arms: both diagonals run on from an outline edge
+    // through a second vertex, which the programme does not see.
+    point_list_t plus = make_list(clockwise({{200, 0}, {200, 200}, {0, 200}, {0, 400}, {200, 400}, {200, 600}, {400, 600},
+                                             {400, 400}, {600, 400}, {600, 200}, {400, 200}, {400, 0}}));
+    convex_decomposer_t d;
+    const Decomposed r = decompose(d, plus, reflex_of(plus));
+    EXPECT_EQ(r.pieces.size(), 3u);
+    check_partition(plus, r.pieces);
+}
+
 TEST(ConvexDecomposition, RandomAndRealOutlinesArePartitioned) {
     std::vector<std::vector<point_t>> shapes = esicup::load_all(100.0);
+    const size_t real = shapes.size();
     for (uint32_t seed = 0; seed < 60; ++seed)
         shapes.push_back(esicup::star(6 + static_cast<int>(seed * 7 % 260), seed, 0, 0, 20000, 100000));
     convex_decomposer_t d;
@@ -116,13 +277,60 @@ TEST(ConvexDecomposition, RandomAndRealOutlinesArePartitioned) {
         point_list_t l = make_list(shapes[i]);
         if (outline_self_intersects(l.points, 1))
             continue;
-        std::vector<int32_t> listed = reflex_of(l), second;
+        const std::vector<int32_t> listed = reflex_of(l);
         const int target = presplit_target(l.count(), static_cast<int>(listed.size()));
-        std::vector<piece_t> out;
-        convex_decompose(d, out, l, listed, second);
+        const Decomposed r = decompose(d, l, listed);
         if (target > 1 && std::count_if(d.parts.begin(), d.parts.end(), [](const sub_polygon_t& sp) { return sp.outline.count() > 0; }) > 1)
             ++split;
-        check_partition(l, out);
+        check_partition(l, r.pieces);
+        EXPECT_EQ(r.fallbacks, 0);
+        // On random outlines (no three vertices on a line) the programme
+        // alone is never worse than clipping ears and merging them.
+        if (i >= real) {
+            EXPECT_EQ(r.ear_clip_kept, 0);
+        }
+        size_t ear_pieces = 0;
+        for (const sub_polygon_t& part : d.parts) {
+            std::vector<std::vector<point_t>> ears;
+            if (part.outline.count() >= 3) {
+                ASSERT_TRUE(ear_clip_decompose(ears, part.outline.points));
+            }
+            ear_pieces += ears.size();
+        }
+        EXPECT_LE(r.pieces.size(), ear_pieces);
     }
     EXPECT_GT(split, 5);
+}
+
+TEST(ConvexDecomposition, UnlistedReflexVerticesStillCoverTheOutline) {
+    // The caller lists vertices by an angle threshold a little above a
+    // straight angle, so a barely reflex vertex may be missing from the
+    // list; the pieces have to stay convex and cover the outline anyway.
+    const point_list_t barely = make_list({{0, 0}, {0, 1000}, {50000, 1000}, {100000, 1010}, {100000, 0}});
+    const point_list_t notch = make_list({{0, 0}, {0, 200}, {100, 200}, {100, 100}, {200, 100}, {200, 0}});
+    struct Row {
+        const char* name;
+        point_list_t outline;
+        std::vector<int32_t> listed;
+        bool falls_back;
+    };
+    std::vector<Row> rows{{"straight-looking vertex unlisted", barely, {}, true},
+                          {"only reflex vertex unlisted", notch, {}, true}};
+    for (uint32_t seed = 0; seed < 8; ++seed) {
+        point_list_t l = make_list(esicup::star(12 + static_cast<int>(seed) * 5, 100 + seed, 0, 0, 20000, 100000));
+        std::vector<int32_t> listed = reflex_of(l);
+        ASSERT_GE(listed.size(), 2u);
+        listed.erase(listed.begin() + 1);  // one reflex vertex goes unlisted
+        rows.push_back({"star", l, listed, false});
+    }
+    convex_decomposer_t d;
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(outline_self_intersects(row.outline.points, 1), 0);
+        const Decomposed r = decompose(d, row.outline, row.listed);
+        check_partition(row.outline, r.pieces);
+        if (row.falls_back) {
+            EXPECT_GE(r.fallbacks, 1);
+        }
+    }
 }

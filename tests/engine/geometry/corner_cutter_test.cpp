@@ -136,3 +136,28 @@ TEST(CornerCutter, CrossingCutsAreAppliedByClipping) {
     EXPECT_EQ(outline_is_clockwise(r.points), 1);
     EXPECT_LT(outline_area2(r.points), outline_area2(strip.points));
 }
+
+TEST(CornerCutter, NestedCutKeepsOnlyTheOuter) {
+    // A kink of 175 degrees sits just below a 32-degree tip. The tip's deep
+    // cut runs below the kink, so the kink's shallow cut lies inside the
+    // tip's interval along the outline and is dropped.
+    const point_list_t tip = make_list({{0, 0}, {3400, 15000}, {5000, 20000}, {10000, 0}});
+    const angle_range_t sharp = angle_range_from_degrees(20, 40, 8000);
+    const angle_range_t kink = angle_range_from_degrees(170, 178, 50);
+    Cutter k;
+    k.cutter.ranges = {kink};
+    k.run(tip);
+    ASSERT_EQ(k.cutter.changed, 1);
+    EXPECT_EQ(k.cutter.result.count(), 5);  // the kink alone is cut
+    k.cutter.ranges = {sharp};
+    k.run(tip);
+    ASSERT_EQ(k.cutter.changed, 1);
+    const std::vector<point_t> outer_only = k.cutter.result.points;
+    ASSERT_EQ(outer_only.size(), 4u);
+    EXPECT_EQ(std::find(outer_only.begin(), outer_only.end(), point_t{3400, 15000}), outer_only.end());
+    k.cutter.ranges = {sharp, kink};
+    k.run(tip);
+    ASSERT_EQ(k.cutter.changed, 1);
+    EXPECT_EQ(k.cutter.cuts.size(), 1u);
+    EXPECT_EQ(k.cutter.result.points, outer_only);
+}
