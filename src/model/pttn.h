@@ -336,6 +336,8 @@ public:
 
 private:
     void copy_from(const CPttn& other, int row, bool with_companion);
+    // ApplyShrinkage without the rebuild; false when nothing changed.
+    bool rescale_rows(double zoom_x, double zoom_y);
     // Points m_pStylePttn at the piece and has the piece clear it when it goes.
     void link_to_style_piece(CPttn* piece);
     void rotate_about_box(double angle_deg);

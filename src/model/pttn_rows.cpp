@@ -415,9 +415,9 @@ void CPttn::NumberInternalElements(int mode) {
     }
 }
 
-void CPttn::ApplyShrinkage(double zoom_x, double zoom_y) {
+bool CPttn::rescale_rows(double zoom_x, double zoom_y) {
     if (zoom_x == m_dZoomX && zoom_y == m_dZoomY)
-        return;
+        return false;
     const double old_x = m_dZoomX, old_y = m_dZoomY;
     for (int r = 0; r < RowCount(); ++r) {
         const double angle = GetGrainAngle(r);
@@ -432,17 +432,21 @@ void CPttn::ApplyShrinkage(double zoom_x, double zoom_y) {
     if (m_pSourcePttn) {
         m_pSourcePttn->m_dZoomX = old_x;
         m_pSourcePttn->m_dZoomY = old_y;
-        m_pSourcePttn->ApplyShrinkage(zoom_x, zoom_y);
+        m_pSourcePttn->rescale_rows(zoom_x, zoom_y);
     }
     m_dZoomX = zoom_x;
     m_dZoomY = zoom_y;
-    if (!m_ptsOutline.empty())
+    return true;
+}
+
+void CPttn::ApplyShrinkage(double zoom_x, double zoom_y) {
+    if (rescale_rows(zoom_x, zoom_y) && !m_ptsOutline.empty())
         Rebuild();
 }
 
 void CPttn::ApplyShrinkageToCopies(double zoom_x, double zoom_y) {
     for (CPttn* copy : m_arPlacedCopies) {
-        copy->ApplyShrinkage(zoom_x, zoom_y);
+        copy->rescale_rows(zoom_x, zoom_y);
         copy->Rebuild();
     }
 }
