@@ -26,9 +26,11 @@
 #include "appcore/dialog_pos.h"
 #include "appcore/text_util.h"
 #include "document/marker_doc.h"
+#include "document/pttn_box_list.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/string_table.h"
+#include "views/core/marker_status.h"
 #include "views/marker_wnd.h"
 
 CMainFrame* g_pMainFrame = nullptr;
@@ -353,6 +355,11 @@ void CMainFrame::OnOpenRecentFile(int index) {
 
 void CMainFrame::document_changed(CMarkerDoc& doc) {
     show_marker_figures();
+    PttnBoxHost& box = doc.m_pPttnBox->m_host;
+    box.settings = &m_app;
+    box.set_pane_text = [this](int pane, const std::string& text) { SetStatusPaneText(pane, text); };
+    box.format_length = [this](double value) { return views::FormatLength(m_app, value); };
+    doc.m_pPttnBox->Rebuild();
     if (m_marker_wnd) {
         CMarkerView& view = m_marker_wnd->view();
         view.SetDocument(&doc);

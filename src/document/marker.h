@@ -9,6 +9,7 @@
 
 #include "document/marker_def.h"
 #include "geometry/rect.h"
+#include "model/fabric_repeat.h"
 #include "model/pttn.h"
 #include "model/style.h"
 #include "model/text_item.h"
@@ -58,6 +59,13 @@ struct MarkerFigures {
     double stripe_repeat_x = 10000.0;
     double stripe_repeat_y = 10000.0;
     double reserved = 0.0;        // carried by the file, no other use
+
+    // The stripe settings as the matching reads them: the lines repeated in x
+    // are the vertical stripes (angle beta), those repeated in y the
+    // horizontal ones (angle alpha).
+    FabricRepeat GetFabricRepeat() const {
+        return {stripe_on, stripe_angle_x, stripe_angle_y, stripe_x, stripe_y, stripe_repeat_x, stripe_repeat_y};
+    }
 
     friend bool operator==(const MarkerFigures&, const MarkerFigures&) = default;
 };

@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "appcore/color_set.h"
+#include "document/pttn_box_list.h"
 
 CMarkerDoc* g_pDoc = nullptr;
 
-CMarkerDoc::CMarkerDoc(platform::Prompt& prompt) : m_prompt(prompt) { g_pDoc = this; }
+CMarkerDoc::CMarkerDoc(platform::Prompt& prompt)
+    : m_prompt(prompt), m_pPttnBox(std::make_unique<CPttnBoxList>(*this)) {
+    g_pDoc = this;
+}
 
 CMarkerDoc::~CMarkerDoc() {
     DeleteContents();
@@ -19,6 +23,7 @@ void CMarkerDoc::DeleteContents() {
     // styles, so the copies go before the markers.
     m_styles.clear();
     m_style_paths.clear();
+    m_pPttnBox->Clear();
     m_figures.used_length = 0;
     m_marker_selection.clear();
     m_buffer_selection.clear();
@@ -45,6 +50,11 @@ void CMarkerDoc::ActivateMarker(int i) {
     m_marker_selection.clear();
     m_buffer_selection.clear();
     CMarker* m = m_set.At(i);
+    // The box shows the active marker's styles; the callers rebuild it.
+    m_pPttnBox->m_pStyles.clear();
+    if (m)
+        for (const auto& style : m->m_styles)
+            m_pPttnBox->m_pStyles.push_back(style.get());
     if (!m) {
         // No marker shows, so no extent of placed pieces either.
         m_iActiveMarker = -1;

@@ -16,6 +16,7 @@
 #include "platform/prompt.h"
 #include "platform/result.h"
 
+class CPttnBoxList;
 class CWriteBuffer;
 struct CColorSetEntry;
 namespace document {
@@ -97,6 +98,18 @@ public:
     // Counts the shown pieces and decides the scroll bar; the old position
     // stays unless `reset`.
     void UpdatePttnBoxScroll(int32_t view_width, const std::vector<CPttn*>& pieces, bool show_zero, bool reset);
+
+    // Complete sets (complete_sets.cpp). Only the style's pieces listed in
+    // the piece box take part; each placed copy of the size name counts
+    // `plies`. Paired copies of a one-way marker count in mirrored and
+    // unmirrored halves. 0 for a style not in the box or without pieces;
+    // 1000000 when no piece of the style is needed in that size.
+    int CountCompleteSets(int plies, const CStyle* style, const std::string& size_name, int row) const;
+    // Copies of the size name beyond `sets` sets, in pieces.
+    int CountSurplusPttns(int plies, int sets, const CStyle* style, const std::string& size_name, int row) const;
+    // The fabric length (width) before it shrinks: length / (1 - shrinkage / 100).
+    double AddShrinkageX(double length) const { return length / (1.0 - m_def.m_shrink_x / 100.0); }
+    double AddShrinkageY(double length) const { return length / (1.0 - m_def.m_shrink_y / 100.0); }
 
     // Reading (marker_doc_file.cpp). Each refuses a foreign, newer, damaged or
     // truncated file with a message through the prompt and leaves the document
@@ -189,6 +202,7 @@ public:
     double m_notch_width = 100.0;
 
     PttnBoxLayout m_box;
+    std::unique_ptr<CPttnBoxList> m_pPttnBox;  // never null
 
     // Flags.
     bool m_calc_link = false;

@@ -123,4 +123,14 @@ void SinCosDeg(double deg, double& sin_out, double& cos_out) {
     }
 }
 
+int32_t TruncToIntSat(double x) {
+    if (std::isnan(x))
+        return 0;
+    if (x >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (x <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(x);
+}
+
 }  // namespace geometry

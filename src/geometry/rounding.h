@@ -37,4 +37,7 @@ double RadToDeg(double rad);
 // std::sin / std::cos of DegToRad(deg).
 void SinCosDeg(double deg, double& sin_out, double& cos_out);
 
+// Truncation towards zero, saturated to INT32_MIN / INT32_MAX; NaN gives 0.
+int32_t TruncToIntSat(double x);
+
 }  // namespace geometry

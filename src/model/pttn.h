@@ -9,6 +9,7 @@
 #include "model/pttn_data.h"
 
 class COverlapCheck;
+struct FabricRepeat;
 class CStyle;
 class CPttn;
 
@@ -319,6 +320,69 @@ public:
     // 0 unchanged, 1 half turn, 2 flip top-bottom, 3 flip then half turn,
     // 4 +90, 5 +270, 6 flip then +90, 7 flip then +270; about the box centre.
     void ReflectAboutBoxCentre(int orientation);
+
+    // Stripe and plaid matching of a placed copy (pttn_stripes.cpp). The
+    // piece's match marks are its row-0 elements of a match type
+    // (IsMarkElementType) that carry a mark number; marks and groups are its
+    // style's of row 0's size. A group binds the piece in one direction when
+    // one of its marks sets the position there (the target follows from that
+    // mark's position), or when it matches there and another piece of the
+    // list of the same style, size and set carries a mark of the group (the
+    // target follows from where that mark lies). Offsets between marks are
+    // turned with the piece's grain line (model::GetGrainLineTurn). The
+    // horizontal direction is the phase across the horizontal stripes (first
+    // member of FabricRepeat::GetPosInFabricRepeat), the vertical one the
+    // phase along them.
+    struct StripeMatch {
+        int32_t found_h = 0;
+        int32_t found_v = 0;
+        int32_t phase_h = 0;  // target phase of the key_h mark, [0, repeat_y)
+        int32_t phase_v = 0;  // target phase of the key_v mark, [0, repeat_x)
+        int32_t key_h = 0;    // mark numbers
+        int32_t key_v = 0;
+    };
+    // Bits 1 (horizontal) and 2 (vertical) as found. 0 and `out` untouched
+    // when matching is off or the piece carries no mark of a group that
+    // matches or sets a position; otherwise both found flags are written. A
+    // repeat that rounds to 0 gives no target in its direction. Pieces of
+    // `group` (and this piece) never serve as references.
+    int CalcStripeMatch(const std::vector<CPttn*>& pieces, const std::vector<CPttn*>* group,
+                        const FabricRepeat& grid, StripeMatch& out) const;
+    // The phases the top-left of the buffer rectangle moved by `offset` must
+    // have for the mark `key` to lie at (phase_h, phase_v); each reduced into
+    // its repeat unless that rounds to 0. A key the piece lacks counts as
+    // lying on that corner.
+    CPoint CalcStripeShift(int32_t phase_h, int32_t phase_v, int32_t key, CPoint offset,
+                           const FabricRepeat& grid) const;
+    // Moves the piece (not forced) by the shortest lattice move that puts its
+    // marks on their targets and keeps its buffer rectangle inside `area`.
+    // False, nothing moved, for a folded piece, without a target, or when no
+    // such move exists.
+    bool AlignToStripes(const std::vector<CPttn*>& pieces, const CRect& area, const FabricRepeat& grid,
+                        const std::vector<CPttn*>* group = nullptr);
+    // The group placement's single-piece snap: AlignToStripes with every
+    // listed piece as a reference.
+    bool SnapToStripesInArea(const std::vector<CPttn*>& pieces, const CRect& area, const FabricRepeat& grid) {
+        return AlignToStripes(pieces, area, grid, nullptr);
+    }
+    // 1 when matching binds the piece in either direction, else 0.
+    int ApplyStripeShift(const std::vector<CPttn*>& pieces, const FabricRepeat& grid) const;
+    // 1 and the marker point of the mark that binds the piece (the horizontal
+    // one when both do); 0 and `out` untouched otherwise.
+    int GetStripeMatchPoint(const std::vector<CPttn*>& placed, const FabricRepeat& grid, CPoint& out) const;
+    // Marker position of the element carrying mark `key`; false when none.
+    bool GetStripePoint(int32_t key, CPoint& out) const;
+    // For a nesting run: the marks that would bind the piece when the other
+    // pieces of the run carry the rest of their groups (no positions needed).
+    struct StripeMatchRecord {
+        int32_t point_h = 0;  // mark numbers, 0 none
+        int32_t point_v = 0;
+        int32_t value_h = 0;  // y of point_h's offset from its group's first mark, turned with the piece
+        int32_t value_v = 0;  // x of point_v's offset likewise
+    };
+    // 0 none, 1 along y (horizontal stripes), 2 along x, 3 both; the record
+    // is written only for a match.
+    int MatchStripes(const std::vector<CPttn*>& run_pieces, const FabricRepeat& grid, StripeMatchRecord& out) const;
 
     std::vector<ElementPtr> m_listElements;     // every element except types 0, 8, 9, in order
     std::vector<CPttnElement*> m_listInternal;  // internal elements, also in m_listElements

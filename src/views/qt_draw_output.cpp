@@ -1,5 +1,6 @@
 #include "views/qt_draw_output.h"
 
+#include <QFontMetrics>
 #include <QPen>
 #include <algorithm>
 
@@ -137,6 +138,12 @@ void QtDrawOutput::pixel_line(CPoint a, CPoint b) { m_painter.drawLine(a.x, a.y,
 
 void QtDrawOutput::fill_pixel_rect(const CRect& r, uint32_t color) {
     m_painter.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), to_qcolor(color));
+}
+
+void QtDrawOutput::pixel_text(CPoint at, const std::string& text) {
+    m_painter.setPen(to_qcolor(text_color()));
+    m_painter.drawText(QPoint(at.x, at.y + m_painter.fontMetrics().ascent()), QString::fromStdString(text));
+    m_painter.setPen(qt_pen(m_applied));
 }
 
 }  // namespace views

@@ -30,6 +30,7 @@ public:
     const ViewMapping* mapping() const override { return &m_map; }
     void pixel_line(CPoint a, CPoint b) override;
     void fill_pixel_rect(const CRect& r, uint32_t color) override;
+    void pixel_text(CPoint at, const std::string& text) override;
 
 protected:
     void pen_changed() override;

@@ -103,3 +103,15 @@ TEST(Angles, SinCosExactAtQuarterTurns) {
         EXPECT_EQ(c, std::cos(DegToRad(deg)));
     }
 }
+
+TEST(Rounding, TruncationTowardsZeroSaturates) {
+    struct Row { const char* name; double in; int32_t out; };
+    for (const Row& r : {Row{"positive fraction", 2.9, 2}, Row{"negative fraction", -2.9, -2},
+                         Row{"negative half", -0.5, 0}, Row{"largest int", 2147483647.0, kMax},
+                         Row{"above int range", 3.0e9, kMax}, Row{"below int range", -3.0e9, kMin},
+                         Row{"huge", 1e300, kMax}, Row{"infinite", -std::numeric_limits<double>::infinity(), kMin},
+                         Row{"nan", kNan, 0}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(TruncToIntSat(r.in), r.out);
+    }
+}

@@ -453,16 +453,20 @@ private:
         s_.visible.push_back(wrap(c + 1, n));
     }
 
+    // W(i, j) + W(j, k) (0 for a ring edge), plus 1 for the side diagonal
+    // that stays whether or not the other one is merged away: (j, k) for
+    // type A, (i, j) for type B. Invalid when either chain is.
+    int32_t joined_weight(int i, int j, int k, bool left_stays) const {
+        const int32_t left = j - i > 1 ? weight(i, j) : 0, right = k - j > 1 ? weight(j, k) : 0;
+        if (left >= mcd_invalid || right >= mcd_invalid)
+            return mcd_invalid;
+        return left + right + ((left_stays ? j - i : k - j) > 1 ? 1 : 0);
+    }
+
     void type_a(int i, int j, int k) {
-        int32_t w = weight(i, j);
+        int32_t w = joined_weight(i, j, k, false);
         if (w >= mcd_invalid)
             return;
-        if (k - j > 1) {
-            const int32_t wjk = weight(j, k);
-            if (wjk >= mcd_invalid)
-                return;
-            w += wjk + 1;
-        }
         int32_t a = j;
         if (j - i >= 2) {
             pair_deque_t& d = deque(i, j);
@@ -484,15 +488,9 @@ private:
     }
 
     void type_b(int i, int j, int k) {
-        int32_t w = weight(j, k);
+        int32_t w = joined_weight(i, j, k, true);
         if (w >= mcd_invalid)
             return;
-        if (j - i > 1) {
-            const int32_t wij = weight(i, j);
-            if (wij >= mcd_invalid)
-                return;
-            w += wij + 1;
-        }
         int32_t b = j;
         if (k - j >= 2) {
             pair_deque_t& d = deque(j, k);

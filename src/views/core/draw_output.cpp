@@ -18,4 +18,11 @@ void DrawOutput::polygon(const CPoint* points, size_t count) {
         line_to(points[i]);
 }
 
+void DrawOutput::pixel_polyline(const CPoint* points, size_t count, bool closed) {
+    for (size_t i = 1; i < count; ++i)
+        pixel_line(points[i - 1], points[i]);
+    if (closed && count > 2)
+        pixel_line(points[count - 1], points[0]);
+}
+
 }  // namespace views

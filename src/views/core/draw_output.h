@@ -83,6 +83,10 @@ public:
     virtual const ViewMapping* mapping() const { return nullptr; }
     virtual void pixel_line(CPoint, CPoint) {}
     virtual void fill_pixel_rect(const CRect&, uint32_t /*color*/) {}
+    // Pixel lines through the points, back to the first when closed.
+    virtual void pixel_polyline(const CPoint* points, size_t count, bool closed);
+    // One line of text in the text colour, its top-left corner at `at`.
+    virtual void pixel_text(CPoint /*at*/, const std::string& /*text*/) {}
 
 protected:
     virtual void pen_changed() {}

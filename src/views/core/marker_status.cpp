@@ -52,8 +52,6 @@ std::string format_length(const CMarkerAppSettings& settings, double value, int 
     return type == 0 ? compound : compound + "(" + plain + ")";
 }
 
-double add_shrinkage(double value, double shrink) { return value / (1.0 - shrink / 100.0); }
-
 const CMarker::PttnList& placed_of(const CMarkerDoc& doc) {
     static const CMarker::PttnList kNone;
     const CMarker* marker = doc.m_set.At(doc.m_iActiveMarker);
@@ -109,14 +107,14 @@ std::string UtilisationText(const std::optional<double>& utilisation) {
 
 std::string UsedLengthText(const CMarkerAppSettings& settings, const CMarkerDoc& doc) {
     const double length = CMarkerAppSettings::UnitsToLengthIn(doc.m_figures.used_length, settings.Unit.MarkerLengthUnit);
-    return platform::strings().get(20203) + FormatLength(settings, add_shrinkage(length, doc.m_def.m_shrink_x));
+    return platform::strings().get(20203) + FormatLength(settings, doc.AddShrinkageX(length));
 }
 
 std::string WidthText(const CMarkerAppSettings& settings, const CMarkerDoc& doc) {
     const int unit = settings.Unit.MarkerWidthUnit;
     auto width_of = [&](int32_t internal) {
         return FormatLengthEx(settings,
-                              add_shrinkage(CMarkerAppSettings::UnitsToLengthIn(internal, unit), doc.m_def.m_shrink_y));
+                              doc.AddShrinkageY(CMarkerAppSettings::UnitsToLengthIn(internal, unit)));
     };
     std::string text;
     if (settings.Preferences.ShowMaxY) {
@@ -214,12 +212,12 @@ std::string MousePositionText(const CMarkerAppSettings& settings, const CMarkerD
     const int decimals = settings.Unit.DecimalOfLength;
     auto along = [&](double v) {
         return FormatDouble(
-            add_shrinkage(CMarkerAppSettings::UnitsToLengthIn(v, settings.Unit.MarkerLengthUnit), d.m_shrink_x),
+            doc.AddShrinkageX(CMarkerAppSettings::UnitsToLengthIn(v, settings.Unit.MarkerLengthUnit)),
             decimals, false);
     };
     auto across = [&](double v) {
         return FormatDouble(
-            add_shrinkage(CMarkerAppSettings::UnitsToLengthIn(v, settings.Unit.MarkerWidthUnit), d.m_shrink_y),
+            doc.AddShrinkageY(CMarkerAppSettings::UnitsToLengthIn(v, settings.Unit.MarkerWidthUnit)),
             decimals, false);
     };
     std::string text = settings.Preferences.Status;

@@ -176,7 +176,16 @@ int32_t PttnDrawer::ScaleToPiece(int32_t length, const CPttn& piece) {
     return RoundToInt(length * 100.0 / model::StyleResolution(piece));
 }
 
+void PttnDrawer::ResetPttnNotchFlags(CPttn& piece) const {
+    if (piece.m_bSelected && m_state.drag)
+        return;
+    for (const auto& element : piece.m_listElements)
+        if (element->m_nType == model::kElemNotch && element->IsInSize(0))
+            element->m_bDone = 0;
+}
+
 void PttnDrawer::DrawPttn(DrawOutput& out, CPttn& piece) {
+    ResetPttnNotchFlags(piece);
     const bool printing = out.is_printing();
     const bool fill = m_settings.ShowItems.FillColor != 0;
     if (printing || !piece.m_bSelected || m_state.tool_mode == kToolCutOrder || m_state.tool_mode == kToolLayer) {

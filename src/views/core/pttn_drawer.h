@@ -58,6 +58,10 @@ public:
     // The dispatcher: the piece's pen and text colour from its state, its
     // fill, then its elements in their fixed order.
     void DrawPttn(DrawOutput& out, CPttn& piece);
+    // Clears the merged-into-outline mark of the notches present in the
+    // piece's row 0, so each drawing merges them afresh; a selected piece
+    // being dragged keeps its marks.
+    void ResetPttnNotchFlags(CPttn& piece) const;
     // The set-colour fill of the piece (hatched while selected).
     void FillPttn(DrawOutput& out, CPttn& piece, bool bSkipSelected);
 

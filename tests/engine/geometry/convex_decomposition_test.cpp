@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "engine/geometry/intersection.h"
 #include "esicup_shapes.h"
 
 #include "fixtures.h"
@@ -128,6 +129,102 @@ std::vector<point_t> spiral(int legs) {
     std::vector<point_t> pts = left;
     pts.insert(pts.end(), right.rbegin(), right.rend());
     return clockwise(pts);
+}
+
+// The fewest convex pieces of a small outline, by trying every set of
+// diagonals with a reflex end, smallest sets first. In a fewest-piece
+// decomposition every diagonal has a reflex end (else the two pieces
+// beside it would merge), and every reflex vertex has a diagonal.
+size_t fewest_pieces(const std::vector<point_t>& pts) {
+    const int n = static_cast<int>(pts.size());
+    auto at = [&](int i) { return pts[static_cast<size_t>((i % n + n) % n)]; };
+    auto right = [](point_t a, point_t b, point_t p) { return orientation_sign(a, b, p) == side_right; };
+    std::vector<bool> reflex(static_cast<size_t>(n));
+    int r = 0;
+    for (int i = 0; i < n; ++i) {
+        reflex[static_cast<size_t>(i)] = orientation_sign(at(i - 1), at(i), at(i + 1)) == side_left;
+        r += reflex[static_cast<size_t>(i)] ? 1 : 0;
+    }
+    // Leaves vertex v towards p through the inside of its corner.
+    auto into = [&](int v, point_t p) {
+        const bool in_before = right(at(v - 1), at(v), p), in_after = right(at(v), at(v + 1), p);
+        return reflex[static_cast<size_t>(v)] ? in_before || in_after : in_before && in_after;
+    };
+    std::vector<std::pair<int, int>> candidates;
+    for (int a = 0; a < n; ++a) {
+        for (int b = a + 2; b < n; ++b) {
+            if ((a == 0 && b == n - 1) || !(reflex[static_cast<size_t>(a)] || reflex[static_cast<size_t>(b)]))
+                continue;
+            if (!into(a, at(b)) || !into(b, at(a)))
+                continue;
+            segment_t d;
+            init_segment(d, at(a), at(b));
+            bool clear = true;
+            for (int e = 0; e < n && clear; ++e) {
+                if (e == a || e == b || (e + 1) % n == a || (e + 1) % n == b)
+                    continue;
+                segment_t edge;
+                init_segment(edge, at(e), at(e + 1));
+                clear = segments_intersect(d, edge) == 0;
+            }
+            if (clear)
+                candidates.push_back({a, b});
+        }
+    }
+    // Cuts the outline along the chosen diagonals; true when every piece is convex.
+    auto all_convex = [&](const std::vector<std::pair<int, int>>& chosen) {
+        std::vector<std::vector<int>> rings(1);
+        for (int i = 0; i < n; ++i)
+            rings[0].push_back(i);
+        for (const auto& [a, b] : chosen) {
+            for (std::vector<int>& ring : rings) {
+                const auto ia = std::find(ring.begin(), ring.end(), a), ib = std::find(ring.begin(), ring.end(), b);
+                if (ia == ring.end() || ib == ring.end())
+                    continue;
+                std::vector<int> inner(ia, ib + 1);
+                ring.erase(ia + 1, ib);
+                rings.push_back(std::move(inner));
+                break;
+            }
+        }
+        for (const std::vector<int>& ring : rings) {
+            const size_t m = ring.size();
+            for (size_t k = 0; k < m; ++k) {
+                if (orientation_sign(at(ring[(k + m - 1) % m]), at(ring[k]), at(ring[(k + 1) % m])) == side_left)
+                    return false;
+            }
+        }
+        return true;
+    };
+    auto crossing = [&](std::pair<int, int> x, std::pair<int, int> y) {
+        if (x.first == y.first || x.first == y.second || x.second == y.first || x.second == y.second)
+            return false;
+        segment_t s, t;
+        init_segment(s, at(x.first), at(x.second));
+        init_segment(t, at(y.first), at(y.second));
+        return segments_intersect(s, t) != 0;
+    };
+    std::vector<std::pair<int, int>> chosen;
+    // Depth-first over index-ordered subsets of exactly k diagonals.
+    auto search = [&](auto& self, size_t from, int k) -> bool {
+        if (k == 0)
+            return all_convex(chosen);
+        for (size_t c = from; c + static_cast<size_t>(k) <= candidates.size(); ++c) {
+            if (std::any_of(chosen.begin(), chosen.end(), [&](auto g) { return crossing(g, candidates[c]); }))
+                continue;
+            chosen.push_back(candidates[c]);
+            const bool found = self(self, c + 1, k - 1);
+            chosen.pop_back();
+            if (found)
+                return true;
+        }
+        return false;
+    };
+    for (int k = (r + 1) / 2; k <= r; ++k) {
+        if (search(search, 0, k))
+            return static_cast<size_t>(k) + 1;
+    }
+    return static_cast<size_t>(r) + 1;
 }
 
 struct Decomposed {
@@ -252,6 +349,23 @@ TEST(ConvexDecomposition, ReachesTheKnownMinimum) {
         EXPECT_EQ(r.ear_clip_kept, 0);
         check_partition(l, r.pieces);
     }
+}
+
+TEST(ConvexDecomposition, MatchesExhaustiveSearchOnSmallOutlines) {
+    convex_decomposer_t d;
+    int tried = 0;
+    for (uint32_t seed = 0; seed < 120; ++seed) {
+        SCOPED_TRACE(seed);
+        point_list_t l = make_list(esicup::star(7 + static_cast<int>(seed % 7), 500 + seed, 0, 0, 15000, 100000));
+        if (outline_self_intersects(l.points, 1))
+            continue;
+        const size_t fewest = fewest_pieces(l.points);
+        const Decomposed r = decompose(d, l, reflex_of(l));
+        EXPECT_EQ(r.pieces.size(), fewest);
+        EXPECT_EQ(r.ear_clip_kept, 0);
+        ++tried;
+    }
+    EXPECT_GT(tried, 80);
 }
 
 TEST(ConvexDecomposition, PlusShapeOnAGridTakesThreePieces) {

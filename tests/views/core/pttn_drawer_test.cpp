@@ -359,3 +359,30 @@ TEST_F(DrawerFixture, NetLineIsClosedAndGated) {
 }
 
 }  // namespace
+
+TEST_F(DrawerFixture, DrawingClearsTheNotchMarksOfTheRowUnlessDragged) {
+    CPttn& p = m.place(0, 0, 1000, 1000);
+    auto element = [&](int32_t type, int32_t present) {
+        auto e = std::make_unique<CPttnElement>(type);
+        e->ResizeRows(1);
+        e->m_arInSize[0] = present;
+        e->m_bDone = 1;
+        return p.AddElement(std::move(e));
+    };
+    CPttnElement* notch = element(model::kElemNotch, 1);
+    CPttnElement* absent = element(model::kElemNotch, 0);
+    CPttnElement* drill = element(model::kElemDrillHole, 1);
+
+    p.m_bSelected = 1;
+    drawer.m_state.drag = true;
+    RecordingOutput dragging;
+    drawer.DrawPttn(dragging, p);
+    EXPECT_EQ(notch->m_bDone, 1);
+
+    drawer.m_state.drag = false;
+    RecordingOutput out;
+    drawer.DrawPttn(out, p);
+    EXPECT_EQ(notch->m_bDone, 0);
+    EXPECT_EQ(absent->m_bDone, 1);
+    EXPECT_EQ(drill->m_bDone, 1);
+}

@@ -2,6 +2,7 @@
 // A DrawOutput that writes down what it is asked to draw, for tests of the
 // drawing routines without a device.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "views/core/draw_output.h"
@@ -10,13 +11,14 @@
 namespace view_test {
 
 struct Op {
-    enum Kind { Move, Line, Dotted, Dxf, Fill, JobPen, JobLine, PixelLine, PixelFill } kind;
+    enum Kind { Move, Line, Dotted, Dxf, Fill, JobPen, JobLine, PixelLine, PixelFill, Text } kind;
     CPoint a;
     CPoint b;
     views::Pen pen;
     uint32_t color = 0;
     views::Brush brush = views::Brush::Solid;
     int count = 0;  // points of a fill or job polyline, line type of a job pen
+    std::string text;
 };
 
 class RecordingOutput : public views::DrawOutput {
@@ -44,6 +46,11 @@ public:
     void fill_pixel_rect(const CRect& r, uint32_t color) override {
         add(Op::PixelFill, r.TopLeft(), r.BottomRight()).color = color;
     }
+    void pixel_text(CPoint at, const std::string& text) override {
+        Op& op = add(Op::Text, at, at);
+        op.color = text_color();
+        op.text = text;
+    }
 
     std::vector<Op> of(Op::Kind kind) const {
         std::vector<Op> out;
@@ -58,7 +65,7 @@ public:
 
 private:
     Op& add(Op::Kind kind, CPoint a, CPoint b) {
-        ops.push_back({kind, a, b, pen(), 0, views::Brush::Solid, 0});
+        ops.push_back({kind, a, b, pen(), 0, views::Brush::Solid, 0, {}});
         return ops.back();
     }
     CPoint m_at;

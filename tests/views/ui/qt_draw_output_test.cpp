@@ -65,3 +65,26 @@ TEST(QtDrawOutput, PenStylesAndHatches) {
 }
 
 }  // namespace
+
+TEST(QtDrawOutput, PixelTextHangsBelowItsPointInTheTextColour) {
+    Canvas c;
+    {
+        QPainter painter(&c.image);
+        QtDrawOutput out(painter, c.map);
+        out.set_pen({views::kPenSolid, 1, 0xFF0000});
+        out.set_text_color(0x0000FF);
+        out.pixel_text(CPoint(10, 20), "MMMM");
+        out.pixel_line(CPoint(0, 59), CPoint(99, 59));  // the pen is back
+    }
+    int red = 0;
+    int above = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const QColor p = c.image.pixelColor(x, y);
+            if (p.red() > 128 && p.green() < 128 && p.blue() < 128)
+                ++(y < 20 ? above : red);
+        }
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(above, 0);
+    EXPECT_EQ(c.image.pixelColor(50, 59), QColor(0, 0, 255));
+}

@@ -1,0 +1,134 @@
+#include "model/fabric_repeat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+FabricRepeat grid(double start_x, double start_y, double rx, double ry, double alpha = 0.0, double beta = 0.0) {
+    FabricRepeat g;
+    g.match_on = 1;
+    g.angle_h = alpha;
+    g.angle_v = beta;
+    g.start_x = start_x;
+    g.start_y = start_y;
+    g.repeat_x = rx;
+    g.repeat_y = ry;
+    return g;
+}
+
+// Phases compared on the circle of their repeat, one unit of rounding allowed.
+void expect_same_phase(CPoint a, CPoint b, int32_t ry, int32_t rx) {
+    const auto near = [](int32_t p, int32_t q, int32_t r) {
+        const int32_t d = std::abs(p - q) % r;
+        return d <= 1 || r - d <= 1;
+    };
+    EXPECT_TRUE(near(a.x, b.x, ry)) << a.x << " vs " << b.x;
+    EXPECT_TRUE(near(a.y, b.y, rx)) << a.y << " vs " << b.y;
+}
+
+}  // namespace
+
+TEST(FabricRepeat, PhaseOfAPointOnAnUprightGrid) {
+    struct Row {
+        const char* name;
+        double rx, ry;
+        CPoint point;
+        CPoint phase;
+    };
+    for (const Row& r : {Row{"both members reduced", 5000, 3000, {7000, 1000}, {2000, 1000}},
+                         Row{"negative coordinates", 5000, 3000, {-4000, -2500}, {1500, 0}},
+                         Row{"on the origin", 5000, 3000, {1000, 2000}, {0, 0}},
+                         Row{"no horizontal stripes: across unreduced", 5000, 0, {7000, 1000}, {-1000, 1000}},
+                         Row{"no vertical stripes: along unreduced", 0, 3000, {7000, 1000}, {2000, 6000}}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(grid(1000, 2000, r.rx, r.ry).GetPosInFabricRepeat(r.point.x, r.point.y), r.phase);
+    }
+}
+
+TEST(FabricRepeat, SlantedGridKeepsPhaseAlongTheLatticeAndMovesItByMoveForPhase) {
+    const FabricRepeat g = grid(300, 700, 2000, 1500, 10.0, -5.0);
+    const CDblPoint u = g.LatticeU(), v = g.LatticeV();
+    for (const CPoint p : {CPoint(0, 0), CPoint(12345, -6789), CPoint(-40000, 25000)}) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        const CPoint at = g.GetPosInFabricRepeat(p.x, p.y);
+        const auto moved = [&](CDblPoint d) {
+            return g.GetPosInFabricRepeat(p.x + static_cast<int32_t>(std::lround(d.x)),
+                                          p.y + static_cast<int32_t>(std::lround(d.y)));
+        };
+        expect_same_phase(moved(u), at, 1500, 2000);
+        expect_same_phase(moved(v), at, 1500, 2000);
+        expect_same_phase(moved(CDblPoint(3 * u.x - 2 * v.x, 3 * u.y - 2 * v.y)), at, 1500, 2000);
+        const CPoint shifted = moved(g.MoveForPhase(400, 700));
+        expect_same_phase(shifted, CPoint((at.x + 400) % 1500, (at.y + 700) % 2000), 1500, 2000);
+    }
+}
+
+TEST(FabricRepeat, RepeatCountAcrossARectangle) {
+    int32_t h = 77, v = 77;
+    grid(0, 0, 3000, 3000).StripeRepeatCount(0, 0, 10000, 10000, h, v);
+    EXPECT_EQ(h, 5);
+    EXPECT_EQ(v, 5);
+
+    // Slanted stripes: the spread is measured across the stripes.
+    h = v = 0;
+    grid(0, 0, 1000, 1000, 45.0, 0.0).StripeRepeatCount(0, 0, 1000, 1000, h, v);
+    EXPECT_EQ(h, 1414 / 1000 + 2);
+    EXPECT_EQ(v, 1000 / 1000 + 2);
+
+    // A family without stripes leaves its output alone, also when its repeat
+    // only rounds to 0 (it must not divide by it).
+    for (double tiny : {0.0, 0.3}) {
+        SCOPED_TRACE(tiny);
+        h = v = 77;
+        grid(0, 0, tiny, 3000).StripeRepeatCount(0, 0, 10000, 10000, h, v);
+        EXPECT_EQ(h, 5);
+        EXPECT_EQ(v, 77);
+        h = v = 77;
+        grid(0, 0, 3000, tiny).StripeRepeatCount(0, 0, 10000, 10000, h, v);
+        EXPECT_EQ(h, 77);
+        EXPECT_EQ(v, 5);
+    }
+}
+
+TEST(FabricRepeat, LatticePointsFarthestFirstWithoutTheOrigin) {
+    const std::vector<CPoint> square = grid(0, 0, 1000, 1000).ListRepeatLatticePoints(-1000, -1000, 1000, 1000);
+    EXPECT_EQ(square, (std::vector<CPoint>{{-1000, -1000}, {-1000, 1000}, {1000, -1000}, {1000, 1000},
+                                           {-1000, 0}, {0, -1000}, {0, 1000}, {1000, 0}}));
+
+    // A family without stripes takes no steps: only multiples of v remain.
+    const std::vector<CPoint> column = grid(0, 0, 0, 1000).ListRepeatLatticePoints(-1000, -3000, 1000, 3000);
+    EXPECT_EQ(column, (std::vector<CPoint>{{0, -3000}, {0, 3000}, {0, -2000}, {0, 2000}, {0, -1000}, {0, 1000}}));
+
+    EXPECT_TRUE(grid(0, 0, 0, 0).ListRepeatLatticePoints(-5000, -5000, 5000, 5000).empty());
+    // A rectangle away from the origin keeps only what lies inside it.
+    EXPECT_EQ(grid(0, 0, 1000, 1000).ListRepeatLatticePoints(1500, 1500, 2500, 2100),
+              (std::vector<CPoint>{{2000, 2000}}));
+}
+
+TEST(FabricRepeat, RepeatCellHoldingAPoint) {
+    struct Row {
+        const char* name;
+        FabricRepeat g;
+        CPoint point;
+        CRect cell;
+    };
+    const CSize marker(5000, 3000);
+    for (const Row& r : {
+             Row{"on the origin: the cell on its left", grid(0, 0, 1000, 1000), {0, 0}, {-1000, -1000, 0, 0}},
+             Row{"just right of the origin", grid(0, 0, 1000, 1000), {1, 1}, {0, 0, 1000, 1000}},
+             Row{"on a line right of the origin", grid(0, 0, 1000, 1000), {1000, 1000}, {0, 0, 1000, 1000}},
+             Row{"on a line left of the origin", grid(0, 0, 1000, 1000), {-1000, -1000}, {-1000, -1000, 0, 0}},
+             Row{"just left of the origin", grid(0, 0, 1000, 1000), {-1, -1}, {-1000, -1000, 0, 0}},
+             Row{"far out", grid(0, 0, 1000, 1000), {-4500, 7200}, {-5000, 7000, -4000, 8000}},
+             Row{"no repeats: the marker's size", grid(0, 0, 0, 0), {100, -1}, {0, -3000, 5000, 0}},
+             Row{"fractional repeat truncated", grid(50, 50, 333.5, 333.5), {400, -300}, {383, -617, 717, -283}},
+         }) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.g.GetRepeatCellAt(r.point.x, r.point.y, marker), r.cell);
+    }
+    // Neither a repeat nor a marker: no width to step by, and no endless search.
+    EXPECT_EQ(grid(0, 0, 0, 0).GetRepeatCellAt(70, -20, CSize()), CRect(70, -20, 70, -20));
+}
