@@ -15,6 +15,8 @@ CPttnElement CPttnElement::Clone(int row) const {
     for (std::size_t i = 0; i < m_arRowAttrs.size(); ++i)
         model::assign_row(copy.m_arRowAttrs[i], m_arRowAttrs[i], row);
     model::assign_row(copy.m_arStripeMarkNo, m_arStripeMarkNo, row);
+    copy.m_single_attr1 = m_single_attr1;
+    copy.m_single_attr2 = m_single_attr2;
     copy.m_bKeepTextSize = m_bKeepTextSize;
     copy.m_line_kind = m_line_kind;
     copy.m_bDone = m_bDone;
