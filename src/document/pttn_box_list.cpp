@@ -112,7 +112,7 @@ double CPttnBoxList::GetTotalArea() const {
     for (const CPttn* piece : m_pPttns)
         for (int row = 0; row < piece->RowCount(); ++row) {
             const PttnRow& r = piece->m_rows[static_cast<size_t>(row)];
-            area += static_cast<double>(r.remaining + r.placed) * piece->GetArea(row);
+            area += (static_cast<double>(r.remaining) + r.placed) * piece->GetArea(row);
         }
     return area;
 }

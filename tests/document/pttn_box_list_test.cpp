@@ -251,6 +251,17 @@ TEST(PttnBoxList, CountPanesSaturateOnHugeStoredCounts) {
     f.doc.m_pPttnBox->UpdateStatusPanes();
     EXPECT_EQ(f.doc.m_pPttnBox->m_nTotal, INT32_MAX);
     EXPECT_EQ(f.panes[CPttnBoxList::kPaneTotal], "总数: 2147483647");
+
+    // Area and box numbers weigh the same stored counts.
+    p.m_rows[1].remaining = 0;
+    p.m_rows[1].placed = 0;
+    EXPECT_DOUBLE_EQ(f.doc.m_pPttnBox->GetTotalArea(), 2.0 * INT32_MAX * p.GetArea(0));
+    const auto settings = settings_without_zero_pieces();
+    f.doc.m_pPttnBox->m_host.settings = settings.get();
+    p.m_rows[0].placed = 1;
+    p.m_box_number = 0;
+    f.doc.m_pPttnBox->NumberPttns();
+    EXPECT_EQ(p.m_box_number, 1);
 }
 
 TEST(PttnBoxList, FabricPerSetPane) {
