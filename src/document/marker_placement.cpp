@@ -18,7 +18,7 @@ constexpr int32_t kMaxPlies = 100000;
 void write_copy(CWriteBuffer& out, const CPttn& copy) {
     const PttnRow& row = copy.m_rows.at(0);
     out.WriteInt(row.size_index);
-    for (int32_t v : {copy.m_nGroup, copy.m_bBound, copy.m_block_shape, copy.m_orient_fixed, copy.m_locked,
+    for (int32_t v : {copy.m_nGroupId, copy.m_bTied, copy.m_block_shape, copy.m_orient_fixed, copy.m_locked,
                       copy.m_bFixed, copy.m_stripe_match, copy.m_iQueue, row.fold_mode, copy.m_copy_flag})
         out.WriteInt(v);
     out.WriteDouble(copy.m_offset_x);
@@ -100,9 +100,9 @@ void CMarkerSet::ReadPlacedCopies(CReadBuffer& in, int preview, CPttn& piece, CM
         PttnRow& row = copy.m_rows[0];
 
         if (v >= 207)
-            in.ReadInt(copy.m_nGroup);
+            in.ReadInt(copy.m_nGroupId);
         if (v >= 302)
-            in.ReadInt(copy.m_bBound);
+            in.ReadInt(copy.m_bTied);
         if (v >= 353)
             in.ReadInt(copy.m_block_shape);
         if (v >= 354)
@@ -128,9 +128,6 @@ void CMarkerSet::ReadPlacedCopies(CReadBuffer& in, int preview, CPttn& piece, CM
         in.ReadInt(copy.m_bSelected);
         in.ReadInt(copy.m_bOverlap);
         in.ReadInt(copy.m_nOutputOrder);
-        // The cutting-order number shown on the piece is the stored output
-        // order until the piece model keeps one number for both.
-        copy.m_nCutOrder = copy.m_nOutputOrder;
         if (v >= 325) {
             in.ReadInt(row.symmetric);
             if (v >= 341)

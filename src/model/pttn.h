@@ -17,6 +17,11 @@ namespace model {
 // Index of a piece in a list of pieces, -1 when absent.
 int FindPttn(const std::vector<CPttn*>& list, const CPttn* piece);
 
+// The row of a placed copy's style piece that holds the copy's size: the
+// first whose size index is that of the copy's row 0; the style piece's row
+// count when none, 0 for a copy without a style piece.
+int GetPttnSizeRow(const CPttn& copy);
+
 // Builds a buffer outline that follows a placed piece's outline, for the
 // library that owns buffer construction. Gets the distances per side
 // (hundredths of a millimetre, 0 on switched-off sides) and the side bits;
@@ -108,6 +113,12 @@ public:
     // Area in square hundredths of a millimetre and perimeter in hundredths.
     double GetArea(int row) const;
     double GetPerimeter(int row) const;
+    // Extent along x and along y, in hundredths of a millimetre, of the row's
+    // outline rescaled to the compensation percentages (x_pct, y_pct) as
+    // ApplyShrinkage would and then turned by the piece's angle; the piece's
+    // own m_dZoomX, m_dZoomY give its present size. 0 without an outline.
+    int32_t GetRotatedWidth(int row, double x_pct, double y_pct) const;
+    int32_t GetRotatedHeight(int row, double x_pct, double y_pct) const;
     // Radians of the row's grain line (second point minus first); 0 unless it
     // has exactly two points.
     double GetGrainAngle(int row) const;
@@ -152,6 +163,8 @@ public:
     void NumberInternalElements(int mode);
     // Rescales all row geometry (and the companion) from m_dZoomX/Y to the new
     // compensation percentages along each row's grain; nothing when unchanged.
+    // A placed copy's marker outline, buffer outline and rectangles are then
+    // rebuilt from its pose.
     void ApplyShrinkage(double zoom_x, double zoom_y);
     // The same change on every placed copy, which is then rebuilt.
     void ApplyShrinkageToCopies(double zoom_x, double zoom_y);
@@ -228,9 +241,6 @@ public:
     // Quantities.
     // The row holding a size of the style; RowCount() when none.
     int row_of_size(int32_t size_index) const;
-    // The style piece's row whose size index is this copy's; RowCount() of the
-    // style piece (or 0) when none.
-    int FindSourceSizeRow() const;
     // Over this style piece's copies of the row's size that are in `list`:
     // plies each (half, rounded down, for a folded copy); 0 when nothing of
     // the row is placed.
@@ -390,10 +400,14 @@ public:
 
 private:
     void copy_from(const CPttn& other, int row, bool with_companion);
+    // ApplyShrinkage without the rebuild; false when nothing changed.
+    bool rescale_rows(double zoom_x, double zoom_y);
     // Points m_pStylePttn at the piece and has the piece clear it when it goes.
     void link_to_style_piece(CPttn* piece);
     void rotate_about_box(double angle_deg);
     void cut_row(int row, bool vertical, int32_t at, bool keep_greater, int32_t seam, bool flat);
+    // The seam along the cut edge of the row's outline (see CutRowLeftPart).
+    void AddCutSeamAllowance(int row, bool vertical, int32_t at, bool keep_greater, int32_t width, bool flat);
     bool pose_held() const;
 
     // Copies made by Clone or CloneRows that were given this piece as their

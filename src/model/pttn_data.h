@@ -168,9 +168,8 @@ struct PttnFields {
 
     // State of a placed copy.
     int32_t m_iQueue = 0;                           // set number, at least 1 once numbered; -1 fresh copy
-    int32_t m_nGroup = 0;                           // 0 none
-    int32_t m_bBound = 0;
-    int32_t m_bTied = 0;
+    int32_t m_nGroupId = 0;                         // 0 none
+    int32_t m_bTied = 0;                            // bound to its group
     int32_t m_bSelected = 0;
     int32_t m_bOverlap = 0;
     int32_t m_bDeleted = 0;
@@ -185,8 +184,9 @@ struct PttnFields {
     int32_t m_bTablePlaid = 1;
     int32_t m_nFoldSide = 0;                        // push code: 0 none, 1 top, 2 bottom, 3 left, 4 right, 5 mixed
     int32_t m_copy_flag = 0;
+    // Position in the cutting and output sequence, 1-based, below 1 none;
+    // cutters receive it as the piece number.
     int32_t m_nOutputOrder = 0;
-    int32_t m_nCutOrder = 0;                        // 1-based, below 1 none
     int32_t m_nLayer = 0;
     int32_t m_set_index = -1;
     int32_t m_section_no = -1;
@@ -205,14 +205,12 @@ struct PttnFields {
     int32_t m_block_flag = 0;
     int32_t m_block_shape = 0;
     std::vector<std::vector<CPoint>> m_block_outline;
-    int32_t m_bBlockBuffer = 0;
     int32_t m_bBoxBuffer = 0;
-    int32_t m_bGroupBuffer = 0;
     int32_t m_bBufferSet = 0;
     int32_t m_bWholeBuffer = 0;
     CRect m_rcWholeBuffer;
     int32_t m_bUserBuffer = 0;
-    int32_t m_bCommonOutline = 0;
+    int32_t m_bCommonOutline = 0;                  // shares one buffer outline with its group
     CRect m_copy_rect;                              // carried by the marker file
     CRect m_rcSaved;                                // free for the plot run
     std::vector<uint32_t> m_arDefect;               // per ply: 1 cut, 0 to be cut again

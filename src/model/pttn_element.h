@@ -75,6 +75,12 @@ public:
     std::array<std::vector<int32_t>, 5> m_arRowAttrs;
     std::vector<int32_t> m_arStripeMarkNo;  // number of the stripe mark linked in that row, 0 none
 
+    // The three single attributes. A notch of a style file's notch record keeps
+    // the record's first value (w1) in the first and, in the second, 1 when it
+    // came from the record's cut list, 0 from its other list. The marker file
+    // carries only the third, the grain line's.
+    int32_t m_single_attr1 = 0;
+    int32_t m_single_attr2 = 0;
     int32_t m_bKeepTextSize = 0;  // grain line only: non-zero turns its texts a quarter turn
     int32_t m_line_kind = -1;      // old auxiliary lines (types 8, 9)
     int32_t m_bDone = 0;           // notch already merged into the outline or collected for output

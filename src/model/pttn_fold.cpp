@@ -134,7 +134,7 @@ bool CPttn::MakeFoldCopy(bool use_style_row, int row, int side) {
     int source_row = row;
     if ((use_style_row || !source) && m_pStylePttn && m_pStylePttn->m_pSourcePttn) {
         source = m_pStylePttn->m_pSourcePttn.get();
-        source_row = FindSourceSizeRow();
+        source_row = model::GetPttnSizeRow(*this);
     }
     if (m_rows[row].fold_mode != 0) {
         if (!source)
@@ -184,7 +184,7 @@ void move_quantity(CPttn& copy, int from_placed) {
     CPttn* style_piece = copy.m_pStylePttn;
     if (!style_piece)
         return;
-    const int row = copy.FindSourceSizeRow();
+    const int row = model::GetPttnSizeRow(copy);
     if (row >= style_piece->RowCount())
         return;
     style_piece->m_rows[row].placed -= from_placed;
@@ -216,7 +216,7 @@ void CPttn::Unfold(int plies) {
         return;
     const CPttn* source = m_pStylePttn && m_pStylePttn->m_pSourcePttn ? m_pStylePttn->m_pSourcePttn.get()
                                                                        : m_pSourcePttn.get();
-    const int source_row = m_pStylePttn && m_pStylePttn->m_pSourcePttn ? FindSourceSizeRow() : 0;
+    const int source_row = m_pStylePttn && m_pStylePttn->m_pSourcePttn ? model::GetPttnSizeRow(*this) : 0;
     if (source)
         CopyGrainLine(0, *source, source_row);
     m_rows[0].fold_mode = 0;
@@ -256,10 +256,15 @@ void keep_in_row(std::vector<std::vector<T>>& lists, int row, Keep keep) {
     list.erase(std::remove_if(list.begin(), list.end(), [&keep](const T& t) { return !keep(t); }), list.end());
 }
 
+}  // namespace
+
 // Moves the ends of every edge that lies on the cut line out by the width:
 // straight across the line (flat) or along the neighbouring edges.
-void add_cut_seam(CPttnElement& outline, const Half& half, int32_t width, bool flat) {
-    auto& items = outline.m_listItems;
+void CPttn::AddCutSeamAllowance(int row, bool vertical, int32_t at, bool keep_greater, int32_t width, bool flat) {
+    if (row < 0 || row >= static_cast<int>(m_arOutline.size()))
+        return;
+    const Half half{vertical, static_cast<double>(at), keep_greater};
+    auto& items = m_arOutline[row].m_listItems;
     const size_t n = items.size();
     if (width < 1 || n < 3)
         return;
@@ -296,14 +301,12 @@ void add_cut_seam(CPttnElement& outline, const Half& half, int32_t width, bool f
     }
 }
 
-}  // namespace
-
 void CPttn::cut_row(int row, bool vertical, int32_t at, bool keep_greater, int32_t seam, bool flat) {
     if (row < 0 || row >= static_cast<int>(m_arOutline.size()))
         return;
     const Half half{vertical, static_cast<double>(at), keep_greater};
     m_arOutline[row] = clip_element(m_arOutline[row], half);
-    add_cut_seam(m_arOutline[row], half, seam, flat);
+    AddCutSeamAllowance(row, vertical, at, keep_greater, seam, flat);
     if (row < static_cast<int>(m_arNetLine.size()))
         m_arNetLine[row] = clip_element(m_arNetLine[row], half);
 

@@ -46,7 +46,7 @@ std::string CPttn::FormatDescription(const std::string& text, bool back_mark_at_
     replace_all(out, "&S", size_name);
     replace_all(out, "&C", m_strDescription);
     replace_all(out, "&U", style_text(&CStyle::m_strCustomer));
-    replace_all(out, "&I", m_nCutOrder >= 1 ? std::to_string(m_nCutOrder) : std::string());
+    replace_all(out, "&I", m_nOutputOrder >= 1 ? std::to_string(m_nOutputOrder) : std::string());
     replace_all(out, "&H", FormatDouble(m_dZoomX, 2, false));
     replace_all(out, "&P", back_mark ? name + " @" : name);
     replace_all(out, "&E", options.date.empty() ? today() : options.date);

@@ -67,7 +67,7 @@ bool CPttn::CheckOverlap(bool bounds, bool buffers, const std::vector<CPttn*>& l
                    own.right > int64_t{area.marker.right} + 21 || own.bottom > int64_t{area.marker.bottom} + 21))
         return true;
     const auto overlaps = [&](const CPttn& other) {
-        const bool block_pair = m_bBlockBuffer && other.m_bBlockBuffer && m_nGroup != 0 && m_nGroup == other.m_nGroup;
+        const bool block_pair = m_bCommonOutline && other.m_bCommonOutline && m_nGroupId != 0 && m_nGroupId == other.m_nGroupId;
         const bool use_buffers = buffers && !block_pair;
         COverlapPolygon mine, theirs;
         mine.SetPoints(use_buffers ? m_ptsBuffer : m_ptsOutline);

@@ -138,7 +138,7 @@ CRect CPttn::UpdateBufferRect() {
 }
 
 bool CPttn::pose_held() const {
-    return m_bFixed || m_locked || m_orient_fixed || m_bFusibleBlock || m_bBound;
+    return m_bFixed || m_locked || m_orient_fixed || m_bFusibleBlock || m_bTied;
 }
 
 bool CPttn::MoveBy(int32_t dx, int32_t dy, bool force) {
@@ -187,7 +187,7 @@ void CPttn::rotate_about_box(double angle_deg) {
 }
 
 bool CPttn::Flip(int axis, const CRect* about, bool force) {
-    if ((pose_held() || m_bGroupBuffer) && !force)
+    if ((pose_held() || m_bCommonOutline) && !force)
         return false;
     const CRect rc = about ? *about : m_rcBuffer;
     const CRect row = GetRowRect(0);

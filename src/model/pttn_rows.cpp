@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "geometry/exact.h"
 #include "geometry/polygon.h"
@@ -175,6 +176,42 @@ double CPttn::GetPerimeter(int row) const {
         sum += std::hypot(static_cast<double>(q.x) - p.x, static_cast<double>(q.y) - p.y);
     }
     return sum * 100.0 / model::StyleResolution(*this);
+}
+
+namespace {
+
+// Width and height of the row's outline at the compensation percentages,
+// turned by the piece's angle, in hundredths of a millimetre.
+std::pair<double, double> rotated_extent(const CPttn& piece, int row, double x_pct, double y_pct) {
+    const std::vector<CPoint> points = outline_points(piece, row);
+    if (points.empty())
+        return {0.0, 0.0};
+    const double grain = piece.GetGrainAngle(row);
+    double s = 0.0, c = 1.0;
+    geometry::SinCosDeg(piece.m_dAngle, s, c);
+    double min_x = std::numeric_limits<double>::max(), max_x = std::numeric_limits<double>::lowest();
+    double min_y = min_x, max_y = max_x;
+    for (const CPoint& p : points) {
+        const CPoint q = model::ApplyShrinkageToPoint(p.x, p.y, grain, piece.m_dZoomX, piece.m_dZoomY, x_pct, y_pct);
+        const double x = q.x * c - q.y * s;
+        const double y = q.x * s + q.y * c;
+        min_x = std::min(min_x, x);
+        max_x = std::max(max_x, x);
+        min_y = std::min(min_y, y);
+        max_y = std::max(max_y, y);
+    }
+    const double scale = 100.0 / model::StyleResolution(piece);
+    return {(max_x - min_x) * scale, (max_y - min_y) * scale};
+}
+
+}  // namespace
+
+int32_t CPttn::GetRotatedWidth(int row, double x_pct, double y_pct) const {
+    return geometry::RoundToIntClamped(rotated_extent(*this, row, x_pct, y_pct).first);
+}
+
+int32_t CPttn::GetRotatedHeight(int row, double x_pct, double y_pct) const {
+    return geometry::RoundToIntClamped(rotated_extent(*this, row, x_pct, y_pct).second);
 }
 
 double CPttn::GetGrainAngle(int row) const {
@@ -378,9 +415,9 @@ void CPttn::NumberInternalElements(int mode) {
     }
 }
 
-void CPttn::ApplyShrinkage(double zoom_x, double zoom_y) {
+bool CPttn::rescale_rows(double zoom_x, double zoom_y) {
     if (zoom_x == m_dZoomX && zoom_y == m_dZoomY)
-        return;
+        return false;
     const double old_x = m_dZoomX, old_y = m_dZoomY;
     for (int r = 0; r < RowCount(); ++r) {
         const double angle = GetGrainAngle(r);
@@ -395,15 +432,21 @@ void CPttn::ApplyShrinkage(double zoom_x, double zoom_y) {
     if (m_pSourcePttn) {
         m_pSourcePttn->m_dZoomX = old_x;
         m_pSourcePttn->m_dZoomY = old_y;
-        m_pSourcePttn->ApplyShrinkage(zoom_x, zoom_y);
+        m_pSourcePttn->rescale_rows(zoom_x, zoom_y);
     }
     m_dZoomX = zoom_x;
     m_dZoomY = zoom_y;
+    return true;
+}
+
+void CPttn::ApplyShrinkage(double zoom_x, double zoom_y) {
+    if (rescale_rows(zoom_x, zoom_y) && !m_ptsOutline.empty())
+        Rebuild();
 }
 
 void CPttn::ApplyShrinkageToCopies(double zoom_x, double zoom_y) {
     for (CPttn* copy : m_arPlacedCopies) {
-        copy->ApplyShrinkage(zoom_x, zoom_y);
+        copy->rescale_rows(zoom_x, zoom_y);
         copy->Rebuild();
     }
 }
@@ -488,10 +531,10 @@ int CPttn::row_of_size(int32_t size_index) const {
     return RowCount();
 }
 
-int CPttn::FindSourceSizeRow() const {
-    if (!m_pStylePttn)
+int model::GetPttnSizeRow(const CPttn& copy) {
+    if (!copy.m_pStylePttn)
         return 0;
-    return m_pStylePttn->row_of_size(m_rows.empty() ? 0 : m_rows[0].size_index);
+    return copy.m_pStylePttn->row_of_size(copy.m_rows.empty() ? 0 : copy.m_rows[0].size_index);
 }
 
 namespace {

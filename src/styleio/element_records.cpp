@@ -348,6 +348,8 @@ void ReadNotchRecord(ReadContext& ctx, CPttn& piece, int row) {
             auto e = row_element(ctx, model::kElemNotch, row);
             if (row < static_cast<int>(e->m_arOnOutline.size()))
                 e->m_arOnOutline[static_cast<size_t>(row)] = cut ? 1 : 0;
+            e->m_single_attr1 = w[1];
+            e->m_single_attr2 = cut ? 1 : 0;
             const int32_t code1 = ((wrap_add(w[2], -1) & 7) << 24) | ((w[4] & 15) << 8) | ((w[6] != 0) << 16) |
                                   ((w[7] != 0) << 17) | ((w[5] & 63) << 18);
             e->m_listItems.push_back(per_row_item(ctx, row, code1, p.x, p.y));

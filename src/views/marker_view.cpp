@@ -206,9 +206,9 @@ void CMarkerView::SelectPiece(CPttn* piece, bool bAdd, bool bGroup) {
         RedrawPttnRect(*p);
     };
     select(piece);
-    if (bGroup && piece->m_nGroup != 0 && placed) {
+    if (bGroup && piece->m_nGroupId != 0 && placed) {
         for (const auto& p : *placed)
-            if (p->m_nGroup == piece->m_nGroup)
+            if (p->m_nGroupId == piece->m_nGroupId)
                 select(p.get());
     }
 }
@@ -223,11 +223,11 @@ void CMarkerView::DeselectPiece(CPttn* piece) {
         RedrawPttnRect(*p);
     };
     drop(piece);
-    if (piece->m_nGroup == 0)
+    if (piece->m_nGroupId == 0)
         return;
     const std::vector<CPttn*> rest = selection;
     for (CPttn* p : rest)
-        if (p->m_nGroup == piece->m_nGroup)
+        if (p->m_nGroupId == piece->m_nGroupId)
             drop(p);
 }
 

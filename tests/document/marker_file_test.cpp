@@ -102,7 +102,7 @@ void expect_same_copy(const CPttn& a, const CPttn& b) {
     for (auto f : {&PttnData::m_offset_x, &PttnData::m_offset_y, &PttnData::m_dAngle, &PttnData::m_dZoomX,
                    &PttnData::m_dZoomY})
         EXPECT_EQ(a.*f, b.*f);
-    for (auto f : {&PttnData::m_bMirrored, &PttnData::m_iQueue, &PttnData::m_nGroup, &PttnData::m_bBound,
+    for (auto f : {&PttnData::m_bMirrored, &PttnData::m_iQueue, &PttnData::m_nGroupId, &PttnData::m_bTied,
                    &PttnData::m_locked, &PttnData::m_bFixed, &PttnData::m_orient_fixed, &PttnData::m_stripe_match,
                    &PttnData::m_block_shape, &PttnData::m_copy_flag, &PttnData::m_nOutputOrder, &PttnData::m_nFoldSide,
                    &PttnData::m_block_kind, &PttnData::m_block_value, &PttnData::m_block_flag,
@@ -464,21 +464,18 @@ TEST(MarkerFile, StoredOutputOrderKeepsOrDropsTheCutOrderIndex) {
     // from it must neither be written nor decide the check.
     struct Row {
         const char* name;
-        int32_t output_order;  // of every placed copy of the first marker
-        int32_t cut_order;
+        int32_t output_order;  // of the last placed copy of the first marker; the others hold 5
         int32_t index_after;
     };
-    for (const Row& r : {Row{"all ordered", 4, 0, 2}, Row{"one unordered", 0, 4, -1}}) {
+    for (const Row& r : {Row{"all ordered", 4, 2}, Row{"one unordered", 0, -1}}) {
         SCOPED_TRACE(r.name);
         platform::ScriptedPrompt prompt;
         CMarkerDoc doc(prompt);
         fixture::fill(doc);
         auto& placed = doc.m_set.At(0)->m_placed;
         ASSERT_FALSE(placed.empty());
-        for (auto& copy : placed) {
-            copy->m_nOutputOrder = r.output_order == 0 ? 5 : r.output_order;
-            copy->m_nCutOrder = r.cut_order;
-        }
+        for (auto& copy : placed)
+            copy->m_nOutputOrder = 5;
         placed.back()->m_nOutputOrder = r.output_order;
         CMarkerDoc reopened(prompt);
         reopened.m_cut_order_setting = 2;

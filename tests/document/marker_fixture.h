@@ -268,15 +268,14 @@ inline CPttn* place(CMarker& marker, CPttn& piece, int row, bool on_marker, doub
     c.m_offset_y = y;
     c.m_dAngle = angle;
     c.m_iQueue = row + 1;
-    c.m_nGroup = 2;
-    c.m_bBound = 1;
+    c.m_nGroupId = 2;
+    c.m_bTied = 1;
     c.m_locked = 1;
     c.m_bFixed = 1;
     c.m_orient_fixed = 1;
     c.m_stripe_match = 1;
     c.m_block_shape = 1;
     c.m_copy_flag = 6;
-    c.m_nCutOrder = 3;
     c.m_nOutputOrder = 3;
     c.m_nFoldSide = 3;
     c.m_arDefect = {1, 0, 1};

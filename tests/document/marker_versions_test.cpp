@@ -530,8 +530,8 @@ TEST(MarkerVersions, PlacementRecordGates) {
         EXPECT_EQ(piece.m_arPlacedCopies.size(), 2u);
         const CPttn& copy = *marker.m_placed[1];
         EXPECT_EQ(copy.m_pStylePttn, &piece);
-        EXPECT_EQ(copy.m_nGroup, r.group);
-        EXPECT_EQ(copy.m_bBound, r.bound);
+        EXPECT_EQ(copy.m_nGroupId, r.group);
+        EXPECT_EQ(copy.m_bTied, r.bound);
         EXPECT_EQ(copy.m_locked, r.locked);
         EXPECT_EQ(copy.m_arDefect, r.plies);
         EXPECT_EQ(copy.m_rows[0].fold_mode, r.fold_after);

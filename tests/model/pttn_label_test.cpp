@@ -28,7 +28,7 @@ struct LabelFixture {
         piece->m_rows[1].pair_kind = 4;
         copy = piece->CloneRows(1, true);
         copy->m_iQueue = 3;
-        copy->m_nCutOrder = 5;
+        copy->m_nOutputOrder = 5;
         copy->m_dZoomX = 1.5;
     }
 };

@@ -72,11 +72,11 @@ TEST(PttnOverlap, BlockBufferedGroupsCompareOutlines) {
     EXPECT_TRUE(a->CheckOverlap(false, true, both, nullptr, f.area));
     EXPECT_FALSE(a->CheckOverlap(false, false, both, nullptr, f.area));
     for (CPttn* p : both) {
-        p->m_bBlockBuffer = 1;
-        p->m_nGroup = 7;
+        p->m_bCommonOutline = 1;
+        p->m_nGroupId = 7;
     }
     EXPECT_FALSE(a->CheckOverlap(false, true, both, nullptr, f.area));
-    b->m_nGroup = 8;
+    b->m_nGroupId = 8;
     EXPECT_TRUE(a->CheckOverlap(false, true, both, nullptr, f.area));
 }
 

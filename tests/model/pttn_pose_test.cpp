@@ -172,7 +172,7 @@ TEST(PttnPose, HeldPiecesRefuseUnlessForced) {
     };
     for (const Row& r : {Row{"fixed", &CPttn::m_bFixed, false, false}, Row{"locked", &CPttn::m_locked, false, false},
                          Row{"orientation fixed", &CPttn::m_orient_fixed, true, false},
-                         Row{"bound", &CPttn::m_bBound, true, false}}) {
+                         Row{"bound", &CPttn::m_bTied, true, false}}) {
         SCOPED_TRACE(r.name);
         auto style = make_style(1);
         auto piece = placed(*style, rectangle(100, 100));

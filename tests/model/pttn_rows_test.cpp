@@ -235,9 +235,9 @@ TEST(PttnRows, QuantitiesOfAStylePiece) {
     EXPECT_EQ(piece->CountPlacedMirrored(1, marker, 3), 3);
     EXPECT_EQ(piece->CountPlacedUnmirrored(1, {c.get()}, 3), 1);
     EXPECT_EQ(piece->CountPlacedUnmirrored(0, marker, 3), 0);  // nothing of size 0 placed
-    EXPECT_EQ(a->FindSourceSizeRow(), 1);
+    EXPECT_EQ(model::GetPttnSizeRow(*a), 1);
     a->m_rows[0].size_index = 7;
-    EXPECT_EQ(a->FindSourceSizeRow(), 2);
+    EXPECT_EQ(model::GetPttnSizeRow(*a), 2);
 
     EXPECT_FALSE(piece->IsQuantityZero());
     for (PttnRow& r : piece->m_rows)

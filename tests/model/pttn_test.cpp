@@ -197,7 +197,7 @@ TEST(Pttn, PlacedCopyKeepsItsStylePiece) {
     EXPECT_EQ(placed->m_iQueue, -1);
     EXPECT_EQ(placed->m_ptsOutline, rectangle(1100, 550));
     EXPECT_EQ(placed->m_rcOutline, CRect(0, 0, 1100, 550));
-    EXPECT_EQ(placed->FindSourceSizeRow(), 1);
+    EXPECT_EQ(model::GetPttnSizeRow(*placed), 1);
 
     std::unique_ptr<CPttn> again = placed->Clone();
     EXPECT_EQ(again->m_pStylePttn, source);

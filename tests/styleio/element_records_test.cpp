@@ -148,8 +148,11 @@ TEST(ElementRecords, EveryKindBuildsItsElement) {
             w.pt(300, 100).astr("LABEL").i32(35).i32(27).i32(900).i32(900).i32(400);
             w.u8(1).u8(0).u8(0).u8(134).u8(0).u8(0).u8(0).u8(0).astr("SimSun");
         }),
-        // Notches: w1..w7, no pair in the cut list, one in the drawn list, one pair of equal points.
-        record({32, 9, 3, 25, 5, 7, 1, 0, 0, 2}, [](ByteWriter& w) { w.pt(0, 100).pt(-30, 140).pt(5, 5).pt(5, 5); }),
+        // Notches: w1..w7, one pair in the cut list (its end inside the outline,
+        // so it is not cut in); in the drawn list one pair and one of equal points.
+        record({32, 9, 3, 25, 5, 7, 1, 0, 1}, [](ByteWriter& w) {
+            w.pt(0, 100).pt(30, 140).i32(2).pt(10, 100).pt(-20, 140).pt(5, 5).pt(5, 5);
+        }),
         // Dart kind 1 with only its first half, and one with neither half.
         record({64, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1}, [](ByteWriter& w) {
             w.pt(1, 1).pt(2, 2).pt(3, 3).points({{4, 4}}).points({}).i32(0).i32(99);
@@ -209,12 +212,19 @@ TEST(ElementRecords, EveryKindBuildsItsElement) {
     EXPECT_EQ(text.m_font.lfCharSet, 134);
 
     const CPttnElement* notch = find_type(piece, model::kElemNotch);
-    ASSERT_TRUE(notch);
-    EXPECT_EQ(find_type(piece, model::kElemNotch, 2), nullptr) << "the pair of equal points is dropped";
-    EXPECT_EQ(notch->m_arOnOutline, std::vector<int32_t>{0});
+    const CPttnElement* drawn_notch = find_type(piece, model::kElemNotch, 1);
+    ASSERT_TRUE(notch && drawn_notch);
+    EXPECT_EQ(find_type(piece, model::kElemNotch, 3), nullptr) << "the pair of equal points is dropped";
+    EXPECT_EQ(notch->m_arOnOutline, std::vector<int32_t>{1});
+    EXPECT_EQ(drawn_notch->m_arOnOutline, std::vector<int32_t>{0});
+    EXPECT_EQ(notch->m_single_attr1, 9);
+    EXPECT_EQ(drawn_notch->m_single_attr1, 9);
+    EXPECT_EQ(notch->m_single_attr2, 1) << "from the cut list";
+    EXPECT_EQ(drawn_notch->m_single_attr2, 0);
     EXPECT_EQ(codes_of(*notch),
               (std::vector<int32_t>{(2 << 24) | (5 << 8) | (1 << 16) | (7 << 18), 1 | (2 << 8), 'f', 'f'}));
-    EXPECT_EQ(points_of(*notch), (std::vector<CPoint>{{0, 100}, {-30, 140}, {50, 0}, {25, 0}}));
+    EXPECT_EQ(points_of(*notch), (std::vector<CPoint>{{0, 100}, {30, 140}, {50, 0}, {25, 0}}));
+    EXPECT_EQ(points_of(*drawn_notch)[0], CPoint(10, 100));
 
     ASSERT_EQ(piece.m_arDarts[0].size(), 1u) << "a dart with no half is not kept";
     const CPttnDart& dart = piece.m_arDarts[0][0];
@@ -236,7 +246,7 @@ TEST(ElementRecords, EveryKindBuildsItsElement) {
     EXPECT_EQ(aid[2].m_nType, model::kElemAidLine);
     EXPECT_EQ(aid[2].m_arRowAttrs[2], std::vector<int32_t>{2});
     EXPECT_EQ(aid[2].m_arRowAttrs[0], std::vector<int32_t>{5});
-    const CPttnElement* end_notch = find_type(piece, model::kElemNotch, 1);
+    const CPttnElement* end_notch = find_type(piece, model::kElemNotch, 2);
     ASSERT_TRUE(end_notch);
     EXPECT_EQ(codes_of(*end_notch)[0], (1 << 24) | (1 << 8));
     EXPECT_EQ(points_of(*end_notch)[1], CPoint(10, 0));

@@ -8,6 +8,11 @@
 // short, balanced diagonals between listed (reflex) vertices into 2, 4, 8,
 // 16 or 32 sub-polygons.
 //
+// The programme is exact when no three vertices lie on a line. Where some
+// do (outlines drawn on a grid), pieces on either side of a diagonal are
+// joined when their union is convex, and a sub-polygon takes the ear-clip
+// pieces below when those are fewer.
+//
 // A sub-polygon the programme cannot finish (a recovery walk out of
 // budget, or a remainder no recorded diagonal splits) is decomposed by ear
 // clipping and merging instead, so the pieces always cover the outline:

@@ -54,4 +54,16 @@ PttnRegion GetBufferRgn(const ViewMapping& map, const CPttn& piece) {
     return region;
 }
 
+CRect GetViewRect(const ViewMapping& map, const CPttn& piece) {
+    CRect rect = piece.m_rcBuffer;
+    map.MarkerToScreenRect(rect);
+    rect.NormalizeRect();
+    for (const std::vector<CPoint>& poly : GetOutlineRgn(map, piece).polygons) {
+        for (const CPoint& p : poly)
+            rect |= CRect(p.x, p.y, p.x + 1, p.y + 1);
+    }
+    rect.InflateRect(1, 1);
+    return rect;
+}
+
 }  // namespace views

@@ -28,4 +28,10 @@ PttnRegion GetOutlineRgn(const ViewMapping& map, const CPttn& piece);
 // The buffer outline united with the outline, in the view's pixels.
 PttnRegion GetBufferRgn(const ViewMapping& map, const CPttn& piece);
 
+// The pixels a repaint of the placed piece must cover on a view: the buffer
+// rectangle united with the outline's pixels, one pixel wider on every side
+// for the pen. One function serves the marker and the buffer marker view,
+// since each passes its own mapping.
+CRect GetViewRect(const ViewMapping& map, const CPttn& piece);
+
 }  // namespace views

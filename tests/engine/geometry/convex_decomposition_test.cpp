@@ -71,7 +71,9 @@ std::vector<point_t> clockwise(std::vector<point_t> pts) {
 // A base bar with k rectangular teeth on top; the end teeth are flush with
 // the bar's ends. Each inner tooth is cut off by one diagonal joining its
 // two reflex corners; an end tooth has one reflex corner and needs a
-// diagonal of its own, so k teeth need k diagonals: k + 1 pieces.
+// diagonal of its own, so k teeth need k diagonals: k + 1 pieces. All
+// reflex corners lie on one line, so the base piece is only found by
+// joining pieces across diagonals.
 std::vector<point_t> comb(int k) {
     const int32_t u = 1000;
     std::vector<point_t> pts{{0, 0}, {0, 50 * u}};
@@ -229,7 +231,6 @@ size_t fewest_pieces(const std::vector<point_t>& pts) {
 
 struct Decomposed {
     std::vector<piece_t> pieces;
-    std::vector<int32_t> listed;
     int fallbacks = 0;
     int ear_clip_kept = 0;
 };
@@ -238,7 +239,6 @@ Decomposed decompose(convex_decomposer_t& d, point_list_t& l, std::vector<int32_
     Decomposed r;
     std::vector<int32_t> second;
     convex_decompose(d, r.pieces, l, listed, second);
-    r.listed = std::move(listed);
     r.fallbacks = d.fallbacks;
     r.ear_clip_kept = d.ear_clip_kept;
     return r;

@@ -258,3 +258,22 @@ TEST(PttnRegion, OutlineAndBufferInViewPixels) {
     piece.m_ptsOutline.clear();
     EXPECT_TRUE(views::GetOutlineRgn(map, piece).IsEmpty());
 }
+
+TEST(PttnRegion, ViewRectCoversBufferAndOutlineWithAPixelToSpare) {
+    view_test::MarkerFixture f;
+    CPttn& piece = f.place(1000, 2000, 3000, 1000);  // outline pixels (12, 22) to (42, 32)
+    views::ViewMapping map;
+    map.m_dScaleX = map.m_dScaleY = 0.01;
+    struct Row {
+        const char* name;
+        CRect buffer;
+        CRect expected;
+    };
+    for (const Row& r : {Row{"buffer holds the outline", {500, 1500, 4500, 3500}, {6, 16, 48, 38}},
+                         Row{"no buffer rectangle", {0, 0, 0, 0}, {11, 21, 44, 34}},
+                         Row{"buffer narrower than the outline", {2000, 1000, 3000, 4000}, {11, 11, 44, 43}}}) {
+        SCOPED_TRACE(r.name);
+        piece.m_rcBuffer = r.buffer;
+        EXPECT_EQ(views::GetViewRect(map, piece), r.expected);
+    }
+}

@@ -191,7 +191,7 @@ TEST_F(ViewFixture, SelectionFollowsGroupsAndOverlap) {
     CPttn& a = m.place(0, 0, 1000, 1000);
     CPttn& b = m.place(5000, 0, 1000, 1000);
     CPttn& c = m.place(9000, 0, 1000, 1000);
-    a.m_nGroup = b.m_nGroup = 7;
+    a.m_nGroupId = b.m_nGroupId = 7;
     c.m_bOverlap = 1;
     view.SelectPiece(&a, false, true);
     EXPECT_TRUE(a.m_bSelected && b.m_bSelected);
