@@ -16,11 +16,11 @@ namespace {
 enum Direction { kAcrossH = 0, kAlongH = 1 };
 
 bool sets_position(const CStripeMark& m, int dir) {
-    return (dir == kAcrossH ? m.m_set_h : m.m_set_v) != 0;
+    return (dir == kAcrossH ? m.m_bSetPosH : m.m_bSetPosV) != 0;
 }
 
 bool matches(const CStripeMark& m, int dir) {
-    return (dir == kAcrossH ? m.m_match_h : m.m_match_v) != 0;
+    return (dir == kAcrossH ? m.m_bMatchH : m.m_bMatchV) != 0;
 }
 
 int32_t repeat_of(const FabricRepeat& grid, int dir) {
@@ -118,7 +118,7 @@ bool bind_in_group(const CPttn& piece, const CStripeGroup& group, int dir, const
             const CPoint d = towards(*m);
             const CPoint moved = grid->GetPosInFabricRepeat(d.x, d.y);
             const CPoint still = grid->GetPosInFabricRepeat(0, 0);
-            const int64_t pos = dir == kAcrossH ? m->m_pos_h : m->m_pos_v;
+            const int64_t pos = dir == kAcrossH ? m->m_nPosH : m->m_nPosV;
             out.phase = model::SatCoord(pos + member(moved, dir) - member(still, dir));
         }
         return true;

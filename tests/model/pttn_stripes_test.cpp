@@ -207,7 +207,7 @@ TEST(PttnStripes, NoTargetWithoutAReferenceOfTheSameGarment) {
                                                       std::vector<CPttn*>& group) { group.push_back(&a); }},
              Row{"marks no longer match", [](MarkedPieces& f, CPttn&, std::vector<CPttn*>&, std::vector<CPttn*>&) {
                      for (int32_t no : {1, 2})
-                         f.mark_no(no).m_match_h = f.mark_no(no).m_match_v = 0;
+                         f.mark_no(no).m_bMatchH = f.mark_no(no).m_bMatchV = 0;
                      f.regroup();
                  }},
          }) {
@@ -248,9 +248,9 @@ TEST(PttnStripes, OffsetsBetweenMarksTurnWithThePiece) {
         MarkedPieces f;
         f.grid.repeat_y = 700.0;
         if (r.set_position) {
-            f.mark_no(1).m_set_h = f.mark_no(1).m_set_v = 1;
-            f.mark_no(1).m_pos_h = 50;
-            f.mark_no(1).m_pos_v = 100;
+            f.mark_no(1).m_bSetPosH = f.mark_no(1).m_bSetPosV = 1;
+            f.mark_no(1).m_nPosH = 50;
+            f.mark_no(1).m_nPosV = 100;
         }
         CPttn* a = f.place(f.a, 1000, 2000);  // mark 1 at (1500, 2400): phase (300, 500)
         CPttn* c = f.place(f.c, 5000, 5000, r.angle);
@@ -295,8 +295,8 @@ TEST(PttnStripes, MatchStripesNeedsAPartnerInTheRunOrASetPosition) {
         EXPECT_EQ(out.value_v, r.record.value_v);
     }
     // A set position binds without a partner, in its own direction only.
-    f.mark_no(2).m_match_v = 0;
-    f.mark_no(2).m_set_v = 1;
+    f.mark_no(2).m_bMatchV = 0;
+    f.mark_no(2).m_bSetPosV = 1;
     f.regroup();
     CPttn::StripeMatchRecord out;
     EXPECT_EQ(c->MatchStripes({c}, f.grid, out), 2);
