@@ -3,6 +3,7 @@
 #include "document/marker_doc.h"
 #include "document/pttn_box_list.h"
 #include "model/pttn.h"
+#include "model/pttn_transform.h"
 #include "model/style.h"
 
 namespace {
@@ -35,9 +36,10 @@ int CMarkerDoc::CountCompleteSets(int plies, const CStyle* style, const std::str
         const int32_t q = per_set(*piece, row);
         if (q == 0 || !in_list(box.m_pPttns, piece.get()))
             continue;
-        int single = 0;
-        int mirrored = 0;
-        int unmirrored = 0;
+        // Plies come from the file as stored: counted in 64 bits.
+        int64_t single = 0;
+        int64_t mirrored = 0;
+        int64_t unmirrored = 0;
         for (const CPttn* copy : piece->m_arPlacedCopies) {
             if (!has_size_name(*copy, *style, size_name))
                 continue;
@@ -49,8 +51,8 @@ int CMarkerDoc::CountCompleteSets(int plies, const CStyle* style, const std::str
             else
                 unmirrored += plies;
         }
-        const int sets = single != 0 ? single / q : 2 * std::min(mirrored, unmirrored) / q;
-        result = std::min(result, sets);
+        const int64_t sets = single != 0 ? single / q : 2 * std::min(mirrored, unmirrored) / q;
+        result = model::SatCoord(std::min<int64_t>(result, sets));
     }
     return result;
 }
@@ -60,13 +62,13 @@ int CMarkerDoc::CountSurplusPttns(int plies, int sets, const CStyle* style, cons
     const CPttnBoxList& box = *m_pPttnBox;
     if (!style || !in_list(box.m_pStyles, style) || style->m_plstPttns.empty())
         return 0;
-    int surplus = 0;
+    int64_t surplus = 0;
     for (const auto& piece : style->m_plstPttns) {
         if (!in_list(box.m_pPttns, piece.get()))
             continue;
-        const auto copies = std::count_if(piece->m_arPlacedCopies.begin(), piece->m_arPlacedCopies.end(),
-                                          [&](const CPttn* c) { return has_size_name(*c, *style, size_name); });
-        surplus += static_cast<int>(copies) * plies - sets * per_set(*piece, row);
+        const int64_t copies = std::count_if(piece->m_arPlacedCopies.begin(), piece->m_arPlacedCopies.end(),
+                                             [&](const CPttn* c) { return has_size_name(*c, *style, size_name); });
+        surplus += copies * plies - int64_t{sets} * per_set(*piece, row);
     }
-    return surplus;
+    return model::SatCoord(surplus);
 }

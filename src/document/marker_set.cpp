@@ -229,10 +229,10 @@ void CMarkerSet::WriteStripeMarks(CWriteBuffer& out, const CStyle& style) const 
             continue;
         for (const auto& m : *marks) {
             out.WriteInt(m->m_nNo);
-            out.WriteString(m->m_name);
-            out.WriteInt(m->m_match_h);
-            out.WriteInt(m->m_match_v);
-            for (int32_t v : {m->m_set_h, m->m_pos_h, m->m_set_v, m->m_pos_v})
+            out.WriteString(m->m_strName);
+            out.WriteInt(m->m_bMatchH);
+            out.WriteInt(m->m_bMatchV);
+            for (int32_t v : {m->m_bSetPosH, m->m_nPosH, m->m_bSetPosV, m->m_nPosV})
                 out.WriteInt(v);
         }
     }
@@ -246,10 +246,10 @@ void CMarkerSet::ReadStripeMarks(CReadBuffer& in, CStyle& style) const {
         for (int32_t i = 0; i < n; ++i) {
             auto mark = std::make_unique<CStripeMark>();
             in.ReadInt(mark->m_nNo);
-            in.ReadString(mark->m_name);
-            in.ReadInt(mark->m_match_h);
-            in.ReadInt(mark->m_match_v);
-            for (int32_t* v : {&mark->m_set_h, &mark->m_pos_h, &mark->m_set_v, &mark->m_pos_v})
+            in.ReadString(mark->m_strName);
+            in.ReadInt(mark->m_bMatchH);
+            in.ReadInt(mark->m_bMatchV);
+            for (int32_t* v : {&mark->m_bSetPosH, &mark->m_nPosH, &mark->m_bSetPosV, &mark->m_nPosV})
                 in.ReadInt(*v);
             style.m_arStripeMarks[s].push_back(std::move(mark));
         }

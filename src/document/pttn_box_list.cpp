@@ -27,15 +27,17 @@ namespace document {
 int32_t DisplayOrder(const CPttn& piece) { return piece.m_int_c; }
 
 void CountSetsAndSurplus(const CMarkerDoc& doc, int plies, int& sets, int& surplus) {
-    sets = 0;
-    surplus = 0;
+    int64_t all_sets = 0;
+    int64_t all_surplus = 0;
     for (const CStyle* style : doc.m_pPttnBox->m_pStyles)
         for (int size = 0; size < static_cast<int>(style->m_arSizeNames.size()); ++size) {
             const std::string& name = style->m_arSizeNames[static_cast<size_t>(size)];
             const int complete = doc.CountCompleteSets(plies, style, name, size);
-            sets += complete;
-            surplus += doc.CountSurplusPttns(plies, complete, style, name, size);
+            all_sets += complete;
+            all_surplus += doc.CountSurplusPttns(plies, complete, style, name, size);
         }
+    sets = model::SatCoord(all_sets);
+    surplus = model::SatCoord(all_surplus);
 }
 
 }  // namespace document
@@ -110,7 +112,7 @@ double CPttnBoxList::GetTotalArea() const {
     for (const CPttn* piece : m_pPttns)
         for (int row = 0; row < piece->RowCount(); ++row) {
             const PttnRow& r = piece->m_rows[static_cast<size_t>(row)];
-            area += static_cast<double>(r.remaining + r.placed) * piece->GetArea(row);
+            area += (static_cast<double>(r.remaining) + r.placed) * piece->GetArea(row);
         }
     return area;
 }
@@ -123,14 +125,16 @@ void CPttnBoxList::set_pane(int pane, const std::string& text) const {
 }
 
 void CPttnBoxList::UpdateStatusPanes() {
-    m_nTotal = 0;
-    m_nPlaced = 0;
-    int32_t excess = 0;  // negative: more copies placed than ordered
+    // Quantities and plies are read from the file as stored: sums are taken
+    // in 64 bits and the counts stop at the ends of their range.
+    int64_t total = 0;
+    int64_t placed = 0;
+    int64_t excess = 0;  // negative: more copies placed than ordered
     for (const CPttn* piece : m_pPttns)
         for (const PttnRow& row : piece->m_rows) {
             if (row.remaining < 0)
                 excess += row.remaining;
-            m_nTotal += row.remaining + row.placed;
+            total += int64_t{row.remaining} + row.placed;
         }
     const int32_t plies = m_doc.m_def.m_plies;
     if (const CMarker* marker = m_doc.m_set.At(m_doc.m_iActiveMarker))
@@ -138,8 +142,10 @@ void CPttnBoxList::UpdateStatusPanes() {
             if (piece->m_bDetached)
                 continue;
             const bool folded = !piece->m_rows.empty() && piece->m_rows[0].fold_mode != 0;
-            m_nPlaced += folded ? plies / 2 : plies;
+            placed += folded ? plies / 2 : plies;
         }
+    m_nTotal = model::SatCoord(total);
+    m_nPlaced = model::SatCoord(placed);
 
     const std::string& total_label = platform::strings().get(kTotalLabel);
     set_pane(kPaneTotal, excess != 0 ? format_count(total_label, m_nTotal) + "+" + std::to_string(-excess)

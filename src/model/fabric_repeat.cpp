@@ -41,19 +41,22 @@ void cell_edges(int32_t v, double o, double r, int32_t& low, int32_t& high) {
         low = high = v;
         return;
     }
+    // The quotient is off by at most one step; a start so far out that a step
+    // no longer changes g must not keep the search going.
+    constexpr int kMaxSteps = 3;
     if (v >= o) {
         double g = std::max(0.0, std::ceil((v - o) / r));
-        while (g > 0.0 && v <= o + r * (g - 1.0))
+        for (int k = 0; k < kMaxSteps && g > 0.0 && v <= o + r * (g - 1.0); ++k)
             g -= 1.0;
-        while (v > o + r * g)
+        for (int k = 0; k < kMaxSteps && v > o + r * g; ++k)
             g += 1.0;
         low = geometry::TruncToIntSat(o + r * (g - 1.0));
         high = geometry::TruncToIntSat(o + r * g);
     } else {
         double g = std::max(0.0, std::ceil((o - v) / r));
-        while (g > 0.0 && o - r * (g - 1.0) <= v)
+        for (int k = 0; k < kMaxSteps && g > 0.0 && o - r * (g - 1.0) <= v; ++k)
             g -= 1.0;
-        while (o - r * g > v)
+        for (int k = 0; k < kMaxSteps && o - r * g > v; ++k)
             g += 1.0;
         low = geometry::TruncToIntSat(o - r * g);
         high = geometry::TruncToIntSat(o - r * (g - 1.0));

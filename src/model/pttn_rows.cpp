@@ -568,7 +568,7 @@ int CPttn::CountPlacedMirrored(int row, const std::vector<CPttn*>& list, int pli
 
 bool CPttn::IsQuantityZero() const {
     return std::all_of(m_rows.begin(), m_rows.end(),
-                       [](const PttnRow& r) { return r.remaining + r.placed == 0; });
+                       [](const PttnRow& r) { return int64_t{r.remaining} + r.placed == 0; });
 }
 
 CPoint CPttn::GetLabelPoint() const {

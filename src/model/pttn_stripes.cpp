@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "appcore/units.h"
 #include "geometry/rounding.h"
@@ -12,11 +16,11 @@ namespace {
 enum Direction { kAcrossH = 0, kAlongH = 1 };
 
 bool sets_position(const CStripeMark& m, int dir) {
-    return (dir == kAcrossH ? m.m_set_h : m.m_set_v) != 0;
+    return (dir == kAcrossH ? m.m_bSetPosH : m.m_bSetPosV) != 0;
 }
 
 bool matches(const CStripeMark& m, int dir) {
-    return (dir == kAcrossH ? m.m_match_h : m.m_match_v) != 0;
+    return (dir == kAcrossH ? m.m_bMatchH : m.m_bMatchV) != 0;
 }
 
 int32_t repeat_of(const FabricRepeat& grid, int dir) {
@@ -114,7 +118,7 @@ bool bind_in_group(const CPttn& piece, const CStripeGroup& group, int dir, const
             const CPoint d = towards(*m);
             const CPoint moved = grid->GetPosInFabricRepeat(d.x, d.y);
             const CPoint still = grid->GetPosInFabricRepeat(0, 0);
-            const int64_t pos = dir == kAcrossH ? m->m_pos_h : m->m_pos_v;
+            const int64_t pos = dir == kAcrossH ? m->m_nPosH : m->m_nPosV;
             out.phase = model::SatCoord(pos + member(moved, dir) - member(still, dir));
         }
         return true;
@@ -169,6 +173,78 @@ bool bind_piece(const CPttn& piece, const std::vector<CPttn*>& pieces, const std
         }
     }
     return true;
+}
+
+// The shortest of the moves base + i u + j v (|i| <= n_u, |j| <= n_v, each
+// coordinate rounded) that lie in `range`; equal lengths go to the smaller i,
+// then the smaller j. Tiny repeats over a marker-sized range make millions of
+// steps each way, so the walk goes over the shorter index only: along the
+// other one the moves that fit form one run, and the shortest of them lies at
+// the run's ends or next to the foot of the perpendicular from (0, 0).
+std::optional<CPoint> shortest_lattice_move(CDblPoint base, CDblPoint u, int32_t n_u, CDblPoint v, int32_t n_v,
+                                            const CRect& range) {
+    const bool walk_u = n_u <= n_v;
+    const CDblPoint outer = walk_u ? u : v;
+    const CDblPoint inner = walk_u ? v : u;
+    const int64_t n_outer = walk_u ? n_u : n_v;
+    const int64_t n_inner = walk_u ? n_v : n_u;
+    const auto at = [&](int64_t k, int64_t m) {
+        const CDblPoint p(base.x + static_cast<double>(k) * outer.x + static_cast<double>(m) * inner.x,
+                          base.y + static_cast<double>(k) * outer.y + static_cast<double>(m) * inner.y);
+        return CPoint(geometry::RoundToInt(p.x), geometry::RoundToInt(p.y));
+    };
+    // Real bounds on m from one coordinate; a rounded coordinate is in
+    // [low, high] when the real one is in [low - 0.5, high + 0.5).
+    const auto narrow = [](double start, double step, int32_t low, int32_t high, double& lo, double& hi) {
+        if (step == 0.0) {
+            if (start < low - 0.5 || start >= high + 0.5)
+                hi = lo - 1.0;
+            return;
+        }
+        double a = (low - 0.5 - start) / step;
+        double b = (high + 0.5 - start) / step;
+        if (a > b)
+            std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    };
+    std::optional<CPoint> best;
+    double best_cost = 0.0;
+    int64_t best_i = 0, best_j = 0;
+    const double inner_len2 = inner.x * inner.x + inner.y * inner.y;
+    for (int64_t k = -n_outer; k <= n_outer; ++k) {
+        const CDblPoint row(base.x + static_cast<double>(k) * outer.x, base.y + static_cast<double>(k) * outer.y);
+        double lo = static_cast<double>(-n_inner), hi = static_cast<double>(n_inner);
+        narrow(row.x, inner.x, range.left, range.right, lo, hi);
+        narrow(row.y, inner.y, range.top, range.bottom, lo, hi);
+        if (!(lo <= hi + 2.0))
+            continue;
+        // One more step each way covers the rounding of the bounds.
+        const int64_t first = std::max(-n_inner, static_cast<int64_t>(std::floor(lo)) - 1);
+        const int64_t last = std::min(n_inner, static_cast<int64_t>(std::ceil(hi)) + 1);
+        if (first > last)
+            continue;
+        double foot = inner_len2 > 0.0 ? -(row.x * inner.x + row.y * inner.y) / inner_len2 : 0.0;
+        foot = std::isfinite(foot) ? std::clamp(std::floor(foot), -4.0e9, 4.0e9) : 0.0;
+        const int64_t near = std::clamp(static_cast<int64_t>(foot), first, last);
+        for (const int64_t from : {first, near - 2, last - 4}) {
+            for (int64_t m = std::max(first, from); m <= std::min(last, from + 4); ++m) {
+                const CPoint c = at(k, m);
+                if (c.x < range.left || c.x > range.right || c.y < range.top || c.y > range.bottom)
+                    continue;
+                const double cost = static_cast<double>(c.x) * c.x + static_cast<double>(c.y) * c.y;
+                const int64_t i = walk_u ? k : m;
+                const int64_t j = walk_u ? m : k;
+                if (!best || cost < best_cost || (cost == best_cost && (i < best_i || (i == best_i && j < best_j)))) {
+                    best = c;
+                    best_cost = cost;
+                    best_i = i;
+                    best_j = j;
+                }
+            }
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -228,8 +304,13 @@ bool CPttn::AlignToStripes(const std::vector<CPttn*>& pieces, const CRect& area,
                       model::SatCoord(int64_t{area.bottom} - m_rcBuffer.bottom));
     if (range.left > range.right || range.top > range.bottom)
         return false;
+    // The steps from the first matching move to any move in the range: the
+    // range may lie far from the piece (it need not hold the move (0, 0)).
+    const CDblPoint base = grid.MoveForPhase(d_across, d_along);
+    const CPoint from(geometry::RoundToInt(base.x), geometry::RoundToInt(base.y));
     int32_t n_h = 0, n_v = 0;
-    grid.StripeRepeatCount(range.left, range.top, range.right, range.bottom, n_h, n_v);
+    grid.StripeRepeatCount(std::min(range.left, from.x), std::min(range.top, from.y), std::max(range.right, from.x),
+                           std::max(range.bottom, from.y), n_h, n_v);
     // A free direction takes no lattice steps: the move only fixes the bound one.
     const CDblPoint u = m.found_v ? grid.LatticeU() : CDblPoint();
     const CDblPoint v = m.found_h ? grid.LatticeV() : CDblPoint();
@@ -237,25 +318,8 @@ bool CPttn::AlignToStripes(const std::vector<CPttn*>& pieces, const CRect& area,
         n_v = 0;
     if (!m.found_h)
         n_h = 0;
-    const CDblPoint base = grid.MoveForPhase(d_across, d_along);
-    bool have = false;
-    CPoint best;
-    double best_cost = 0.0;
-    for (int64_t i = -int64_t{n_v}; i <= n_v; ++i) {
-        for (int64_t j = -int64_t{n_h}; j <= n_h; ++j) {
-            const CPoint c(geometry::RoundToInt(base.x + i * u.x + j * v.x),
-                           geometry::RoundToInt(base.y + i * u.y + j * v.y));
-            if (c.x < range.left || c.x > range.right || c.y < range.top || c.y > range.bottom)
-                continue;
-            const double cost = static_cast<double>(c.x) * c.x + static_cast<double>(c.y) * c.y;
-            if (!have || cost < best_cost) {
-                have = true;
-                best = c;
-                best_cost = cost;
-            }
-        }
-    }
-    return have && MoveBy(best.x, best.y, false);
+    const std::optional<CPoint> best = shortest_lattice_move(base, u, n_v, v, n_h, range);
+    return best && MoveBy(best->x, best->y, false);
 }
 
 int CPttn::ApplyStripeShift(const std::vector<CPttn*>& pieces, const FabricRepeat& grid) const {

@@ -191,7 +191,7 @@ void CStyle::MergeStripeGroups(int size) {
         int joined = -1;
         for (size_t j = 0; j < i; ++j) {
             CStripeMark& other = *marks[j];
-            if (!(m.m_match_h && other.m_match_h) && !(m.m_match_v && other.m_match_v))
+            if (!(m.m_bMatchH && other.m_bMatchH) && !(m.m_bMatchV && other.m_bMatchV))
                 continue;
             for (const CStripeLink& mine : m.m_plstLinks) {
                 const CStripeLink* theirs = link_to(other, mine.m_pPttn);
@@ -236,10 +236,10 @@ void CStyle::MergeStripeGroups(int size) {
         auto group = std::make_unique<CStripeGroup>();
         for (CStripeMark* m : members) {
             group->m_plstMarks.push_back(m);
-            group->m_bSetPosH |= m->m_set_h ? 1 : 0;
-            group->m_bSetPosV |= m->m_set_v ? 1 : 0;
-            group->m_bMatchH |= m->m_match_h ? 1 : 0;
-            group->m_bMatchV |= m->m_match_v ? 1 : 0;
+            group->m_bSetPosH |= m->m_bSetPosH ? 1 : 0;
+            group->m_bSetPosV |= m->m_bSetPosV ? 1 : 0;
+            group->m_bMatchH |= m->m_bMatchH ? 1 : 0;
+            group->m_bMatchV |= m->m_bMatchV ? 1 : 0;
             for (const CStripeLink& l : m->m_plstLinks) {
                 if (std::none_of(group->m_plstPttnLinks.begin(), group->m_plstPttnLinks.end(),
                                  [&l](const CStripeLink* x) { return x->m_pPttn == l.m_pPttn; }))

@@ -20,13 +20,13 @@ struct CStripeLink {
 class CStripeMark {
 public:
     int32_t m_nNo = 0;        // 1 to 63, unique within the size; elements name it
-    std::string m_name;
-    int32_t m_set_h = 0;      // position set, horizontal stripes
-    int32_t m_pos_h = 0;      // 0.01 mm
-    int32_t m_match_h = 0;
-    int32_t m_set_v = 0;
-    int32_t m_pos_v = 0;
-    int32_t m_match_v = 0;
+    std::string m_strName;
+    int32_t m_bSetPosH = 0;   // position set, horizontal stripes
+    int32_t m_nPosH = 0;      // 0.01 mm
+    int32_t m_bMatchH = 0;
+    int32_t m_bSetPosV = 0;
+    int32_t m_nPosV = 0;
+    int32_t m_bMatchV = 0;
     CPoint m_ptOffset;        // offset from its group's first mark, 0.01 mm; derived
     std::vector<CStripeLink> m_plstLinks;  // at most one per piece; derived
 };

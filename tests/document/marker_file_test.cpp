@@ -146,7 +146,7 @@ void expect_same_documents(const CMarkerDoc& a, const CMarkerDoc& b) {
             EXPECT_EQ(sa.m_arReverseSets, sb.m_arReverseSets);
             ASSERT_EQ(sa.m_arStripeMarks.size(), sb.m_arStripeMarks.size());
             EXPECT_EQ(sa.m_arStripeMarks[0].size(), sb.m_arStripeMarks[0].size());
-            EXPECT_EQ(sa.m_arStripeMarks[0][0]->m_pos_v, sb.m_arStripeMarks[0][0]->m_pos_v);
+            EXPECT_EQ(sa.m_arStripeMarks[0][0]->m_nPosV, sb.m_arStripeMarks[0][0]->m_nPosV);
             EXPECT_EQ(sa.m_arStripeMarks[0][0]->m_nNo, sb.m_arStripeMarks[0][0]->m_nNo);
             ASSERT_EQ(sa.m_notch_shapes.size(), sb.m_notch_shapes.size());
             EXPECT_EQ(sa.m_notch_shapes[0].lines, sb.m_notch_shapes[0].lines);

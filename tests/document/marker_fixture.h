@@ -233,11 +233,11 @@ inline std::unique_ptr<CStyle> style(const std::string& name, int sizes) {
     s->m_arStripeGroups.resize(static_cast<size_t>(sizes));
     auto mark = std::make_unique<CStripeMark>();
     mark->m_nNo = 9;
-    mark->m_name = "M1";
-    mark->m_set_h = 1;
-    mark->m_pos_h = 250;
-    mark->m_match_h = 1;
-    mark->m_pos_v = -30;
+    mark->m_strName = "M1";
+    mark->m_bSetPosH = 1;
+    mark->m_nPosH = 250;
+    mark->m_bMatchH = 1;
+    mark->m_nPosV = -30;
     s->m_arStripeMarks[0].push_back(std::move(mark));
     CNotchShape shape;
     shape.code = 5;

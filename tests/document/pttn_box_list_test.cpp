@@ -227,6 +227,43 @@ TEST(PttnBoxList, CountPanesShowExcessAndCountFoldedAndOrphanedCopies) {
     EXPECT_EQ(f.panes[CPttnBoxList::kPanePlaced], "放置数: 4");
 }
 
+// Plies and quantities come from the marker file as stored: counts beyond
+// the 32-bit range stop at its ends instead of wrapping.
+TEST(PttnBoxList, CountPanesSaturateOnHugeStoredCounts) {
+    BoxFixture f;
+    CStyle& a = f.style("A", 2);
+    CPttn& p = f.piece(a, "a0", 0);
+    f.activate();
+    f.place(p, 0);
+    f.place(p, 1);
+    f.place(p, 1, false, 1);
+    f.doc.m_def.m_plies = INT32_MAX;
+    p.m_rows[0].remaining = INT32_MAX;
+    p.m_rows[0].placed = INT32_MAX;
+    p.m_rows[1].remaining = INT32_MIN;
+    p.m_rows[1].placed = 0;
+    f.doc.m_pPttnBox->UpdateStatusPanes();
+    EXPECT_EQ(f.doc.m_pPttnBox->m_nPlaced, INT32_MAX);
+    EXPECT_EQ(f.doc.m_pPttnBox->m_nTotal, 2 * int64_t{INT32_MAX} + INT32_MIN);
+    EXPECT_EQ(f.panes[CPttnBoxList::kPaneTotal], "总数: 2147483646+2147483648");
+
+    p.m_rows[1].remaining = INT32_MAX;
+    f.doc.m_pPttnBox->UpdateStatusPanes();
+    EXPECT_EQ(f.doc.m_pPttnBox->m_nTotal, INT32_MAX);
+    EXPECT_EQ(f.panes[CPttnBoxList::kPaneTotal], "总数: 2147483647");
+
+    // Area and box numbers weigh the same stored counts.
+    p.m_rows[1].remaining = 0;
+    p.m_rows[1].placed = 0;
+    EXPECT_DOUBLE_EQ(f.doc.m_pPttnBox->GetTotalArea(), 2.0 * INT32_MAX * p.GetArea(0));
+    const auto settings = settings_without_zero_pieces();
+    f.doc.m_pPttnBox->m_host.settings = settings.get();
+    p.m_rows[0].placed = 1;
+    p.m_box_number = 0;
+    f.doc.m_pPttnBox->NumberPttns();
+    EXPECT_EQ(p.m_box_number, 1);
+}
+
 TEST(PttnBoxList, FabricPerSetPane) {
     struct Row {
         const char* name;
@@ -369,4 +406,25 @@ TEST(CompleteSets, EdgeCasesAndSurplus) {
     f.doc.m_pPttnBox->m_pStyles.pop_back();
     EXPECT_EQ(f.doc.CountCompleteSets(1, &outside, "S0", 0), 0);
     EXPECT_EQ(f.doc.CountSurplusPttns(1, 0, &outside, "S0", 0), 0);
+}
+
+TEST(CompleteSets, HugePliesSaturateInsteadOfWrapping) {
+    BoxFixture f;
+    CStyle& a = f.style("A", 2);
+    CPttn& p = f.piece(a, "a0", 0, 100, 50, 10);
+    f.activate();
+    for (int row = 0; row < 2; ++row) {
+        p.m_rows[static_cast<size_t>(row)].per_set = 2;
+        p.m_rows[static_cast<size_t>(row)].pair_kind = 4;
+        for (int i = 0; i < 4; ++i)
+            f.place(p, row, i % 2 == 0);
+    }
+    // 2 x min(2, 2) x plies / 2 sets as far as the piece goes: beyond the start value.
+    EXPECT_EQ(f.doc.CountCompleteSets(INT32_MAX, &a, "S0", 0), 1000000);
+    EXPECT_EQ(f.doc.CountSurplusPttns(INT32_MAX, 0, &a, "S0", 0), INT32_MAX);
+    EXPECT_EQ(f.doc.CountSurplusPttns(1, INT32_MAX, &a, "S0", 0), INT32_MIN);
+    int sets = 0, surplus = 0;
+    document::CountSetsAndSurplus(f.doc, INT32_MAX, sets, surplus);
+    EXPECT_EQ(sets, 2 * 1000000);
+    EXPECT_EQ(surplus, INT32_MAX);
 }

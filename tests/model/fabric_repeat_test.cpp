@@ -131,4 +131,10 @@ TEST(FabricRepeat, RepeatCellHoldingAPoint) {
     }
     // Neither a repeat nor a marker: no width to step by, and no endless search.
     EXPECT_EQ(grid(0, 0, 0, 0).GetRepeatCellAt(70, -20, CSize()), CRect(70, -20, 70, -20));
+    // A start beyond the 32-bit range still follows the edge rule; one so far
+    // out that a repeat is lost in its rounding ends the search all the same.
+    EXPECT_EQ(grid(3.0e9, -3.0e9, 1000, 1000).GetRepeatCellAt(0, 0, marker), CRect(0, -1000, 1000, 0));
+    const CRect lost = grid(1.0e300, -1.0e300, 1, 1).GetRepeatCellAt(5, -5, marker);
+    EXPECT_LE(lost.left, lost.right);
+    EXPECT_LE(lost.top, lost.bottom);
 }

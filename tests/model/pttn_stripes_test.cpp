@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "model/fabric_repeat.h"
 #include "model/pttn.h"
 #include "stripe_fixture.h"
@@ -97,6 +100,74 @@ TEST(PttnStripes, AlignToStripesLeavesThePieceWhenItCannot) {
     }
 }
 
+// The move found is the shortest of the lattice: every neighbouring move
+// that keeps the mark on its target is either outside the area or longer.
+// Slanted grids and areas away from the piece make the best move lie on the
+// edge of the area, far from the piece.
+TEST(PttnStripes, AlignToStripesMoveIsShortestAmongItsLatticeNeighbours) {
+    struct Row {
+        const char* name;
+        double alpha, beta;
+        CRect area;
+    };
+    for (const Row& r : {Row{"upright, room all around", 0, 0, {-100000, -100000, 100000, 100000}},
+                         Row{"slanted, room all around", 10, -5, {-100000, -100000, 100000, 100000}},
+                         Row{"slanted, area far to the right", 10, -5, {40000, -20000, 60000, 30000}},
+                         Row{"slanted, area far up and left", -20, 15, {-90000, -80000, -70000, -60000}},
+                         Row{"upright, narrow strip below", 0, 0, {-50000, 9000, 50000, 10900}}}) {
+        SCOPED_TRACE(r.name);
+        MarkedPieces f;
+        f.grid.angle_h = r.alpha;
+        f.grid.angle_v = r.beta;
+        CPttn* a = f.place(f.a, 1000, 2000);
+        CPttn* b = f.place(f.b, 3000, 100);
+        const CPoint target = mark_phase(*a, 1, f.grid);
+        const CRect before = b->m_rcBuffer;
+        ASSERT_TRUE(b->AlignToStripes({a, b}, r.area, f.grid));
+        const CPoint move = b->m_rcBuffer.TopLeft() - before.TopLeft();
+        const CPoint phase = mark_phase(*b, 1, f.grid);
+        EXPECT_NEAR(phase.x, target.x, 2);
+        EXPECT_NEAR(phase.y, target.y, 2);
+        const auto fits = [&](CPoint m) {
+            CRect moved = before;
+            moved.OffsetRect(m.x, m.y);
+            return moved.left >= r.area.left && moved.top >= r.area.top && moved.right <= r.area.right &&
+                   moved.bottom <= r.area.bottom;
+        };
+        ASSERT_TRUE(fits(move));
+        const auto length2 = [](CPoint p) { return static_cast<double>(p.x) * p.x + static_cast<double>(p.y) * p.y; };
+        const CDblPoint u = f.grid.LatticeU(), v = f.grid.LatticeV();
+        for (int i = -3; i <= 3; ++i)
+            for (int j = -3; j <= 3; ++j) {
+                const CPoint other(move.x + static_cast<int32_t>(std::lround(i * u.x + j * v.x)),
+                                   move.y + static_cast<int32_t>(std::lround(i * u.y + j * v.y)));
+                if ((i != 0 || j != 0) && fits(other)) {
+                    EXPECT_GE(length2(other), length2(move) - 2.0 * std::sqrt(length2(move)) - 2.0)
+                        << i << "," << j;
+                }
+            }
+    }
+}
+
+// Repeats of a few hundredths of a millimetre over a marker-sized area give
+// hundreds of thousands of lattice steps each way; the search stays quick.
+TEST(PttnStripes, AlignToStripesWithTinyRepeatsOverALongMarker) {
+    MarkedPieces f;
+    f.grid.repeat_x = 7.0;
+    f.grid.repeat_y = 3.0;
+    f.grid.angle_h = 2.0;
+    CPttn* a = f.place(f.a, 1000, 2000);
+    CPttn* b = f.place(f.b, 3000, 100);
+    const CPoint target = mark_phase(*a, 1, f.grid);
+    const CRect before = b->m_rcBuffer;
+    ASSERT_TRUE(b->AlignToStripes({a, b}, CRect(0, 0, 2000000, 300000), f.grid));
+    const CPoint move = b->m_rcBuffer.TopLeft() - before.TopLeft();
+    EXPECT_LE(std::abs(move.x) + std::abs(move.y), 10 + 7);
+    const CPoint phase = mark_phase(*b, 1, f.grid);
+    EXPECT_NEAR(phase.x, target.x, 1);
+    EXPECT_NEAR(phase.y, target.y, 1);
+}
+
 TEST(PttnStripes, ZeroRepeatLeavesItsDirectionFree) {
     MarkedPieces f;
     CPttn* a = f.place(f.a, 1000, 2000);
@@ -136,7 +207,7 @@ TEST(PttnStripes, NoTargetWithoutAReferenceOfTheSameGarment) {
                                                       std::vector<CPttn*>& group) { group.push_back(&a); }},
              Row{"marks no longer match", [](MarkedPieces& f, CPttn&, std::vector<CPttn*>&, std::vector<CPttn*>&) {
                      for (int32_t no : {1, 2})
-                         f.mark_no(no).m_match_h = f.mark_no(no).m_match_v = 0;
+                         f.mark_no(no).m_bMatchH = f.mark_no(no).m_bMatchV = 0;
                      f.regroup();
                  }},
          }) {
@@ -177,9 +248,9 @@ TEST(PttnStripes, OffsetsBetweenMarksTurnWithThePiece) {
         MarkedPieces f;
         f.grid.repeat_y = 700.0;
         if (r.set_position) {
-            f.mark_no(1).m_set_h = f.mark_no(1).m_set_v = 1;
-            f.mark_no(1).m_pos_h = 50;
-            f.mark_no(1).m_pos_v = 100;
+            f.mark_no(1).m_bSetPosH = f.mark_no(1).m_bSetPosV = 1;
+            f.mark_no(1).m_nPosH = 50;
+            f.mark_no(1).m_nPosV = 100;
         }
         CPttn* a = f.place(f.a, 1000, 2000);  // mark 1 at (1500, 2400): phase (300, 500)
         CPttn* c = f.place(f.c, 5000, 5000, r.angle);
@@ -224,8 +295,8 @@ TEST(PttnStripes, MatchStripesNeedsAPartnerInTheRunOrASetPosition) {
         EXPECT_EQ(out.value_v, r.record.value_v);
     }
     // A set position binds without a partner, in its own direction only.
-    f.mark_no(2).m_match_v = 0;
-    f.mark_no(2).m_set_v = 1;
+    f.mark_no(2).m_bMatchV = 0;
+    f.mark_no(2).m_bSetPosV = 1;
     f.regroup();
     CPttn::StripeMatchRecord out;
     EXPECT_EQ(c->MatchStripes({c}, f.grid, out), 2);

@@ -40,7 +40,7 @@ struct MarkedPieces {
         for (int32_t no : {1, 2}) {
             auto m = std::make_unique<CStripeMark>();
             m->m_nNo = no;
-            m->m_match_h = m->m_match_v = 1;
+            m->m_bMatchH = m->m_bMatchV = 1;
             style->m_arStripeMarks[0].push_back(std::move(m));
         }
         regroup();

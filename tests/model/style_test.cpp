@@ -87,9 +87,9 @@ struct StripeFixture {
         style->m_arStripeGroups.resize(1);
         for (const char* name : {"m1", "m2", "m3"}) {
             auto mark = std::make_unique<CStripeMark>();
-            mark->m_name = name;
+            mark->m_strName = name;
             mark->m_nNo = 10 + (name[1] - '0');  // numbers are not list positions
-            mark->m_match_h = 1;
+            mark->m_bMatchH = 1;
             style->m_arStripeMarks[0].push_back(std::move(mark));
         }
         a = add_piece(*style, {rectangle(1000, 1000)});
@@ -142,8 +142,8 @@ TEST(Style, MergeStripeGroupsJoinsMarksThroughSharedPieces) {
     EXPECT_EQ(marks[2]->m_ptOffset, CPoint(200 + 100, 50 + 200));  // on b, relative to m2
 
     // Marks that match in different directions stay apart.
-    marks[2]->m_match_h = 0;
-    marks[2]->m_match_v = 1;
+    marks[2]->m_bMatchH = 0;
+    marks[2]->m_bMatchV = 1;
     f.style->MergeStripeGroups(0);
     EXPECT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[1]->m_bMatchV, 1);

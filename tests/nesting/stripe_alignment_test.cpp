@@ -71,7 +71,7 @@ TEST(StripeAlignShift, GroupModesDecideWhosePhaseCounts) {
         SCOPED_TRACE(r.mode);
         MarkedPieces f;
         f.grid.repeat_y = 700.0;
-        f.mark_no(2).m_match_v = 0;
+        f.mark_no(2).m_bMatchV = 0;
         f.regroup();
         CPttn* a = f.place(f.a, 1000, 2000);
         CPttn* c = f.place(f.c, 4000, 150);

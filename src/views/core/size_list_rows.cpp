@@ -1,6 +1,7 @@
 #include "views/core/size_list_rows.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "model/pttn.h"
 #include "model/style.h"
@@ -9,7 +10,7 @@ namespace views {
 
 namespace {
 
-bool shown(const PttnRow& row, bool show_zero) { return show_zero || row.remaining + row.placed != 0; }
+bool shown(const PttnRow& row, bool show_zero) { return show_zero || int64_t{row.remaining} + row.placed != 0; }
 
 std::string size_name(const CPttn& piece, const PttnRow& row) {
     const CStyle* style = piece.m_pStyle;

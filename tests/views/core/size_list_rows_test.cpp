@@ -37,6 +37,10 @@ TEST(SizeListRows, HiddenRowsLeaveTheMapAndShiftVisiblePositions) {
     EXPECT_EQ(views::VisibleSizeRow(*s.piece, 2, true), 2);
     s.piece->m_rows[1].placed = 1;  // placed copies keep a row shown
     EXPECT_EQ(views::SizeListRowMap(*s.piece, false).size(), 3u);
+    // Counts as a file stores them: the sum is not taken in 32 bits.
+    s.piece->m_rows[1].remaining = INT32_MAX;
+    EXPECT_EQ(views::SizeListRowMap(*s.piece, false).size(), 3u);
+    EXPECT_EQ(views::VisibleSizeRow(*s.piece, 2, false), 2);
 }
 
 TEST(SizeListRows, TextsPadTheFirstColumnToTheWidestPlusTwo) {
