@@ -87,7 +87,10 @@ void CMarkerSet::ReadPlacedCopies(CReadBuffer& in, int preview, CPttn& piece, CM
             return;
         }
         const int source_row = static_cast<int>(found - piece.m_rows.begin());
-        std::unique_ptr<CPttn> owned = piece.CloneRows(source_row, true);
+        // The outline is built once, at the pose read below. Until then the
+        // copy joins neither the marker nor the piece's copies, so a record
+        // that fails drops it rather than leaving it unbuilt.
+        std::unique_ptr<CPttn> owned = piece.clone_placed_unbuilt(source_row);
         CPttn& copy = *owned;
         copy.m_pStyle = piece.m_pStyle;
         copy.m_pStylePttn = &piece;
@@ -95,8 +98,6 @@ void CMarkerSet::ReadPlacedCopies(CReadBuffer& in, int preview, CPttn& piece, CM
         if (preview && piece.m_pStyle && size_index >= 0 &&
             size_index < static_cast<int>(piece.m_pStyle->m_arSizeNames.size()))
             copy.m_strCode = piece.m_pStyle->m_arSizeNames[size_index];
-        (on_marker ? marker.m_placed : marker.m_buffer).push_back(std::move(owned));
-        piece.m_arPlacedCopies.push_back(&copy);
         PttnRow& row = copy.m_rows[0];
 
         if (v >= 207)
@@ -217,6 +218,8 @@ void CMarkerSet::ReadPlacedCopies(CReadBuffer& in, int preview, CPttn& piece, CM
         if (in.failed())
             return;
         copy.Rebuild();
+        (on_marker ? marker.m_placed : marker.m_buffer).push_back(std::move(owned));
+        piece.m_arPlacedCopies.push_back(&copy);
     }
 }
 

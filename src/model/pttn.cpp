@@ -114,6 +114,19 @@ std::unique_ptr<CPttn> CPttn::Clone() const {
 }
 
 std::unique_ptr<CPttn> CPttn::CloneRows(int row, bool placed_copy) const {
+    std::unique_ptr<CPttn> copy = clone_rows_unbuilt(row, placed_copy);
+    if (placed_copy)
+        copy->RebuildOutline(0);
+    else if (!copy->m_pSourcePttn)
+        copy->RebuildRowElements(-1, 1);
+    return copy;
+}
+
+std::unique_ptr<CPttn> CPttn::clone_placed_unbuilt(int row) const {
+    return clone_rows_unbuilt(row, true);
+}
+
+std::unique_ptr<CPttn> CPttn::clone_rows_unbuilt(int row, bool placed_copy) const {
     auto copy = std::make_unique<CPttn>();
     // A placed copy has no companion, so none is copied.
     copy->copy_from(*this, row, !placed_copy);
@@ -133,9 +146,6 @@ std::unique_ptr<CPttn> CPttn::CloneRows(int row, bool placed_copy) const {
         copy->m_bMirrored = 0;
         copy->m_nFoldSide = 0;
         copy->m_iQueue = -1;  // not numbered into a set yet
-        copy->RebuildOutline(0);
-    } else if (!copy->m_pSourcePttn) {
-        copy->RebuildRowElements(-1, 1);
     }
     return copy;
 }

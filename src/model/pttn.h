@@ -86,6 +86,12 @@ public:
     // numbered yet), it has no companion and its placed outline is built from
     // row 0; otherwise it gets its own companion. The caller owns it and enters it in m_arPlacedCopies.
     std::unique_ptr<CPttn> CloneRows(int row, bool placed_copy) const;
+    // CloneRows(row, true) without building the placed outline, for a reader
+    // that sets the pose first: the placed geometry is the style piece's until
+    // the caller's Rebuild(), after which the copy equals one made by
+    // CloneRows(row, true) and posed the same way. Nothing may use the copy
+    // before that Rebuild().
+    std::unique_ptr<CPttn> clone_placed_unbuilt(int row) const;
 
     // Frees every element, per-size list and placed point array and the
     // companion; pose and the other values stay.
@@ -400,6 +406,8 @@ public:
 
 private:
     void copy_from(const CPttn& other, int row, bool with_companion);
+    // CloneRows up to, not including, building its geometry.
+    std::unique_ptr<CPttn> clone_rows_unbuilt(int row, bool placed_copy) const;
     // ApplyShrinkage without the rebuild; false when nothing changed.
     bool rescale_rows(double zoom_x, double zoom_y);
     // Points m_pStylePttn at the piece and has the piece clear it when it goes.

@@ -186,6 +186,55 @@ TEST(Pttn, CloneOfOneRowEqualsTrimmedFullCopy) {
     }
 }
 
+// A reader builds the outline once, after the pose is read: the copy must end
+// up as the fully built one posed the same way, stale style-piece geometry
+// included where nothing overwrites it.
+TEST(Pttn, UnbuiltPlacedCopyRebuiltEqualsBuiltOne) {
+    auto style = make_style(2);
+    CPttn* source = graded_piece(*style);
+    source->m_arNetLine = {outline(rectangle(900, 400)), outline(rectangle(990, 440))};
+    source->m_rows[1].buffer = CRect(20, 30, 40, 50);
+    source->m_rows[1].buffer_sides = 15;
+    source->m_rows[1].rect_buffer = 1;
+    source->m_ptsOutline = {{1, 1}, {9, 1}, {9, 9}};
+    source->m_ptsBuffer = {{2, 2}, {8, 2}, {8, 8}};
+    source->UpdateOutlineRect();
+    source->UpdateBufferRect();
+
+    struct Row {
+        const char* name;
+        int row;
+        double x, y, angle;
+        int32_t mirrored, fold;
+    };
+    for (const Row& r : {Row{"at the origin", 0, 0, 0, 0, 0, 0}, Row{"moved and turned", 0, 5000, -700, 37.5, 0, 0},
+                         Row{"mirrored with a rectangular buffer", 1, 123.5, 456, 270, 1, 0},
+                         Row{"folded", 1, 800, 900, 90, 0, 2}, Row{"a size the piece lacks", 4, 300, 300, 45, 0, 0}}) {
+        SCOPED_TRACE(r.name);
+        const auto posed = [&r](std::unique_ptr<CPttn> copy) {
+            copy->m_offset_x = r.x;
+            copy->m_offset_y = r.y;
+            copy->m_dAngle = r.angle;
+            copy->m_bMirrored = r.mirrored;
+            if (r.mirrored)
+                copy->MirrorRow(0, 0);
+            if (r.fold)
+                copy->Fold(0, r.fold);
+            copy->Rebuild();
+            return copy;
+        };
+        const std::unique_ptr<CPttn> want = posed(source->CloneRows(r.row, true));
+        const std::unique_ptr<CPttn> got = posed(source->clone_placed_unbuilt(r.row));
+        EXPECT_TRUE(static_cast<const PttnFields&>(*got) == static_cast<const PttnFields&>(*want));
+        EXPECT_EQ(got->m_ptsOutline, want->m_ptsOutline);
+        EXPECT_EQ(got->m_ptsBuffer, want->m_ptsBuffer);
+        EXPECT_EQ(got->m_ptsNetLine, want->m_ptsNetLine);
+        expect_same_contents(*got, *want);
+        EXPECT_EQ(got->m_pStylePttn, source);
+        EXPECT_EQ(got->m_pSourcePttn, nullptr);
+    }
+}
+
 TEST(Pttn, PlacedCopyKeepsItsStylePiece) {
     auto style = make_style(2);
     CPttn* source = graded_piece(*style);
