@@ -558,6 +558,31 @@ TEST(MarkerVersions, PliesBeyondAnyCuttingTableAreDamageBefore348) {
     CReadBuffer in(placement_group(347, 1, 0, 0, 0.0, 0));
     set.ReadPlacedCopies(in, 0, piece, marker, 1);
     EXPECT_TRUE(in.failed());
+    EXPECT_TRUE(marker.m_placed.empty());
+    EXPECT_TRUE(piece.m_arPlacedCopies.empty());
+}
+
+// The outline is built only once the whole record is read, so a record cut
+// short must not leave its copy behind unbuilt; the copies before it stay.
+TEST(MarkerVersions, ACopyWhoseRecordIsCutShortIsDropped) {
+    CMarker marker;
+    CStyle& style = *marker.m_styles.emplace_back(fixture::style("s", 3));
+    CPttn& piece = *style.AddPttn(fixture::piece("front", "Denim", 3, 20000, 30000, false));
+    const std::string group = placement_group(362, 2, 0, 0, 30.0, 0);
+    CMarkerSet set;
+    CReadBuffer in(group.substr(0, group.size() - 4 - 20));  // the sentinel and the last copy's tail
+    set.ReadPlacedCopies(in, 0, piece, marker, 1);
+    EXPECT_TRUE(in.failed());
+    ASSERT_EQ(marker.m_placed.size(), 1u);
+    EXPECT_EQ(piece.m_arPlacedCopies, std::vector<CPttn*>{marker.m_placed[0].get()});
+
+    const std::unique_ptr<CPttn> want = piece.CloneRows(0, true);
+    want->m_offset_x = 100.0;
+    want->m_offset_y = 200.0;
+    want->m_dAngle = 30.0;
+    want->Rebuild();
+    EXPECT_EQ(marker.m_placed[0]->m_ptsOutline, want->m_ptsOutline);
+    EXPECT_EQ(marker.m_placed[0]->m_rcOutline, want->m_rcOutline);
 }
 
 TEST(MarkerVersions, ACopyOfASizeThePieceLacksIsRefused) {
