@@ -8,10 +8,14 @@
 #include "appcore/text_util.h"
 #include "platform/paths.h"
 #include "platform/string_table.h"
+#include "platform/text.h"
 
 namespace fs = std::filesystem;
 
 namespace document {
+
+using platform::trim_blanks;
+
 namespace {
 
 constexpr int kMsgOpenTitle = 20094;
@@ -21,18 +25,9 @@ constexpr int kMsgAskToSave = 61699;
 
 constexpr size_t kRecentFiles = 5;
 
-std::string trim_blanks(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
 // A folder as the settings hold it; profiles of the Windows program hold
 // backslashes.
-fs::path setting_folder(const std::string& text) { return platform::from_windows_path(trim_blanks(text)); }
+fs::path setting_folder(const std::string& text) { return platform::from_windows_path(std::string(trim_blanks(text))); }
 
 fs::path without_trailing_separator(fs::path p) {
     p = p.lexically_normal();
@@ -194,8 +189,8 @@ bool FileCommands::CheckSaveFolder(const fs::path& path) {
 }
 
 void FileCommands::make_backup_copy() {
-    const std::string folder = trim_blanks(m_settings.Preferences.BackupFile ? m_settings.Preferences.BackupFileDirectory
-                                                                             : std::string());
+    const std::string folder(trim_blanks(m_settings.Preferences.BackupFile ? m_settings.Preferences.BackupFileDirectory
+                                                                           : std::string()));
     if (folder.empty())
         return;
     const fs::path target = setting_folder(folder) / m_doc.m_strPathName.filename();
@@ -266,7 +261,7 @@ bool FileCommands::SaveAsDialog() {
 }
 
 bool FileCommands::SaveActiveMarkerOnly() {
-    std::string name = trim_blanks(m_doc.m_strPathName.string());
+    std::string name(trim_blanks(m_doc.m_strPathName.string()));
     std::string tail = name.size() > 4 ? name.substr(name.size() - 4) : std::string();
     std::transform(tail.begin(), tail.end(), tail.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -335,7 +330,7 @@ bool FileCommands::AutoSave() {
     if (!autosave.SaveOther && m_doc.m_strPathName.empty())
         return false;
     if (autosave.SaveOther) {
-        const std::string file = trim_blanks(autosave.AutoSaveFile);
+        const std::string file(trim_blanks(autosave.AutoSaveFile));
         if (file.empty())
             return false;
         // The flag keeps every marker's length at last save as it was.

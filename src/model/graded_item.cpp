@@ -13,9 +13,12 @@ void assign_row(RowValues& to, const RowValues& list, int row) {
         to = list;
         return;
     }
+    // `to` may be `list` itself: take the entry before clearing.
+    const bool present = row < static_cast<int>(list.size());
+    const int32_t value = present ? list[row] : 0;
     to.clear();
-    if (row < static_cast<int>(list.size()))
-        to.push_back(list[row]);
+    if (present)
+        to.push_back(value);
 }
 
 }  // namespace model

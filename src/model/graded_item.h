@@ -7,7 +7,7 @@ namespace model {
 // The entry of one size row as a one-entry list (the whole list for a
 // negative row, empty past its end).
 RowValues pick_row(const RowValues& list, int row);
-// pick_row into an existing list, reusing its storage.
+// pick_row into an existing list, reusing its storage; `to` may be `list`.
 void assign_row(RowValues& to, const RowValues& list, int row);
 }  // namespace model
 

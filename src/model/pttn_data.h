@@ -146,8 +146,7 @@ struct PttnFields {
     int32_t m_bInUse = 1;              // 0: not used in this marker
     int32_t m_arrange = 1;
     CRect m_box_cell_rect{-1, -1, -1, -1};  // piece box pixels; (-1, -1, -1, -1) hidden
-    CRect m_box_label_rect{-1, -1, -1, -1};
-    CRect m_size_list_rect{-1, -1, -1, -1};
+    CRect m_box_label_rect{-1, -1, -1, -1};  // below the cell: where the piece's size list sits
 
     CStyle* m_pStyle = nullptr;
     // Links of a style piece and of a placed copy.

@@ -187,8 +187,9 @@ void move_quantity(CPttn& copy, int from_placed) {
     const int row = model::GetPttnSizeRow(copy);
     if (row >= style_piece->RowCount())
         return;
-    style_piece->m_rows[row].placed -= from_placed;
-    style_piece->m_rows[row].remaining += from_placed;
+    PttnRow& counts = style_piece->m_rows[row];
+    counts.placed = model::SatCoord(int64_t{counts.placed} - from_placed);
+    counts.remaining = model::SatCoord(int64_t{counts.remaining} + from_placed);
 }
 
 }  // namespace

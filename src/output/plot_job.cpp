@@ -9,6 +9,7 @@
 #include "output/driver_factory.h"
 #include "output/drivers/plot_drv_hpgl.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace fs = std::filesystem;
 using output::PlotJobArgs;
@@ -52,7 +53,7 @@ Status CPlotJob::construct(const PlotSettings& settings, const PlotJobArgs& args
     m_bOutlineTextArg = args.outline_text;
     m_bOutlineText = settings.outline_text;
     m_bToFile = args.to_file;
-    m_strOutPath = std::string(output::trim_line(args.path));
+    m_strOutPath = std::string(platform::trim_blanks(args.path));
     m_strTypeName = settings.type_name;
 
     // Everything that can refuse the run is checked before a file is made.

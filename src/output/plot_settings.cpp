@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace output {
 
@@ -23,7 +24,7 @@ constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
 // The run-time library's atoi: blanks, a sign, digits; no digits give 0.
 int leading_int(std::string_view s) {
-    s = trim_line(s);
+    s = platform::trim_blanks(s);
     bool negative = false;
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
         negative = s.front() == '-';
@@ -47,7 +48,7 @@ std::vector<std::string_view> split_lines(std::string_view text) {
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         do {
-            lines.push_back(trim_line(line.substr(0, kLineChunk)));
+            lines.push_back(platform::trim_blanks(line.substr(0, kLineChunk)));
             line = line.size() > kLineChunk ? line.substr(kLineChunk) : std::string_view{};
         } while (!line.empty());
     }
@@ -55,14 +56,6 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 }
 
 }  // namespace
-
-std::string_view trim_line(std::string_view s) {
-    constexpr std::string_view blanks = " \t\r\n\v\f";
-    const size_t first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
 
 PlotSettings parse_plot_settings(std::string_view text, const fs::path& program_folder) {
     const std::string utf8 = platform::text_to_utf8(text);

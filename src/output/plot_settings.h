@@ -27,8 +27,6 @@ struct PlotSettings {
     int device_option = 0;                 // line 14: the plotters pause after each page when 1
 };
 
-// Without blanks, tabs and line ends at either end, as each settings line is read.
-std::string_view trim_line(std::string_view text);
 
 // The text of the file, UTF-8 or GBK. Fewer than 17 lines give every default.
 // An output folder that is empty or begins with "." becomes program_folder/Plot.

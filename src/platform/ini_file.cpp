@@ -5,18 +5,10 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
-
-std::string_view trim(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -39,7 +31,7 @@ std::string_view unquote(std::string_view v) {
 }  // namespace
 
 std::optional<int> parse_profile_int(std::string_view text) {
-    text = trim(text);
+    text = trim_blanks(text);
     if (text.empty())
         return std::nullopt;
     size_t i = 0;
@@ -77,7 +69,7 @@ std::optional<int> parse_profile_int(std::string_view text) {
 }
 
 double parse_profile_double(std::string_view text) {
-    text = trim(text);
+    text = trim_blanks(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     double value = 0.0;
@@ -105,11 +97,11 @@ void IniFile::parse(std::string_view bytes) {
         pos = end + 1;
         if (!raw.empty() && raw.back() == '\r')
             raw.remove_suffix(1);
-        const std::string_view t = trim(raw);
+        const std::string_view t = trim_blanks(raw);
         if (!t.empty() && t.front() == '[') {
             const size_t close = t.find(']');
             Section s;
-            s.name = std::string(trim(t.substr(1, close == std::string_view::npos ? t.size() - 1 : close - 1)));
+            s.name = std::string(trim_blanks(t.substr(1, close == std::string_view::npos ? t.size() - 1 : close - 1)));
             s.head = std::string(raw);
             m_sections.push_back(std::move(s));
             continue;
@@ -117,8 +109,8 @@ void IniFile::parse(std::string_view bytes) {
         Line line{std::string(raw), {}, {}};
         const size_t eq = t.find('=');
         if (!t.empty() && t.front() != ';' && eq != std::string_view::npos && eq > 0) {
-            line.key = std::string(trim(t.substr(0, eq)));
-            line.value = std::string(unquote(trim(t.substr(eq + 1))));
+            line.key = std::string(trim_blanks(t.substr(0, eq)));
+            line.value = std::string(unquote(trim_blanks(t.substr(eq + 1))));
         }
         m_sections.back().lines.push_back(std::move(line));
     }
@@ -157,13 +149,13 @@ const IniFile::Line* IniFile::find_key(const Section& s, std::string_view key) {
 std::string IniFile::get_string(std::string_view section, std::string_view key,
                                  std::string_view def) const {
     const Section* s = find_section(section);
-    const Line* l = s ? find_key(*s, trim(key)) : nullptr;
+    const Line* l = s ? find_key(*s, trim_blanks(key)) : nullptr;
     return l ? l->value : std::string(def);
 }
 
 int IniFile::get_int(std::string_view section, std::string_view key, int def) const {
     const Section* s = find_section(section);
-    const Line* l = s ? find_key(*s, trim(key)) : nullptr;
+    const Line* l = s ? find_key(*s, trim_blanks(key)) : nullptr;
     if (!l)
         return def;
     return parse_profile_int(l->value).value_or(def);
@@ -171,13 +163,13 @@ int IniFile::get_int(std::string_view section, std::string_view key, int def) co
 
 double IniFile::get_double(std::string_view section, std::string_view key, double def) const {
     const Section* s = find_section(section);
-    const Line* l = s ? find_key(*s, trim(key)) : nullptr;
+    const Line* l = s ? find_key(*s, trim_blanks(key)) : nullptr;
     return l ? parse_profile_double(l->value) : def;
 }
 
 bool IniFile::has_key(std::string_view section, std::string_view key) const {
     const Section* s = find_section(section);
-    return s && find_key(*s, trim(key));
+    return s && find_key(*s, trim_blanks(key));
 }
 
 bool IniFile::has_section(std::string_view section) const { return find_section(section) != nullptr; }
@@ -193,12 +185,12 @@ void IniFile::write_string(std::string_view section, std::string_view key, std::
         m_sections.push_back(std::move(fresh));
         s = &m_sections.back();
     }
-    const std::string k(trim(key));
+    const std::string k(trim_blanks(key));
     Line* target = const_cast<Line*>(find_key(*s, k));
     if (!target) {
         // New keys go after the section's last key, ahead of trailing blank lines.
         size_t at = s->lines.size();
-        while (at > 0 && trim(s->lines[at - 1].text).empty())
+        while (at > 0 && trim_blanks(s->lines[at - 1].text).empty())
             --at;
         target = &*s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), Line{});
         target->key = k;
@@ -222,7 +214,7 @@ void IniFile::delete_key(std::string_view section, std::string_view key) {
     Section* s = find_section(section);
     if (!s)
         return;
-    const std::string_view k = trim(key);
+    const std::string_view k = trim_blanks(key);
     for (auto it = s->lines.begin(); it != s->lines.end(); ++it) {
         if (!it->key.empty() && iequals(it->key, k)) {
             s->lines.erase(it);

@@ -2,23 +2,16 @@
 // header, then a style block with sizes and pieces whose element records
 // come per size row; records shared by all rows build one element each.
 #include <algorithm>
-#include <cctype>
 
 #include "appcore/text_util.h"
 #include "geometry/rounding.h"
+#include "platform/text.h"
 #include "styleio/family_readers.h"
 #include "styleio/style_finish.h"
 
 namespace styleio::detail {
 
 namespace {
-
-std::string trimmed(std::string s) {
-    const auto space = [](unsigned char c) { return std::isspace(c) != 0; };
-    s.erase(s.begin(), std::find_if_not(s.begin(), s.end(), space));
-    s.erase(std::find_if_not(s.rbegin(), s.rend(), space).base(), s.end());
-    return s;
-}
 
 // Puts the values of one record into its element: new graded points in row
 // 0, the next entry of the point at the same position in later rows.
@@ -304,7 +297,7 @@ int32_t ReadDesignGradingPiece(ReadContext& ctx, CPttn*& piece) {
     piece->m_strDescription = in.int_text();
     piece->m_strCode = in.int_text();
     int32_t count = in.i32();
-    piece->m_strFabric = trimmed(in.int_text());
+    piece->m_strFabric = std::string(platform::trim_blanks(in.int_text()));
     if (!keeps_plan_counts(ctx.options, piece->m_strFabric))
         count = 0;
     piece->m_style_shrink_x = in.f64();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "model/pttn.h"
 #include "model/style.h"
 #include "test_pieces.h"
@@ -89,6 +91,24 @@ TEST(PttnFold, FoldingAPlacedCopyMovesItsShareOfThePlies) {
         EXPECT_EQ(piece->m_rows[0].remaining, 10);
         EXPECT_EQ(copy->m_rcOutline.Width(), 1000);
     }
+}
+
+// Quantities come from files as stored; moving the folded share stops at the
+// ends of the 32-bit range instead of wrapping.
+TEST(PttnFold, FoldingKeepsStoredQuantitiesInRange) {
+    auto style = make_style(1);
+    CPttn* piece = house_piece(*style);
+    piece->m_rows[0].remaining = INT32_MIN + 1;
+    piece->m_rows[0].placed = INT32_MAX - 1;
+    auto copy = piece->CloneRows(0, true);
+    piece->m_arPlacedCopies.push_back(copy.get());
+
+    copy->ChangeFold(3, 6);
+    EXPECT_EQ(piece->m_rows[0].placed, INT32_MAX - 4);
+    EXPECT_EQ(piece->m_rows[0].remaining, INT32_MIN + 4);
+    copy->Unfold(12);
+    EXPECT_EQ(piece->m_rows[0].placed, INT32_MAX);
+    EXPECT_EQ(piece->m_rows[0].remaining, INT32_MIN);
 }
 
 TEST(PttnFold, FoldEdgeFollowsQuarterTurns) {

@@ -118,3 +118,47 @@ TEST(GradedItem, PointAbsentInOneSizeSurvivesCopyAndClone) {
     EXPECT_TRUE(row1.m_listItems[1].IsSkippedInSize(0));
     EXPECT_EQ(row1.m_arInSize, std::vector<int32_t>{1});
 }
+
+// Calls that take their input from the list they change: across the inline
+// limit a grow frees the storage the input lives in unless it was read first.
+TEST(RowValues, InputFromTheSameListSurvivesTheChange) {
+    const size_t limit = RowValues::kInline;
+    for (size_t n : {size_t{1}, limit, limit + 1, 2 * limit}) {
+        SCOPED_TRACE(testing::Message() << n << " entries");
+        const std::vector<int32_t> start = counting(n, 10);
+
+        RowValues r = pushed(start);
+        r.push_back(r.front());
+        r.push_back(r.back());
+        std::vector<int32_t> want = start;
+        want.push_back(start.front());
+        want.push_back(start.front());
+        EXPECT_EQ(r, want);
+
+        r = pushed(start);
+        r.resize(3 * n, r.back());
+        want = start;
+        want.resize(3 * n, start.back());
+        EXPECT_EQ(r, want);
+
+        r = pushed(start);
+        r.assign(2 * n, r[n - 1]);
+        EXPECT_EQ(r, std::vector<int32_t>(2 * n, start.back()));
+
+        r = pushed(start);
+        RowValues& same = r;
+        r = same;
+        EXPECT_EQ(r, start);
+        r = std::move(same);
+        EXPECT_EQ(r, start);
+        r.assign(r.begin() + 1, r.end());
+        EXPECT_EQ(r, std::vector<int32_t>(start.begin() + 1, start.end()));
+
+        for (int row : {-1, 0, static_cast<int>(n) - 1, static_cast<int>(n)}) {
+            SCOPED_TRACE(testing::Message() << "row " << row);
+            RowValues picked = pushed(start);
+            model::assign_row(picked, picked, row);
+            EXPECT_EQ(picked, model::pick_row(pushed(start), row));
+        }
+    }
+}
