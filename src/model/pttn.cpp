@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+#include "model/pttn_transform.h"
+
 namespace {
 
 // The entry of one row as a one-entry list (the whole list for a negative
@@ -131,7 +133,8 @@ std::unique_ptr<CPttn> CPttn::clone_rows_unbuilt(int row, bool placed_copy) cons
     // A placed copy has no companion, so none is copied.
     copy->copy_from(*this, row, !placed_copy);
     for (PttnRow& r : copy->m_rows) {
-        r.remaining += r.placed;
+        // Both counts come from files as stored.
+        r.remaining = model::SatCoord(int64_t{r.remaining} + r.placed);
         r.placed = 0;
     }
     if (row >= 0)

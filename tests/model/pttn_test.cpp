@@ -83,6 +83,11 @@ TEST(Pttn, CloneRowsTakesOneSizeAsRowZero) {
     std::unique_ptr<CPttn> row0 = source->CloneRows(0, false);
     EXPECT_EQ(row0->m_rows[0].remaining, 6);
     EXPECT_EQ(row0->m_rows[0].placed, 0);
+
+    // Counts read from a file as stored stop at the end of the range.
+    source->m_rows[0].remaining = INT32_MAX - 1;
+    source->m_rows[0].placed = 5;
+    EXPECT_EQ(source->CloneRows(0, false)->m_rows[0].remaining, INT32_MAX);
 }
 
 namespace {
