@@ -4,7 +4,11 @@
 #include <array>
 #include <string>
 
+#include "output/drivers/plot_drv_dmpl.h"
 #include "output/drivers/plot_drv_hpgl.h"
+#include "output/drivers/plot_drv_hpgl2.h"
+#include "output/drivers/plot_drv_other.h"
+#include "output/drivers/plot_drv_vx_gl.h"
 
 namespace output {
 
@@ -77,7 +81,7 @@ struct Builder {
 };
 
 // The drivers this build has; the other device types are known but refused.
-constexpr std::array<Builder, 21> kBuilders{{
+constexpr std::array<Builder, 37> kBuilders{{
     {"HPGL_VX_MJ", make<CPlotDrv_HPGL_VX_MJ>},
     {"HPGL_VX", make<CPlotDrv_HPGL_VX>},
     {"HPGL_VX1", make<CPlotDrv_HPGL_VX>},
@@ -99,6 +103,22 @@ constexpr std::array<Builder, 21> kBuilders{{
     {"HPGL_GRAPHTEC_NEW", make<CPlotDrv_HPGL_GRAPHTEC_NEW>},
     {"HPGL_MIMAKI", make<CPlotDrv_HPGL_MIMAKI>},
     {"HPGL_MUTOH", make<CPlotDrv_HPGL_MUTOH>},
+    {"HPGL_VX_GL", make<CPlotDrv_HPGL_VX_GL>},
+    {"HPGL/2", make<CPlotDrv_HPGL2>},
+    {"HPGL/2_1PAGE", make<CPlotDrv_HPGL2>},
+    {"HPGL/2_PROJET", make<CPlotDrv_HPGL2_PROJET>},
+    {"HPGL/2_STREAMJET", make<CPlotDrv_HPGL2_STREAMJET>},
+    {"DMPL", make<CPlotDrv_DMPL>},
+    {"DMPL_DOT", make<CPlotDrv_DMPL_DOT>},
+    {"DMPL_SB", make<CPlotDrv_DMPL_SB>},
+    {"DMPL_PCUT", make<CPlotDrv_DMPL_PCUT>},
+    {"DMPL_ZLL", make<CPlotDrv_DMPL_ZLL>},
+    {"DMPL_SNARTRAC_IS", make<CPlotDrv_DMPL_SNARTRAC_IS>},
+    {"DMPL_IS110_CUTTER", make<CPlotDrv_DMPL_IS110_CUTTER>},
+    {"WILD", make<CPlotDrv_WILD>},
+    {"TRACEFLYPEN", make<CPlotDrv_TRACEFLYPEN>},
+    {"FLYPEN", make<CPlotDrv_FLYPEN>},
+    {"ACCUPLOT", make<CPlotDrv_ACCUPLOT>},
 }};
 
 }  // namespace

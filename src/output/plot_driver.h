@@ -12,10 +12,14 @@
 
 #include "geometry/point.h"
 #include "output/output_file.h"
+#include "platform/result.h"
 
 namespace output {
 
 using COLORREF = std::uint32_t;  // 0x00BBGGRR
+
+// A picture the device's file cannot carry; it is left out of the plot.
+inline constexpr int kMsgPictureNotPlotted = 61805;
 
 // The text font a job hands to drivers that draw text themselves: height and
 // width in device units (0 width: as high as wide), escapement in tenths of a degree.
@@ -114,7 +118,8 @@ public:
     virtual void LineTo(int, int) {}
     // UTF-8 text drawn by the device's own font.
     virtual void Text(int, int, const std::string&) {}
-    virtual void AddPoint(int, int, int, int, int, int) {}
+    // A marked point (drill hole, button): kind, subkind and the angle in degrees.
+    virtual void AddPoint(int, int, int, int, double) {}
     virtual void AddNotch(int, const std::array<CPoint, 6>&) {}
     virtual double GetUnitsPerMm() const { return 0.0; }
     virtual void AddPieceText(int, int, const std::string&) {}
@@ -137,6 +142,10 @@ public:
     // Halves away from zero; saturates at the int range (NaN gives 0).
     static int RoundToIntSat(double v);
 
+    // The first thing this driver could not put into the output; the job
+    // reports it when the output ends.
+    const platform::Status& status() const { return m_status; }
+
     // 1 while the job strokes a glyph through MoveTo/LineTo.
     void SetTextStroke(int on) { m_bTextStroke = on; }
 
@@ -156,6 +165,10 @@ protected:
     bool page_pause() const { return m_device_option != 0; }
     bool is_first_page() const { return m_page_counter == m_first_page; }
     bool is_last_page() const { return m_page_counter == m_last_page; }
+    void fail(platform::Status status) {
+        if (m_status)
+            m_status = std::move(status);
+    }
 
     output::OutputSink* m_pFile;
     const output::DriverHost* m_pJob;
@@ -174,6 +187,7 @@ protected:
     std::vector<COLORREF> m_pen_colors;
     std::vector<int> m_pen_color_unset;
     int m_pen_set = 0;
+    platform::Status m_status;
 
 private:
     void begin_page_state(int width, int height);

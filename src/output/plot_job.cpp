@@ -172,14 +172,15 @@ Status CPlotJob::Close() {
             m_status = Status::error(output::kMsgOutputFailed, s.detail());
         m_strOutPath = m_file.path().string();
     }
-    if (m_status && !m_file.status())
-        m_status = Status::error(output::kMsgOutputFailed, m_file.status().detail());
+    m_status = status();
     return m_status;
 }
 
 Status CPlotJob::status() const {
     if (m_status && !m_file.status())
         return Status::error(output::kMsgOutputFailed, m_file.status().detail());
+    if (m_status && m_pDriver && !m_pDriver->status())
+        return m_pDriver->status();
     return m_status;
 }
 
@@ -429,9 +430,9 @@ void CPlotJob::Arc(int left, int top, int right, int bottom, CPoint start, CPoin
     }
 }
 
-void CPlotJob::AddPoint(int x, int y, int a, int b, int c, int d) {
+void CPlotJob::AddPoint(int x, int y, int kind, int subkind, double angle) {
     const CPoint p = to_driver(x, y);
-    m_pDriver->AddPoint(p.x, p.y, a, b, c, d);
+    m_pDriver->AddPoint(p.x, p.y, kind, subkind, angle);
 }
 
 void CPlotJob::AddNotch(int kind, const std::array<CPoint, 6>& points) {

@@ -100,7 +100,8 @@ public:
     void SetPenStyleAlt(int pen, int line_type, double width, double dash);
     int SetPenColor(int index, COLORREF colour);
 
-    void AddPoint(int x, int y, int a, int b, int c, int d);
+    // A marked point at marker (x, y); the angle in degrees.
+    void AddPoint(int x, int y, int kind, int subkind, double angle);
     void AddNotch(int kind, const std::array<CPoint, 6>& points);
     void AddPieceText(int x, int y, const std::string& text);
     void SetPieceOffset(int x, int y);

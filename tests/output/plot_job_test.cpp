@@ -174,7 +174,7 @@ TEST(PlotJob, RefusesBeforeWritingAnything) {
     huge_margins.bottom_margin = -30'000'000;
     for (const Row& r : {Row{"unknown type", settings_for("HPGL_XYZ", dir.path), kMsgUnknownDeviceType},
                          Row{"type names are case-sensitive", settings_for("hpgl_sb", dir.path), kMsgUnknownDeviceType},
-                         Row{"a type without a driver yet", settings_for("DMPL", dir.path), kMsgDriverNotBuilt},
+                         Row{"a type without a driver yet", settings_for("TAC_RS274D", dir.path), kMsgDriverNotBuilt},
                          Row{"zero correction", zero_correction, kMsgBadPlotSettings},
                          Row{"margins eat the paper", no_paper, kMsgBadPlotSettings},
                          Row{"margins out of any range", huge_margins, kMsgBadPlotSettings}}) {

@@ -287,32 +287,6 @@ void CPlotDrv_HPGL_CT_FRPG::LineTo(int x, int y) {
 
 namespace output {
 
-HpglContinuousDriver::HpglContinuousDriver(OutputSink* file, const DriverHost* job) : CPlotDriver(file, job) {
-    forget_pen();
-}
-
-void HpglContinuousDriver::BeginPlot(int width, int height, int pen) {
-    CPlotDriver::BeginPlot(width, height, pen);
-    m_nPageOffsetX = m_nPlotEndX;
-    m_nPlotEndX += width;
-    if (is_first_page())
-        start_plot(pen);
-}
-
-int HpglContinuousDriver::BeginPage(int width, int height, int pen) {
-    const int page = CPlotDriver::BeginPage(width, height, pen);
-    m_nPageOffsetX = m_nPlotEndX;
-    m_nPlotEndX += width;
-    return page;
-}
-
-void HpglContinuousDriver::EndPlot() { between_pages(); }
-
-void HpglContinuousDriver::EndPage() {
-    if (is_last_page())
-        finish_plot();
-}
-
 void HpglContinuousDriver::MoveTo(int x, int y) { write(pen_up(x + m_nPageOffsetX, y)); }
 void HpglContinuousDriver::LineTo(int x, int y) { write(pen_down(x + m_nPageOffsetX, y)); }
 

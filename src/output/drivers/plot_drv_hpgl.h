@@ -3,6 +3,7 @@
 // VXP: every page from the device origin, ended by "PG;"), a continuous plot
 // (pages laid end to end along x, initialised on the first page and ended on
 // the last) and a frame per row (LL_FRPG, CT_FRPG).
+#include "output/drivers/continuous_driver.h"
 #include "output/plot_driver.h"
 
 class CPlotDrv_HPGL_VX_MJ : public CPlotDriver {
@@ -93,27 +94,19 @@ public:
 
 namespace output {
 
-// The continuous plot: BeginPlot and BeginPage lay each page after the last
-// (m_nPageOffsetX = m_nPlotEndX, then m_nPlotEndX grows by the page width);
-// the device is set up on the first page and finished on the last.
-class HpglContinuousDriver : public CPlotDriver {
+// The classic HP-GL continuous plot: "PU"/"PD" moves shifted by the page's
+// place on the roll; a pausing device is told "NR;" between pages and the
+// paper is advanced past the plot on the last.
+class HpglContinuousDriver : public ContinuousDriver {
 public:
-    HpglContinuousDriver(OutputSink* file, const DriverHost* job);
-    void BeginPlot(int width, int height, int pen) override;
-    int BeginPage(int width, int height, int pen) override;
-    void EndPlot() override;
-    void EndPage() override;
+    using ContinuousDriver::ContinuousDriver;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
 
 protected:
-    virtual void start_plot(int pen) = 0;  // first page only
-    virtual void between_pages();          // EndPlot: "NR;" when the device pauses
-    virtual void finish_plot();            // last page only: "PU E,0;PG;"
+    void between_pages() override;                // "NR;" when the device pauses
+    void finish_plot() override;                  // "PU E,0;PG;"
     void start_with_mark(std::string_view init);  // init, then "PU x0,0;PD x0,0;"
-
-    int m_nPageOffsetX = 0;
-    int m_nPlotEndX = 0;
 };
 
 }  // namespace output
