@@ -18,6 +18,10 @@ namespace {
 constexpr double kCornerCos = -0.707106781;  // 135 degrees
 constexpr int kOuterSide = 1;
 constexpr int kInnerSide = 0;
+// Crossings and ray hits are rounded to whole units, so they may lie up to
+// sqrt(1/2) off the chain they are trimmed on. The trim searches 0.05 of the
+// unit scale; below this scale that would miss them and drop a whole side.
+constexpr double kMinTrimScale = 20.0;
 
 CPoint extended(CPoint end, CPoint before) {
     const auto clamp = [](int64_t v) {
@@ -63,6 +67,23 @@ CPoint nearest_on_chain(const CPointList& chain, CPoint p) {
     int edge = 0;
     geometry::NearestPointOnPolyline(chain, geometry::DistPointToPolyline(p, chain) + 1.0, p, out, d, edge);
     return out;
+}
+
+// Moves the chain's end to the meeting point Y. An unchanged chain (distance
+// 0) is the outline itself: its end vertex stays and Y is added beyond it, as
+// a rounded Y would tilt the last edge into the outline.
+void extend_tail(CPointList& chain, int32_t d, CPoint y) {
+    if (d != 0)
+        chain.GetTail() = y;
+    else if (chain.GetTail() != y)
+        chain.AddTail(y);
+}
+
+void extend_head(CPointList& chain, int32_t d, CPoint y) {
+    if (d != 0)
+        chain.GetHead() = y;
+    else if (chain.GetHead() != y)
+        chain.AddHead(y);
 }
 
 }  // namespace
@@ -172,6 +193,7 @@ void CPttnBufferCalc::OffsetAndJoinSides(int32_t unit_scale, const std::vector<C
     if (n == 0 || distances.size() != n)
         return;
     const double u = unit_scale;
+    const double trim_u = std::max(u, kMinTrimScale);
     std::vector<CPointList> off(n), arcs(n);
     for (std::size_t i = 0; i < n; ++i) {
         const int32_t d = distances[i];
@@ -191,8 +213,8 @@ void CPttnBufferCalc::OffsetAndJoinSides(int32_t unit_scale, const std::vector<C
         CPointList crossings;
         if (geometry::IntersectPolylines(cl, cm, crossings) > 0) {
             const CPoint y = nearest_of(crossings, cl.GetTail());
-            geometry::TrimPolylineEnd(u, cl, y, cl);
-            geometry::TrimPolylineStart(u, cm, y, cm);
+            geometry::TrimPolylineEnd(trim_u, cl, y, cl);
+            geometry::TrimPolylineStart(trim_u, cm, y, cm);
             continue;
         }
         const CPoint tail = cl.GetTail(), head = cm.GetHead();
@@ -203,18 +225,18 @@ void CPttnBufferCalc::OffsetAndJoinSides(int32_t unit_scale, const std::vector<C
             CPoint y;
             CPointList hits;
             if (geometry::IntersectRays(tail, e1, head, e2, y) == 1) {
-                cl.GetTail() = y;
-                cm.GetHead() = y;
+                extend_tail(cl, dl, y);
+                extend_head(cm, dm, y);
             } else if (geometry::RayHitsPolyline(tail, e1, cm, hits) > 0) {
                 y = nearest_of(hits, tail);
-                cl.GetTail() = y;
-                geometry::TrimPolylineStart(u, cm, y, cm);
+                extend_tail(cl, dl, y);
+                geometry::TrimPolylineStart(trim_u, cm, y, cm);
                 if (!cm.IsEmpty())
                     cm.GetHead() = y;
             } else if (geometry::RayHitsPolyline(head, e2, cl, hits) > 0) {
                 y = nearest_of(hits, head);
-                cm.GetHead() = y;
-                geometry::TrimPolylineEnd(u, cl, y, cl);
+                extend_head(cm, dm, y);
+                geometry::TrimPolylineEnd(trim_u, cl, y, cl);
                 if (!cl.IsEmpty())
                     cl.GetTail() = y;
             }
@@ -233,8 +255,8 @@ void CPttnBufferCalc::OffsetAndJoinSides(int32_t unit_scale, const std::vector<C
         const CPoint ta = dl == 0 ? cl.GetTail() : nearest_on_chain(cl, centre);
         const CPoint tb = dm == 0 ? cm.GetHead() : nearest_on_chain(cm, centre);
         CPointList a, bb;
-        geometry::TrimPolylineEnd(u, cl, ta, a);
-        geometry::TrimPolylineStart(u, cm, tb, bb);
+        geometry::TrimPolylineEnd(trim_u, cl, ta, a);
+        geometry::TrimPolylineStart(trim_u, cm, tb, bb);
         if (a.GetCount() < 2 || bb.GetCount() < 2)
             continue;
         const CPoint joined = geometry::MidPoint(cl.GetTail(), cm.GetHead());
