@@ -593,12 +593,18 @@ void CPttnBufferCalc::RemoveLoops(std::vector<CDblPoint>& out) {
             continue;
         }
         bool crossed = false;
+        const double x0 = std::min(out[i].x, out[k].x), x1 = std::max(out[i].x, out[k].x);
+        const double y0 = std::min(out[i].y, out[k].y), y1 = std::max(out[i].y, out[k].y);
         for (int j = n; j >= k + 2; --j) {
             if (j == n && i == 0)
                 continue;
             const CDblPoint& a = out[j - 1];
             const CDblPoint& bb = out[j % n];
             if (a == bb)
+                continue;
+            // Both results that count lie on both segments: boxes apart, no hit.
+            if (std::max(a.x, bb.x) < x0 || std::min(a.x, bb.x) > x1 || std::max(a.y, bb.y) < y0 ||
+                std::min(a.y, bb.y) > y1)
                 continue;
             CDblPoint x;
             const int code = IntersectLines(out[i], out[k], a, bb, x);

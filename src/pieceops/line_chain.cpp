@@ -38,7 +38,14 @@ void split_self_crossings(CLineChain& chain) {
         const std::size_t n = p.size();
         bool found = false;
         for (std::size_t i = 0; i + 3 < n && !found; ++i) {
+            const int64_t ix0 = std::min(p[i].x, p[i + 1].x) - 1, ix1 = std::max(p[i].x, p[i + 1].x) + 1;
+            const int64_t iy0 = std::min(p[i].y, p[i + 1].y) - 1, iy1 = std::max(p[i].y, p[i + 1].y) + 1;
             for (std::size_t j = i + 1; j + 1 < n && !found; ++j) {
+                // Segments whose boxes (grown by the unit a rounded crossing
+                // may stray) stay apart cannot cross; most pairs end here.
+                if (std::max(p[j].x, p[j + 1].x) < ix0 || std::min(p[j].x, p[j + 1].x) > ix1 ||
+                    std::max(p[j].y, p[j + 1].y) < iy0 || std::min(p[j].y, p[j + 1].y) > iy1)
+                    continue;
                 if (geometry::SegmentsNearlyParallel(p[i], p[i + 1], p[j], p[j + 1]))
                     continue;
                 CPoint x;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -118,4 +119,21 @@ TEST(LineChains, ExtremeDirectionTurnsFurthestClockwise) {
     EXPECT_EQ(ExtremeDirection({0, 0}, {{10, 0}, {0, 10}, {10, 10}}), CPoint(0, 10));
     EXPECT_EQ(ExtremeDirection({0, 0}, {{5, 5}}), CPoint(5, 5));
     EXPECT_EQ(TopLeftChainPoint(CLineChainList()), CPoint(INT32_MAX, INT32_MAX));
+}
+
+TEST(LineChains, NeighboursOfOneSourceAreMerged) {
+    struct Row { const char* name; std::vector<CPointList> in; std::vector<int32_t> sources; };
+    for (const Row& r : {Row{"one outline split at its top-left point",
+                             {closed({{0, 50}, {50, 0}, {100, 50}, {50, 100}})}, {0}},
+                         Row{"two overlapping rectangles",
+                             {closed_rect(0, 0, 100, 100), closed_rect(50, 50, 150, 150)}, {0, 1}}}) {
+        SCOPED_TRACE(r.name);
+        CLineChainList out;
+        ASSERT_EQ(JoinIntoChains(r.in, out), 1);
+        std::vector<int32_t> sources;
+        for (const CLineChain& c : out)
+            sources.push_back(c.m_iSource);
+        std::sort(sources.begin(), sources.end());
+        EXPECT_EQ(sources, r.sources);
+    }
 }
