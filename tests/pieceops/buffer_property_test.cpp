@@ -213,3 +213,42 @@ TEST(BufferProperty, BufferThatWouldCutThePieceFallsBackToSquareCorners) {
     EXPECT_TRUE(pieceops_test::encloses(out, outline)) << describe(out);
     EXPECT_EQ(out, as_points(calc.Calc(outline, d, 100, 1)));
 }
+
+TEST(BufferProperty, GarmentLikeOutlinesGetTheirOwnConstruction) {
+    // Gently wavy outlines like a piece's edge: neither construction needs
+    // the fallback, and the buffer holds the outline.
+    for (int n : {60, 240, 1000}) {
+        for (double wave : {0.0, 0.05, 0.1}) {
+            std::vector<CPoint> outline;
+            for (int i = 0; i < n; ++i) {
+                const double a = 2 * geometry::kPi * i / n;
+                const double r = 30000 * (1 + wave * std::sin(7 * a));
+                outline.emplace_back(geometry::RoundToInt(r * std::cos(a) * 1.5), geometry::RoundToInt(r * std::sin(a)));
+            }
+            for (int32_t pref : {0, 1}) {
+                SCOPED_TRACE(std::to_string(n) + " vertices, wave " + std::to_string(wave) + ", preference " +
+                             std::to_string(pref));
+                const CRect d(300, 500, 200, 800);
+                CPttnBufferCalc calc;
+                const auto raw = pref == 1 ? calc.CalcRightAngle(outline, d.left, d.top, d.right, d.bottom)
+                                           : calc.CalcBySides(outline, d.left, d.top, d.right, d.bottom, 100);
+                EXPECT_TRUE(pieceops_test::encloses(as_points(raw), outline));
+                const auto box = geometry::bound_rect_inclusive(as_points(calc.Calc(outline, d, 100, pref)));
+                const auto inner = geometry::bound_rect_inclusive(outline);
+                // Every side reaches its distance. Square corners may reach
+                // further: the clean-up fills shallow pockets by extending
+                // their edges.
+                EXPECT_LE(box.left, inner.left - d.left + 2);
+                EXPECT_LE(box.top, inner.top - d.top + 2);
+                EXPECT_GE(box.right, inner.right + d.right - 2);
+                EXPECT_GE(box.bottom, inner.bottom + d.bottom - 2);
+                if (pref == 0) {
+                    EXPECT_NEAR(box.left, inner.left - d.left, 2);
+                    EXPECT_NEAR(box.top, inner.top - d.top, 2);
+                    EXPECT_NEAR(box.right, inner.right + d.right, 2);
+                    EXPECT_NEAR(box.bottom, inner.bottom + d.bottom, 2);
+                }
+            }
+        }
+    }
+}
