@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/polyline.h"
 #include "pieceops/buffer_calc.h"
 #include "pieceops/buffer_fixtures.h"
 
@@ -166,5 +167,38 @@ TEST(RightAngleBuffer, IsConvexTurnFollowsThePieceOrientation) {
                          Row{"reflex notch", {0, 0}, {10, 0}, {10, -10}, 0}}) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(CPttnBufferCalc::IsConvexTurn(r.a, r.b, r.c), r.convex);
+    }
+}
+
+TEST(RightAngleBuffer, CleanUpLeavesNoReflexCornerWhoseOffsetsMiss) {
+    struct Row { const char* name; std::vector<CPoint> outline; };
+    for (const Row& r : {Row{"narrow notch in the top", {{0, 0}, {40, 0}, {40, 30}, {46, 30}, {46, 0}, {100, 0},
+                                                          {100, 50}, {0, 50}}},
+                         Row{"short step between two reflex corners", {{0, 0}, {50, 0}, {50, 20}, {53, 20},
+                                                                        {53, 0}, {53, 40}, {100, 40}, {100, 60},
+                                                                        {0, 60}}},
+                         Row{"slanted pocket", {{0, 0}, {40, 0}, {47, 25}, {54, 0}, {100, 0}, {100, 50}, {0, 50}}}}) {
+        SCOPED_TRACE(r.name);
+        std::vector<CPoint> w = r.outline;
+        CPttnBufferCalc c;
+        c.SetSideFlags(5, 5, 5, 5);
+        c.FindExtremes(w);
+        for (int pass = 0; pass < 100 && c.CleanOutline(w, 5, 5, 5, 5); ++pass)
+            c.FindExtremes(w);
+        EXPECT_EQ(w.size(), r.outline.size());  // vertices are overwritten, never removed
+        const int n = static_cast<int>(w.size());
+        int corners = 0;
+        for (int v = 0; v < n; ++v) {
+            const int p = geometry::PrevDistinctPointIndex(w.data(), n, v);
+            const int nx = geometry::NextDistinctPointIndex(w.data(), n, v);
+            if (nx == v || p == v || v != geometry::NextDistinctPointIndex(w.data(), n, p))
+                continue;  // a repeat of a point already visited
+            CPttnBufferCalc::Corner k;
+            EXPECT_NE(c.ClassifyCorner(w, p, v, nx, 5, 5, 5, 5, k), 4) << "vertex " << v;
+            ++corners;
+        }
+        EXPECT_GE(corners, 3);
+        const auto out = as_points(c.CalcRightAngle(r.outline, 5, 5, 5, 5));
+        EXPECT_TRUE(pieceops_test::encloses(out, r.outline)) << pieceops_test::describe(out);
     }
 }
