@@ -35,8 +35,11 @@ public:
     // construction's join tolerance is 0.05 of it, its smallest bridged gap
     // one of it). Without a positive distance the outline comes back as
     // doubles, point for point. Empty when no buffer could be built
-    // (degenerate outline): the caller then keeps the outline. The input is
-    // not changed; the result is not rounded.
+    // (degenerate outline) or when, with no negative distance, the buffer
+    // rounded to integers would not hold the outline; a side-chain buffer
+    // that fails so is replaced by the square-cornered one first. The caller
+    // keeps the outline on an empty result. The input is not changed; the
+    // result is not rounded.
     std::vector<CDblPoint> Calc(std::span<const CPoint> outline, CRect buffer, int32_t unit_scale,
                                 int32_t right_angle_pref);
 
