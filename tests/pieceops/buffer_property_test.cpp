@@ -252,3 +252,26 @@ TEST(BufferProperty, GarmentLikeOutlinesGetTheirOwnConstruction) {
         }
     }
 }
+
+TEST(BufferProperty, OutlinesAtTheEdgeOfTheCoordinateRangeEnd) {
+    const int32_t big = 2147483000;
+    for (const auto& outline : std::vector<std::vector<CPoint>>{
+             {{-big, -big}, {big, -big}, {big, big}, {-big, big}},
+             {{big - 100, big - 100}, {big, big - 100}, {big, big}, {big - 100, big}},
+             {{-big, 0}, {0, -big}, {big, 0}, {0, big}, {5, 5}},
+             {{0, 0}, {100, 0}, {130, 20}, {100, 50}, {0, 50}}}) {
+        SCOPED_TRACE(describe(outline));
+        for (int32_t pref : {0, 1}) {
+            CPttnBufferCalc calc;
+            for (const CRect& d : {CRect(1000, 1000, 1000, 1000), CRect(INT32_MAX, 1, INT32_MAX / 2, 0)}) {
+                const auto out = calc.Calc(outline, d, 100, pref);
+                for (const CDblPoint& p : out)
+                    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+            }
+        }
+        std::vector<CPointList> lists = {CPointList(outline)};
+        lists[0].AddTail(outline.front());
+        CLineChainList chains;
+        JoinIntoChains(lists, chains);
+    }
+}
