@@ -58,15 +58,14 @@ TEST(OutlineUtils, FirstCrossingEdge) {
         {"at an edge end", {-1, 5}, {1, 7}, 0, 3, true, 1, {0, 6}},
         {"segment used as a line", {5, 100}, {5, 101}, 0, 3, true, 1, {5, 6}},
         {"parallel to every edge walked", {-1, 3}, {-1, 4}, 1, 2, false, -1, {}},
-        {"crossing in an edge", {-5, 3}, {-4, 3}, 0, 4, true, 0, {0, 3}},
+        {"crossing in an edge", {-5, 3}, {-4, 3}, 0, 3, true, 0, {0, 3}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         qlk::segment_t line;
         qlk::init_segment(line, r.a, r.b);
         qlk::chain_hit_t hit;
-        const int end = r.end == 4 ? 0 : r.end;
-        ASSERT_EQ(qlk::first_crossing_edge(l, r.start, end, 1, line, hit), r.found);
+        ASSERT_EQ(qlk::first_crossing_edge(l, r.start, r.end, 1, line, hit), r.found);
         if (r.found) {
             EXPECT_EQ(hit.edge, r.edge);
             EXPECT_EQ(hit.point, r.at);
