@@ -86,7 +86,7 @@ void shape_index_clear(shape_match_index_t& index) {
         r = key_range_t{};
 }
 
-void build_shape_index(shape_match_index_t& index, std::span<const shape_entry_t> entries) {
+void shape_index_set_ranges(shape_match_index_t& index, std::span<const shape_entry_t> entries) {
     shape_index_clear(index);
     index.key_tolerance = 2 * index.tolerance + 1;
     index.area_band = 0.05;
@@ -111,6 +111,12 @@ void build_shape_index(shape_match_index_t& index, std::span<const shape_entry_t
                            static_cast<int64_t>(1.05 * static_cast<double>(a_max))};
     }
     node_init(index.root, 1, index.ranges[0]);
+}
+
+void build_shape_index(shape_match_index_t& index, std::span<const shape_entry_t> entries) {
+    shape_index_set_ranges(index, entries);
+    for (size_t i = 0; i < entries.size(); ++i)
+        shape_index_insert(index, entries[i].metrics, static_cast<int32_t>(i));
 }
 
 void shape_index_insert(shape_match_index_t& index, const outline_measures_t& m, int32_t entry) {

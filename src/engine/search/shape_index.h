@@ -56,7 +56,10 @@ struct shape_walk_t {
     int depth = -1;
 };
 
-// Files every entry (indices 0..n-1) under ranges taken from their extremes.
+// Empties the index and sets its key ranges from the extremes of the given
+// shapes (entries filed later outside them go to the end slots).
+void shape_index_set_ranges(shape_match_index_t& index, std::span<const shape_entry_t> shapes);
+// Sets the ranges and files every entry (indices 0..n-1).
 void build_shape_index(shape_match_index_t& index, std::span<const shape_entry_t> entries);
 void shape_index_insert(shape_match_index_t& index, const outline_measures_t& m, int32_t entry);
 void shape_index_clear(shape_match_index_t& index);

@@ -107,8 +107,6 @@ TEST(ShapeIndex, KeyBelowTheRangeIsFoundInSlotZero) {
     qlk::shape_match_index_t index = tolerances();
     std::vector<qlk::shape_entry_t> entries = {entry(rect(5000, 5000)), entry(rect(9000, 5000))};
     qlk::build_shape_index(index, entries);
-    for (int32_t i = 0; i < 2; ++i)
-        qlk::shape_index_insert(index, entries[static_cast<size_t>(i)].metrics, i);
     // Added later, far below the level-1 range: filed in slot 0 and found there.
     entries.push_back(entry(rect(100, 5000)));
     qlk::shape_index_insert(index, entries[2].metrics, 2);
@@ -132,7 +130,7 @@ TEST(ShapeIndex, WalkFindsTheBruteForceMatchesOnEsicup) {
             entries.push_back(entry(moved(s, 777, -333)));
     }
     qlk::shape_match_index_t index = tolerances();
-    qlk::build_shape_index(index, entries);
+    qlk::shape_index_set_ranges(index, entries);
     int matches = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE("shape " + std::to_string(i));
