@@ -441,6 +441,16 @@ void mark_instance_parts(nesting_problem_t& p, const instance_row_t& row, int32_
     }
 }
 
+void mark_oriented_instance_parts(nesting_problem_t& p, const instance_row_t& row, int32_t column) {
+    if (identity_orientation(row.orientation))
+        return;
+    int32_t primaries = 0;
+    for (const row_construction_t& c : row.constructions) {
+        const int32_t number = c.second_copy ? std::max(0, primaries - 1) : primaries++;
+        mark_part_needed(p, c.entry, column, number);
+    }
+}
+
 void build_complement_entries(nesting_problem_t& p, int32_t first_appended) {
     int32_t next = first_appended;
     const int32_t end = static_cast<int32_t>(p.shape_entries.size());
@@ -557,15 +567,8 @@ int problem_build_parts(nesting_problem_t& p) {
         for (const stencil_row_t& s : p.search_state->stencil_rows) {
             if (!s.representative)
                 continue;
-            for (const instance_row_t& row : s.instances) {
-                if (identity_orientation(row.orientation))
-                    continue;
-                int32_t primaries = 0;
-                for (const row_construction_t& c : row.constructions) {
-                    const int32_t number = c.second_copy ? std::max(0, primaries - 1) : primaries++;
-                    mark_part_needed(p, c.entry, s.column, number);
-                }
-            }
+            for (const instance_row_t& row : s.instances)
+                mark_oriented_instance_parts(p, row, s.column);
         }
     }
     const int32_t first_appended = append_complement_entries(p);

@@ -193,6 +193,9 @@ void read_config_cfg(prep_context_t& c, const std::string& config_dir);
 int32_t config_value(const std::string& text, bool present, int32_t fallback);
 void mark_instance_parts(nesting_problem_t& p, const instance_row_t& row, int32_t column, bool fixed);
 void mark_part_needed(nesting_problem_t& p, int32_t entry, int32_t column, int32_t shape_number);
+// An instance row whose orientation is not the identity (above 7, or a
+// mirror bit) has its constructions' entries marked needed; else nothing.
+void mark_oriented_instance_parts(nesting_problem_t& p, const instance_row_t& row, int32_t column);
 void build_complement_entries(nesting_problem_t& p, int32_t first_appended);
 void trim_loop_sets(nesting_problem_t& p);
 const equal_part_t* find_equal_part(const problem_part_t& part, int32_t other);
