@@ -162,6 +162,40 @@ TEST(OutlineRequest, ExtendSectionEndsOnClockwiseTurns) {
     }
 }
 
+// At a straight junction v = (0, 0) of a clockwise outline whose interior
+// lies below, the simplified neighbours make a convex (right) turn around
+// v: both inner points move onto the line through v along the outline.
+// Mirrored in y the same points turn the other way and nothing moves.
+TEST(OutlineRequest, RepairSectionCornersOnClockwiseTurns) {
+    for (const int flip : {1, -1}) {
+        SCOPED_TRACE(flip == 1 ? "clockwise fixture" : "mirrored");
+        auto pts = [&](std::vector<point_t> v) {
+            for (point_t& q : v)
+                q.y *= flip;
+            return make_list(v);
+        };
+        Sections s;
+        s.sp.work = pts({{-300, 0}, {0, 0}, {300, 0}, {300, -1000}, {-300, -1000}});
+        s.sp.sections = {{3, 1, 0, 0}, {1, 3, 0, 0}};
+        const qlk::point_list_t before = pts({{-300, 50}, {-200, -10}, {-100, -10}, {0, 0}});
+        const qlk::point_list_t after = pts({{0, 0}, {100, -10}, {200, -10}, {300, 50}});
+        s.sp.section_outlines = {before, after};
+        s.sp.collected = {before, after};
+        s.sp.convex_tol = 85;
+        qlk::repair_section_corners(s.sp);
+        if (flip == 1) {
+            EXPECT_EQ(s.sp.section_outlines[0][2], (point_t{-217, 0}));
+            EXPECT_EQ(s.sp.section_outlines[1][1], (point_t{217, 0}));
+            EXPECT_EQ(s.sp.sections[1].moved, 1);
+        } else {
+            EXPECT_EQ(s.sp.section_outlines[0].points, before.points);
+            EXPECT_EQ(s.sp.section_outlines[1].points, after.points);
+            EXPECT_EQ(s.sp.sections[1].moved, 0);
+        }
+        EXPECT_EQ(s.sp.sections[0].moved, 0);
+    }
+}
+
 TEST(OutlineRequest, FrameClipMargin) {
     geometry_test::Workspaces w;
     qlk::frame_clipper_t c;
