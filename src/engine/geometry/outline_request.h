@@ -106,7 +106,10 @@ void extend_section_ends(section_processor_t& sp);
 
 // Cuts an outline back to its frame's box: each side (left, right, bottom,
 // top, in that order) that the outline passes by more than the margin is cut
-// with a box that lies beyond that side.
+// with a box that lies beyond that side (grown to cover all of the outline
+// beyond it). The polygon clipper hands back the outline less the box, so no
+// box vertices need removing; where the cut leaves several pieces the
+// largest stays. Each later side compares against the outline cut so far.
 struct frame_clipper_t {
     polygon_clipper_t* clipper = nullptr;  // not owned
     outline_scanner_t* scanner = nullptr;  // not owned

@@ -588,9 +588,9 @@ int problem_build_parts(nesting_problem_t& p) {
     return 1;
 }
 
-int problem_rebuild_parts(nesting_problem_t& p, const instance_row_t& row) {
+int problem_rebuild_parts(nesting_problem_t& p, const instance_row_t& row, int32_t column) {
     reset_part_flags(p);
-    mark_instance_parts(p, row, -1, false);
+    mark_instance_parts(p, row, column, false);
     const int32_t first_appended = append_complement_entries(p);
     const int32_t a = static_cast<int32_t>(p.parts.size());
     const int32_t needed = a + p.outline_only_count + p.new_part_count;

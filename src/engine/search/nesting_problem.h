@@ -170,8 +170,10 @@ void problem_build_shapes(nesting_problem_t& p);
 // appends complement entries, gives parts to the needed entries, prepares
 // their outlines and runs the pairwise stage. Returns 1.
 int problem_build_parts(nesting_problem_t& p);
-// Appends the parts of one more instance row; returns 1.
-int problem_rebuild_parts(nesting_problem_t& p, const instance_row_t& row);
+// Appends the parts of one more instance row (of stencil column `column`,
+// -1 for none: no relations, so no complements); returns 1. Entries that
+// have a part keep it.
+int problem_rebuild_parts(nesting_problem_t& p, const instance_row_t& row, int32_t column = -1);
 // Execute's part-row bookkeeping over the part capacity.
 void set_part_rows(nesting_problem_t& p);
 void set_stage_callbacks(nesting_problem_t& p);
