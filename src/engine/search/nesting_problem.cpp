@@ -186,8 +186,10 @@ void complement_outlines(nesting_problem_t& p, const shape_entry_t& source, shap
     }
     const int n = source.outline.count();
     if (source.kind != shape_kind_closed || n < 3) {
-        measure(a);
-        measure(b);
+        for (shape_entry_t* e : {&a, &b}) {
+            e->kind = shape_kind_other;
+            measure(*e);
+        }
         return;
     }
     const int64_t w = source.metrics.width, h = source.metrics.height;
@@ -213,8 +215,12 @@ void complement_outlines(nesting_problem_t& p, const shape_entry_t& source, shap
         normalise_closed(p.main_context.scanner, a.outline);
         normalise_closed(p.main_context.scanner, b.outline);
     }
-    measure(a);
-    measure(b);
+    for (shape_entry_t* e : {&a, &b}) {
+        // A region that could not be made is no closed outline to test against.
+        if (e->outline.count() < 3)
+            e->kind = shape_kind_other;
+        measure(*e);
+    }
 }
 
 std::filesystem::path config_path(const std::string& dir) {
