@@ -39,10 +39,12 @@ void build_identity_search_state(marker_search_state_t& state, const marker_t& m
     state.relations.assign(static_cast<size_t>(state.column_count) * static_cast<size_t>(state.column_count), {});
     for (int32_t f = 0; f < m.fabrics.fabrics.count; ++f) {
         const fabric_t& fab = m.fabrics.fabrics.items[f];
+        if (fab.type < 0 || fab.type > 5)
+            continue;  // type 6 lists special fabrics; type 7 has no row
         fabric_row_t& row = state.fabric_rows.emplace_back();
         row.fabric = f;
         instance_row_t& ir = row.instances.emplace_back();
-        const int32_t variant = fab.type == 7 ? variant_fabric_7 : variant_fabric;
+        const int32_t variant = variant_fabric;
         for (int32_t c = 0; c < fab.constructions.count; ++c)
             ir.constructions.push_back({slot_entry(p, fab.constructions.items[c].shape_id, variant), 0, 0});
     }

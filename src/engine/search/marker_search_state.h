@@ -67,8 +67,8 @@ void search_state_clear(marker_search_state_t& state);
 // One stencil row per stencil (its own representative, column = stencil
 // index) holding one identity instance row per instance, whose
 // constructions are those of its instance shapes mapped through the
-// problem's shape slots (variant 0); one fabric row per fabric with its
-// constructions (variant 1, or 2 for a type-7 fabric). No relations.
+// problem's shape slots (variant 0); one fabric row per fabric of types 0
+// to 5 with its constructions (variant 1). No relations.
 void build_identity_search_state(marker_search_state_t& state, const marker_t& m, const nesting_problem_t& problem);
 
 }  // namespace qlk
