@@ -284,6 +284,19 @@ TEST(NestingProblem, DealtStagesPrepareLikeTheCaller) {
     EXPECT_GT(ran, 0);
 }
 
+TEST(NestingProblem, SevenOutlineJobsStayOnTheCaller) {
+    MarkerBuilder b;
+    for (int k = 0; k < 7; ++k)
+        b.stencil(b.shape(rect(0, 0, 1000 + 700 * k, 2000)));
+    Built built(b.m, 3);
+    ASSERT_EQ(built.p().parts.size(), 7u);
+    for (const auto& w : built.p().worker_contexts)
+        EXPECT_EQ(w->jobs_run, 0);
+    EXPECT_EQ(built.p().main_context.jobs_run, 7);  // the pairwise stage's seven
+    for (const auto& part : built.p().parts)
+        EXPECT_EQ(part.search_outline.count(), 4);
+}
+
 TEST(NestingProblem, RebuildAppendsParts) {
     MarkerBuilder b;
     const int s = b.shape(rect(0, 0, 5000, 3000));
