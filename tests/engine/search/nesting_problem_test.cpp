@@ -297,6 +297,18 @@ TEST(NestingProblem, SevenOutlineJobsStayOnTheCaller) {
         EXPECT_EQ(part.search_outline.count(), 4);
 }
 
+TEST(NestingProblem, LoopSetsAbove1MiBAreTrimmed) {
+    auto p = qlk::problem_create(1);
+    p->main_context.loop_set.resize(4);
+    for (auto& loop : p->main_context.loop_set)
+        loop.points.reserve(50000);  // 4 x 400 kB
+    p->worker_contexts[0]->loop_set.resize(1);
+    p->worker_contexts[0]->loop_set[0].points.reserve(1000);
+    qlk::trim_loop_sets(*p);
+    EXPECT_TRUE(p->main_context.loop_set.empty());
+    EXPECT_EQ(p->worker_contexts[0]->loop_set.size(), 1u);
+}
+
 TEST(NestingProblem, RebuildAppendsParts) {
     MarkerBuilder b;
     const int s = b.shape(rect(0, 0, 5000, 3000));
