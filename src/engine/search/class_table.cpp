@@ -203,7 +203,9 @@ void share_candidates(class_table_t& t) {
     }
 }
 
-void merge_lists(class_table_t& t) {
+}  // namespace
+
+void class_table_merge(class_table_t& t) {
     t.merged.count = 0;
     const int64_t need = int64_t{t.list_a.count} + t.list_b.count;
     if (need > t.merged.capacity && array_reserve_multiple16(t.merged, static_cast<int32_t>(need)) != list_ok)
@@ -222,7 +224,6 @@ void merge_lists(class_table_t& t) {
         t.merged.items[t.merged.count++] = &t.list_b.items[b++];
 }
 
-}  // namespace
 
 bool ratio_unbalanced(double t) {
     return ratio_class(static_cast<int32_t>(t * 1e6)) != 1;
@@ -377,7 +378,7 @@ void class_table_candidates(class_table_t& t) {
     share_candidates(t);
     sort_by_score(t.list_a);
     sort_by_score(t.list_b);
-    merge_lists(t);
+    class_table_merge(t);
 }
 
 int class_table_analyse(class_table_t& t) {

@@ -139,6 +139,8 @@ double evaluate_half_entry(const pair_half_t& half, double factor);
 void class_table_ratios(class_table_t& table);
 void class_table_evaluate_classes(class_table_t& table);
 void class_table_candidates(class_table_t& table);
+// Merges the sorted lists A and B, the higher score first and B on ties.
+void class_table_merge(class_table_t& table);
 // Step of the share candidates: 0.09 above 3, 0.03 below 1.5, else 0.04 L - 0.03.
 double share_step(double largest);
 
