@@ -74,7 +74,7 @@ public:
         class_table_setup(table, 1, classes, {});
         table.stats = &stats;
         const auto now = std::chrono::steady_clock::now();
-        deadlines = {now + std::chrono::milliseconds(200), now + std::chrono::milliseconds(400)};
+        deadlines = {now + std::chrono::milliseconds(20), now + std::chrono::milliseconds(40)};
         best.length = 2147483647;
         best.efficiency = 0;
         band_from(0.5);
