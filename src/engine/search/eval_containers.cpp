@@ -145,12 +145,12 @@ bool bucket_add(bucket_list_t& buckets, int32_t key, int32_t key2, int32_t value
     return true;
 }
 
-void edge_list_free(edge_list_t& list) {
+void merge_edge_list_free(merge_edge_list_t& list) {
     array_free(list.records);
     array_free(list.refs);
 }
 
-int merge_edge_lists(std::span<const merge_part_t> parts, const int32_t origin[4], edge_list_t& out) {
+int merge_edge_lists(std::span<const merge_part_t> parts, const int32_t origin[4], merge_edge_list_t& out) {
     out.records.count = 0;
     out.refs.count = 0;
     int64_t records = 0;
@@ -163,7 +163,7 @@ int merge_edge_lists(std::span<const merge_part_t> parts, const int32_t origin[4
     }
     if ((records > out.records.capacity && !array_set_capacity(out.records, records)) ||
         (refs > out.refs.capacity && !array_set_capacity(out.refs, refs))) {
-        edge_list_free(out);
+        merge_edge_list_free(out);
         return list_out_of_memory;
     }
     uint32_t base = 0;

@@ -246,7 +246,7 @@ struct merge_edge_t {
 };
 
 // An edge list with its references (indices into records) and header value.
-struct edge_list_t {
+struct merge_edge_list_t {
     engine_array<merge_edge_t> records;
     int_list_t refs;
     int32_t header = 0;
@@ -254,7 +254,7 @@ struct edge_list_t {
 };
 
 struct merge_part_t {
-    const edge_list_t* edges = nullptr;  // not owned
+    const merge_edge_list_t* edges = nullptr;  // not owned
     int32_t x = 0;
     int32_t y = 0;
 };
@@ -264,8 +264,8 @@ struct merge_part_t {
 // coordinates by (part - origin), references re-based. out takes the first
 // part's header and the four origin values (origin[0], origin[1] being the
 // origin point). list_ok or list_out_of_memory (out is then empty).
-int merge_edge_lists(std::span<const merge_part_t> parts, const int32_t origin[4], edge_list_t& out);
-void edge_list_free(edge_list_t& list);
+int merge_edge_lists(std::span<const merge_part_t> parts, const int32_t origin[4], merge_edge_list_t& out);
+void merge_edge_list_free(merge_edge_list_t& list);
 
 // qsort comparators: unsigned ints compared in order, the first difference
 // deciding; and a key of four bytes compared as unsigned in storage order.

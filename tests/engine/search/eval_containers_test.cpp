@@ -236,12 +236,12 @@ TEST(EvalContainers, QueueCompaction) {
 }
 
 TEST(EvalContainers, MergeEdgeLists) {
-    edge_list_t first;
+    merge_edge_list_t first;
     first.header = 77;
     ASSERT_TRUE(array_push_doubling(first.records, merge_edge_t{1, 2, 1, 0, 1}));
     ASSERT_TRUE(array_push_doubling(first.records, merge_edge_t{3, 4, no_link16, 0, no_link32}));
     ASSERT_TRUE(array_push_doubling(first.refs, 1));
-    edge_list_t second;
+    merge_edge_list_t second;
     second.header = 5;
     ASSERT_TRUE(array_push_doubling(second.records, merge_edge_t{10, 20, 0, 3, 0}));
     ASSERT_TRUE(array_push_doubling(second.records, merge_edge_t{30, 40, no_link16, 0, end_link32}));
@@ -250,7 +250,7 @@ TEST(EvalContainers, MergeEdgeLists) {
     ASSERT_TRUE(array_push_doubling(second.refs, 2));
     const merge_part_t parts[] = {{&first, 100, 100}, {&second, 300, 50}};
     const int32_t origin[4] = {100, 100, 7, 8};
-    edge_list_t out;
+    merge_edge_list_t out;
     ASSERT_EQ(merge_edge_lists(parts, origin, out), list_ok);
     ASSERT_EQ(out.records.count, 5);
     struct Want { int32_t x, y; uint16_t link16; uint32_t link32; };
@@ -272,9 +272,9 @@ TEST(EvalContainers, MergeEdgeLists) {
     EXPECT_EQ(values_of(out.refs), (std::vector<int32_t>{1, 2, 4}));
     EXPECT_EQ(out.header, 77);
     EXPECT_EQ(out.origin[3], 8);
-    edge_list_free(first);
-    edge_list_free(second);
-    edge_list_free(out);
+    merge_edge_list_free(first);
+    merge_edge_list_free(second);
+    merge_edge_list_free(out);
 }
 
 TEST(EvalContainers, Comparators) {
