@@ -14,6 +14,8 @@ template <class T>
 bool grow_exact(engine_array<T>& a, int64_t n) {
     if (n <= 0 || (a.items && a.capacity >= n))
         return true;
+    if (n > INT32_MAX / 2)
+        return false;
     return array_resize_exact_zeroed(a, static_cast<int32_t>(n));
 }
 
@@ -51,9 +53,9 @@ bool append(engine_array<T>& a, T value) {
 
 }  // namespace
 
-bool class_stats_setup(class_pair_stats_t& stats, const class_stats_config_t& config) {
-    stats.mode = config.mode;
-    stats.n = config.mode != 0 && config.class_count > 0 ? config.class_count : 0;
+namespace {
+
+bool setup_arrays(class_pair_stats_t& stats, const class_stats_config_t& config) {
     const int32_t n = stats.n;
     const int64_t nn = int64_t{n} * n;
     if (!grow_exact(stats.ratio_samples, nn) || !grow_exact(stats.overlap_shares, nn) ||
@@ -76,8 +78,30 @@ bool class_stats_setup(class_pair_stats_t& stats, const class_stats_config_t& co
         }
         row.largest = 1.0;
     }
-    if (!sampler_setup(stats.sampler, stats, config))
+    return sampler_setup(stats.sampler, stats, config);
+}
+
+// A drawing cut short by a failed growth must not leave classes flagged
+// over score lists that are gone.
+bool drop_drawing(class_score_sampler_t& s) {
+    for (int32_t i = 0; i < s.classes.count; ++i) {
+        s.flags.items[i] = 0;
+        s.classes.items[i].cut = 0;
+        s.classes.items[i].last_kept = 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool class_stats_setup(class_pair_stats_t& stats, const class_stats_config_t& config) {
+    stats.mode = config.mode;
+    stats.n = config.mode != 0 && config.class_count > 0 ? config.class_count : 0;
+    if (!setup_arrays(stats, config)) {
+        // Without its arrays the object works as with statistics off.
+        class_stats_free(stats);
         return false;
+    }
     class_stats_clear(stats);
     return true;
 }
@@ -151,7 +175,7 @@ bool class_stats_collect_scores(class_score_sampler_t& s, const candidate_view_t
                              ? view.weights[static_cast<size_t>(j)]
                              : std::pow(cand.score / 100.0, view.exponent);
         if (!append(c.scores, cand.score) || !append(c.weights, w))
-            return false;
+            return drop_drawing(s);
     }
     for (int32_t i = 0; i < n; ++i) {
         if (!s.flags.items[i])
@@ -168,7 +192,7 @@ bool class_stats_collect_scores(class_score_sampler_t& s, const candidate_view_t
         for (int32_t k = 0; k < m; ++k) {
             sum += c.weights.items[k];
             if (!append(c.cumulative, sum))
-                return false;
+                return drop_drawing(s);
         }
     }
     return true;

@@ -263,9 +263,9 @@ double share_step(double largest) {
     return 0.04 * largest - 0.03;
 }
 
-bool class_table_setup(class_table_t& t, int32_t mode, int32_t class_count, std::span<const class_value_t> placed) {
-    t.mode = mode;
-    t.n = mode != 0 && class_count > 0 ? class_count : 0;
+namespace {
+
+bool setup_rows(class_table_t& t, std::span<const class_value_t> placed) {
     const int32_t n = t.n;
     if (n > t.rows.capacity && !array_set_capacity(t.rows, n))
         return false;
@@ -297,9 +297,20 @@ bool class_table_setup(class_table_t& t, int32_t mode, int32_t class_count, std:
         r.share = squares > 0 ? r.mean * r.mean / squares : 0;
     }
     const int32_t nn = n * n;
-    if (array_reserve_multiple16(t.list_a, nn) != list_ok || array_reserve_multiple16(t.list_b, nn) != list_ok ||
-        array_reserve_multiple16(t.merged, 4 * nn) != list_ok)
+    return array_reserve_multiple16(t.list_a, nn) == list_ok && array_reserve_multiple16(t.list_b, nn) == list_ok &&
+           array_reserve_multiple16(t.merged, 4 * nn) == list_ok;
+}
+
+}  // namespace
+
+bool class_table_setup(class_table_t& t, int32_t mode, int32_t class_count, std::span<const class_value_t> placed) {
+    t.mode = mode;
+    t.n = mode != 0 && class_count > 0 ? class_count : 0;
+    if (!setup_rows(t, placed)) {
+        // No rows, no analysis: as with statistics off.
+        class_table_free(t);
         return false;
+    }
     class_table_reset(t);
     return true;
 }

@@ -92,6 +92,11 @@ int factor_tree_t::prepare() {
     band_low = calibration_low;
     band_high = calibration_high;
     n = context->class_table().n;
+    if (n > 46340) {  // n x n must stay an int
+        out_of_memory = 1;
+        n = 0;
+        return 0;
+    }
     const int32_t nn = n * n;
     if (!array_reserve_exact(pair_mask, nn) || !array_reserve_exact(class_factors, n) ||
         !array_reserve_exact(base_factors, n)) {
@@ -184,6 +189,8 @@ void factor_tree_t::dedupe(int32_t child) {
 }
 
 void factor_tree_t::start() {
+    if (out_of_memory)
+        return;
     const int32_t root = new_node(-1);
     if (root < 0)
         return;

@@ -88,6 +88,27 @@ TEST(ClassStats, StatisticsOffDoesNothing) {
     class_stats_free(s);
 }
 
+TEST(ClassStats, FailedSetupWorksAsStatisticsOff) {
+    class_pair_stats_t s;
+    class_stats_config_t c;
+    c.mode = 1;
+    c.class_count = 100000;  // 10^10 ratio samples cannot be had
+    EXPECT_FALSE(class_stats_setup(s, c));
+    EXPECT_EQ(s.n, 0);
+    EXPECT_EQ(s.ratio_samples.items, nullptr);
+    const std::vector<scored_candidate_t> cands = {{100, 0}};
+    candidate_view_t v;
+    v.candidates = cands;
+    v.usable = 2;
+    EXPECT_TRUE(class_stats_collect_scores(s.sampler, v));
+    class_stats_pair_ratios(s.sampler);
+    ScriptedEvaluation e;
+    e.records.push_back({true, 0, 10, 0, {}});
+    class_stats_gather_overlaps(s, e);
+    EXPECT_EQ(e.accounting_switches, 0);
+    class_stats_free(s);
+}
+
 TEST(ClassStats, SampleCount) {
     struct Row { const char* name; int32_t total; double share; int32_t usable; int32_t expected; };
     const Row rows[] = {
