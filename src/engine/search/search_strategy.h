@@ -127,6 +127,8 @@ public:
     virtual batch_settings_t& batch() = 0;
     virtual run_deadlines_t current_deadlines() const = 0;
     virtual late_deadline_mark_t& late_deadline_mark() = 0;
+    // The run's stop flag; whoever sets it calls late_deadline_mark().wake()
+    // so that a strategy waiting on the mark looks at it.
     virtual const std::atomic<bool>& stop_flag() const = 0;
     virtual void clear_score_samples() = 0;
     virtual int32_t score_sample_count() const = 0;
