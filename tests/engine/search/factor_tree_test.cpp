@@ -364,3 +364,34 @@ TEST(FactorTree, StopEndsTheWait) {
     // A deadline already passed returns at once.
     mark.wait_cleared(now, stop);
 }
+
+TEST(FactorTree, WalkReachesAncestorsOfDuplicates) {
+    Tree t(3);
+    t.host.set_candidates({{0, 1, 2.0, 0.5, 1, 0}, {0, 2, 2.0, 0.4, 1, 0}});
+    t.begin();
+    const int32_t a = t.node(t.root()).first_child;  // (0, 1)
+    const int32_t b = a + 1;                          // (0, 2)
+    ASSERT_EQ(t.step(a, 0.6), 1);
+    const int32_t a1 = t.node(a).first_child;  // (0, 2) below a: b's picture
+    ASSERT_GE(a1, 0);
+    ASSERT_EQ(t.node(a1).group, t.node(b).group);
+    ASSERT_EQ(t.step(a, 0.0), 1);  // a falls to 0.3, below the root by more than the margin
+    // b's first run: through its duplicate a1 the walk meets a, whose fall
+    // masks (0, 1); (0, 2) is b's own pair, so nothing is left to try.
+    ASSERT_EQ(t.step(b, 0.6), 1);
+    EXPECT_DOUBLE_EQ(t.tree.best_ancestor, 0.5);
+    EXPECT_EQ(t.node(b).child_count, 0);
+    EXPECT_EQ(t.host.table.candidates()[0]->allowed, 0);
+}
+
+TEST(FactorTree, WithoutTheFallTheSamePairStaysOpen) {
+    Tree t(3);
+    t.host.set_candidates({{0, 1, 2.0, 0.5, 1, 0}, {0, 2, 2.0, 0.4, 1, 0}});
+    t.begin();
+    const int32_t a = t.node(t.root()).first_child;
+    const int32_t b = a + 1;
+    ASSERT_EQ(t.step(a, 0.6), 1);
+    ASSERT_EQ(t.step(b, 0.6), 1);
+    EXPECT_EQ(t.node(b).child_count, 1);
+    EXPECT_EQ(t.node(t.node(b).first_child).class_j, 1);
+}
