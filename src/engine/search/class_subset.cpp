@@ -53,7 +53,7 @@ private:
     std::mutex* m_lock;
 };
 
-// The rule of result_beats, kept here for the "replaces" tests of the hooks.
+// A result replaces the one held when it beats it by result_beats.
 bool replaces(int32_t efficiency_mode, const search_result_t& held, const search_result_t& r) {
     return result_beats(efficiency_mode, held, r) != 0;
 }
