@@ -25,6 +25,19 @@ bool edge_boxes_meet(CPoint a, CPoint b, CPoint c, CPoint d) {
 
 bool is_crossing(const CClipVertex& v) { return v.mark == 1 || v.mark == 2; }
 
+// Q's edges (by start index) whose boxes meet P's box: no other edge of Q can
+// meet an edge of P, and a small piece in a large hole meets few of them.
+std::vector<int32_t> edges_near(const CPoint* p, int32_t p_count, const CPoint* q, int32_t q_count) {
+    const CRect box = geometry::bound_rect_inclusive(p, static_cast<std::size_t>(p_count));
+    std::vector<int32_t> out;
+    for (int32_t j = 0; j < q_count; ++j) {
+        const CPoint a = q[j], b = q[(j + 1) % q_count];
+        if (a != b && edge_boxes_meet(a, b, box.TopLeft(), box.BottomRight()))
+            out.push_back(j);
+    }
+    return out;
+}
+
 template <typename It>
 It next_cyclic(It it, It begin, It end) {
     ++it;
@@ -221,13 +234,14 @@ int32_t IsOverhangWithinAllowance(const CPoint* p, int32_t p_count, const CPoint
 
     ClipVertexList lp = MakeClipVertexList(p, p_count);
     ClipVertexList lq = MakeClipVertexList(q, q_count);
+    const std::vector<int32_t> near = edges_near(p, p_count, q, q_count);
     for (int32_t i = 0; i < p_count; ++i) {
         const CPoint pa = p[i], pb = p[(i + 1) % p_count];
         if (pa == pb)
             continue;
-        for (int32_t j = 0; j < q_count; ++j) {
+        for (const int32_t j : near) {
             const CPoint qa = q[j], qb = q[(j + 1) % q_count];
-            if (qa == qb || !edge_boxes_meet(pa, pb, qa, qb))
+            if (!edge_boxes_meet(pa, pb, qa, qb))
                 continue;
             CDblPoint x;
             const int32_t r = DblSegmentIntersection(CDblPoint(pa), CDblPoint(pb), CDblPoint(qa), CDblPoint(qb), x);
@@ -278,13 +292,14 @@ int32_t PolygonInsideWithAllowance(const CPoint* p, int32_t p_count, const CPoin
     if (box_p.left < box_q.left || box_p.right > box_q.right || box_p.top < box_q.top || box_p.bottom > box_q.bottom)
         return 0;
 
+    const std::vector<int32_t> near = edges_near(p, p_count, q, q_count);
     for (int32_t i = 0; i < p_count; ++i) {
         const CPoint pa = p[i], pb = p[(i + 1) % p_count];
         if (pa == pb)
             continue;
-        for (int32_t j = 0; j < q_count; ++j) {
+        for (const int32_t j : near) {
             const CPoint qa = q[j], qb = q[(j + 1) % q_count];
-            if (qa == qb || !edge_boxes_meet(pa, pb, qa, qb))
+            if (!edge_boxes_meet(pa, pb, qa, qb))
                 continue;
             CDblPoint x;
             if (DblSegmentIntersection(CDblPoint(pa), CDblPoint(pb), CDblPoint(qa), CDblPoint(qb), x) == 1)
