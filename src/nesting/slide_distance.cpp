@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "nesting/contour_test.h"
 
@@ -162,6 +163,10 @@ int32_t CalcPttnSlideDistance(const std::vector<CPttn*>& obstacles, const CPttn&
     const std::vector<CPoint>& p = piece.m_ptsBuffer;
     const std::size_t np = p.size();
     const bool toward_smaller = dir == 0 || dir == 2;
+    // The box gap is a lower bound of every vertex gap of its obstacle, so
+    // taking the nearest boxes first lets the bound skip the rest; the
+    // answer does not depend on the order.
+    std::vector<std::pair<double, const CPttn*>> ahead_of;
     for (const CPttn* obstacle : obstacles) {
         if (obstacle == &piece)
             continue;
@@ -178,8 +183,14 @@ int32_t CalcPttnSlideDistance(const std::vector<CPttn*>& obstacles, const CPttn&
         case 2: box_gap = double(pr.top) - qr.bottom; ahead = qr.top < pr.bottom; break;
         default: box_gap = double(qr.top) - pr.bottom; ahead = pr.top < qr.bottom; break;
         }
-        if (box_gap >= m || !ahead)
-            continue;
+        if (box_gap < m && ahead)
+            ahead_of.emplace_back(box_gap, obstacle);
+    }
+    std::stable_sort(ahead_of.begin(), ahead_of.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [box_gap, obstacle] : ahead_of) {
+        if (box_gap >= m)
+            break;
         const std::vector<CPoint>& q = obstacle->m_ptsBuffer;
         const std::size_t nq = q.size();
         // A vertex shared by two consecutive used edges is tried once.
