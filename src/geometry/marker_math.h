@@ -65,7 +65,8 @@ bool ArrowHeadPoints(CPoint tail, CPoint tip, int32_t length, CPoint& barb1, CPo
 int32_t LineCoordAt(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t v, bool x_at_y);
 
 // (x, y) against the closed ring (edge i from point i to i + 1, the last back
-// to the first): 1 inside, 0 on an edge or vertex, -1 outside. Exact.
+// to the first): 1 inside, 0 on an edge or vertex, -1 outside. Exact. No
+// points: -1.
 int32_t PtInPointArray(const CPoint* points, int32_t count, int32_t x, int32_t y);
 
 // Distance from (px, py) to the segment a-b. `nearest` gets the nearer end,

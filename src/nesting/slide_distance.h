@@ -14,7 +14,8 @@
 //
 // Direction codes: 0 left (smaller x), 1 right, 2 up (smaller y), 3 down.
 // The across axis is y for 0 and 1, x for 2 and 3; the along axis the other.
-// Lists only point to the caller's pieces; nothing is moved.
+// Another code gives 0 (the contour slides: the bound distance). Lists only
+// point to the caller's pieces; nothing is moved.
 namespace nesting {
 
 inline constexpr int32_t kNoSlideLimit = 2147483647;
