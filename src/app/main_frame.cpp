@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSplitter>
+#include <QToolTip>
 #include <QUrl>
 #include <algorithm>
 #include <climits>
@@ -82,6 +83,16 @@ QString res(int id) { return QString::fromStdString(platform::strings().get(id))
 QString menu_text(int id) {
     QString text = res(id);
     return text.left(text.indexOf(QLatin1Char('\t')));
+}
+
+// The accelerator a menu text names after its tab ("保存[&S]\tCtrl+S"), so
+// a command has exactly the key its text shows; none without a tab.
+QKeySequence menu_shortcut(int id) {
+    const QString text = res(id);
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return {};
+    return QKeySequence::fromString(text.mid(tab + 1), QKeySequence::PortableText);
 }
 
 }  // namespace
@@ -263,17 +274,19 @@ void CMainFrame::ResetStatusPanes() {
 
 void CMainFrame::create_menu() {
     QMenu* file = menuBar()->addMenu(res(kMenuFile));
-    auto add = [this, file](int id, QKeySequence keys, void (CMainFrame::*handler)()) {
+    auto add = [this, file](int id, void (CMainFrame::*handler)()) {
         QAction* a = file->addAction(menu_text(kMenuTextBase + id));
         a->setObjectName(QStringLiteral("Command%1").arg(id));
-        a->setShortcut(keys);
+        a->setShortcut(menu_shortcut(kMenuTextBase + id));
+        // Text fields keep their own keys (Ctrl+A selects all in them).
+        a->setShortcutContext(Qt::WindowShortcut);
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    add(kCmdFileNew, QKeySequence(Qt::CTRL | Qt::Key_N), &CMainFrame::OnFileNew);
-    add(kCmdFileOpen, QKeySequence(Qt::CTRL | Qt::Key_O), &CMainFrame::OnFileOpen);
-    add(kCmdFileSave, QKeySequence(Qt::CTRL | Qt::Key_S), &CMainFrame::OnFileSave);
-    add(kCmdFileSaveAs, QKeySequence(Qt::CTRL | Qt::Key_A), &CMainFrame::OnFileSaveAs);
+    add(kCmdFileNew, &CMainFrame::OnFileNew);
+    add(kCmdFileOpen, &CMainFrame::OnFileOpen);
+    add(kCmdFileSave, &CMainFrame::OnFileSave);
+    add(kCmdFileSaveAs, &CMainFrame::OnFileSaveAs);
     file->addSeparator();
     m_recent_menu = file->addMenu(menu_text(kMenuTextBase + kCmdRecentFile1));
     file->addSeparator();
@@ -360,8 +373,11 @@ void CMainFrame::document_changed(CMarkerDoc& doc) {
     box.set_pane_text = [this](int pane, const std::string& text) { SetStatusPaneText(pane, text); };
     box.format_length = [this](double value) { return views::FormatLength(m_app, value); };
     doc.m_pPttnBox->Rebuild();
+    // A tip about a piece or a figure of the old content must not stay.
+    QToolTip::hideText();
     if (m_marker_wnd) {
         CMarkerView& view = m_marker_wnd->view();
+        view.HideOverlapTip();
         view.SetDocument(&doc);
         view.OnUpdate(1);
         view.UpdateMarkerStatus();

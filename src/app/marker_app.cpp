@@ -83,9 +83,10 @@ bool CMarkerApp::InitInstance(const StartOptions& options) {
         m_qt_prompt->set_parent(m_frame.get());
     m_frame->show();
 
-    // The file named on the command line, as the shell's "open" passes it.
-    if (!file.empty() && !m_file_commands->OpenMarkerFile(file, true))
-        return false;
+    // The file named on the command line, as the shell's "open" passes it. One
+    // that cannot be read has been reported; the program goes on without it.
+    if (!file.empty())
+        m_file_commands->OpenMarkerFile(file, true);
     m_frame->document_changed(*m_doc);
 
     m_frame->SetStatusPaneText(9, std::string());

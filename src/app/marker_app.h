@@ -38,8 +38,9 @@ public:
     CMarkerApp();
     ~CMarkerApp();
 
-    // Start-up in the designed order; false ends the program (for example a
-    // marker file on the command line that cannot be read).
+    // Start-up in the designed order; false ends the program (the main
+    // window could not be built). A marker file on the command line that
+    // cannot be read is reported and the program starts without it.
     bool InitInstance(const StartOptions& options);
     // Closes what InitInstance built and writes the recent-file list; the
     // frame's close has saved the settings before.

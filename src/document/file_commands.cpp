@@ -123,7 +123,8 @@ void FileCommands::OnFileNew() {
 
     m_host.open_style_selection(m_doc);
     m_host.document_changed(m_doc);
-    m_doc.m_modified = true;
+    // An empty document holds nothing to save: only what the style selection
+    // adds later makes it modified.
     m_doc.CollectSizeColors(m_settings.m_arSizeColors);
     m_host.rerun_defect_modes();
 }
@@ -140,29 +141,35 @@ void FileCommands::OnFileOpen() {
         return;
     const fs::path path = trim_blanks(chosen->string());
     m_settings.FilePath.MarkerFilePath = path.string();
-    if (!m_doc.m_modified || SaveModifiedPrompt())
-        OpenMarkerFile(path, true);
-    m_host.document_changed(m_doc);
+    open_replacing(path);
     m_host.rerun_defect_modes();
 }
 
 bool FileCommands::OpenDroppedFile(const fs::path& path) {
     m_settings.FilePath.MarkerFilePath = path.string();
-    if (!m_doc.m_modified || SaveModifiedPrompt())
-        OpenMarkerFile(path, true);
+    open_replacing(path);
     m_host.rerun_defect_modes();
     return true;
+}
+
+void FileCommands::open_replacing(const fs::path& path) {
+    m_discarded_changes = false;
+    if (m_doc.m_modified && !SaveModifiedPrompt())
+        return;
+    // A file that cannot be read leaves the document as it was, and changes
+    // the user chose not to save are still unsaved.
+    if (!OpenMarkerFile(path, true) && m_discarded_changes)
+        m_doc.m_modified = true;
+    m_discarded_changes = false;
 }
 
 bool FileCommands::OpenMarkerFile(const fs::path& path, bool show_error) {
     if (path.empty())
         return false;
-    m_doc.m_figures.used_length = 0;
-    m_doc.DeleteContents();
-    if (!m_doc.ReadMarkerFileByPath(path, show_error)) {
-        m_host.document_changed(m_doc);
+    // The reader replaces the document only once the whole file was read; a
+    // refused file leaves document, views and title untouched.
+    if (!m_doc.ReadMarkerFileByPath(path, show_error))
         return false;
-    }
     set_path_name(path, true);
     // The program's own list keeps every open, repeats included.
     auto& recent = m_settings.m_listRecentFiles;
@@ -300,6 +307,7 @@ bool FileCommands::ask_to_save(bool remove_autosave_on_no) {
         // A cancelled or failed save must not let the changes be thrown away.
         return save_after_yes();
     case platform::Answer::No:
+        m_discarded_changes = true;
         if (remove_autosave_on_no)
             remove_autosave_copy(m_doc.m_strPathName);
         return true;

@@ -65,8 +65,8 @@ public:
     void OnFileNew();
     void OnFileOpen();
     bool OpenDroppedFile(const std::filesystem::path& path);
-    // Empties the document and reads the file; false when the file was not
-    // read (the document is then empty).
+    // Replaces the document with the file; false when the file was not read
+    // (the document, its path and modified flag are then as they were).
     bool OpenMarkerFile(const std::filesystem::path& path, bool show_error);
 
     // True when the document was written.
@@ -101,6 +101,8 @@ public:
     bool AutoSave();
 
 private:
+    // Open and dropped files: the save question, then the file.
+    void open_replacing(const std::filesystem::path& path);
     bool save_modified_prompt(bool remove_autosave_on_no);
     bool ask_to_save(bool remove_autosave_on_no);
     bool save_after_yes();
@@ -111,6 +113,8 @@ private:
     CMarkerDoc& m_doc;
     CMarkerAppSettings& m_settings;
     FileCommandHost& m_host;
+    // The save question was answered "No" during the current open.
+    bool m_discarded_changes = false;
 };
 
 }  // namespace document

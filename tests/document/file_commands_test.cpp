@@ -89,18 +89,57 @@ TEST_F(FileCommandsTest, SaveThenOpenRoundTrips) {
     EXPECT_TRUE(other_prompt.asked().empty());
 }
 
-TEST_F(FileCommandsTest, OpenKeepsFiveRecentEntriesAndEmptiesOnFailure) {
+TEST_F(FileCommandsTest, OpenKeepsFiveRecentEntries) {
     const fs::path path = dir.path / "a.mkr";
     fixture::fill(doc);
     ASSERT_TRUE(commands.SaveToPath(path));
     for (int i = 0; i < 6; ++i)
         ASSERT_TRUE(commands.OpenMarkerFile(path, true));
     EXPECT_EQ(settings.m_listRecentFiles, std::vector<std::string>(5, path.string()));
+}
 
-    EXPECT_FALSE(commands.OpenMarkerFile(dir.path / "missing.mkr", true));
-    EXPECT_EQ(doc.m_set.Count(), 0);
-    EXPECT_EQ(doc.m_iActiveMarker, -1);
-    EXPECT_EQ(prompt.message_ids(), std::vector<int>{20095});
+// A file that cannot be opened (missing, or not a marker file) leaves the
+// document, its path, its modified flag and the views as they were; changes
+// the user chose not to save stay marked unsaved.
+TEST_F(FileCommandsTest, AFailedOpenLeavesTheDocumentAsItWas) {
+    const fs::path path = dir.path / "a.mkr";
+    fixture::fill(doc);
+    ASSERT_TRUE(commands.SaveToPath(path));
+    touch(dir.path / "notes.txt");
+    struct Row { const char* name; const char* file; bool modified; Answer answer; int message; };
+    for (const Row& r : {Row{"missing, unchanged document", "missing.mkr", false, Answer::Cancel, 20095},
+                         Row{"missing, changes not saved", "missing.mkr", true, Answer::No, 20095},
+                         Row{"not a marker file", "notes.txt", true, Answer::No, 20103}}) {
+        SCOPED_TRACE(r.name);
+        doc.m_strPathName = path;
+        doc.m_modified = r.modified;
+        prompt = platform::ScriptedPrompt();
+        prompt.answer_path(dir.path / r.file);
+        if (r.modified)
+            prompt.answer(r.answer);
+        host.m_changes = 0;
+        commands.OnFileOpen();
+        EXPECT_EQ(prompt.message_ids().back(), r.message);
+        EXPECT_EQ(doc.m_set.Count(), 2);
+        EXPECT_EQ(doc.m_iActiveMarker, 0);
+        EXPECT_EQ(doc.m_strPathName, path);
+        EXPECT_EQ(doc.m_modified, r.modified);
+        EXPECT_EQ(host.m_changes, 0);  // nothing tells the views to refit
+    }
+    EXPECT_FALSE(commands.OpenMarkerFile(dir.path / "missing.mkr", false));
+    EXPECT_EQ(doc.m_set.Count(), 2);
+}
+
+// Names differ by case on this system: the message shows the path as given.
+TEST_F(FileCommandsTest, MessagesShowThePathWithItsCase) {
+    const fs::path missing = dir.path / "Lay_Autumn.MKR";
+    EXPECT_FALSE(commands.OpenMarkerFile(missing, true));
+    ASSERT_EQ(prompt.message_ids(), std::vector<int>{20095});
+    EXPECT_NE(prompt.asked().back().text.find(missing.string()), std::string::npos) << prompt.asked().back().text;
+
+    touch(dir.path / "Notes.txt");
+    EXPECT_FALSE(commands.OpenMarkerFile(dir.path / "Notes.txt", true));
+    EXPECT_NE(prompt.asked().back().text.find((dir.path / "Notes.txt").string()), std::string::npos);
 }
 
 TEST_F(FileCommandsTest, OpenCollectsSizeColoursAndGivesCopiesTheirPiecesShrinkage) {
@@ -210,10 +249,11 @@ TEST_F(FileCommandsTest, OpenAsksBeforeReplacingAModifiedDocument) {
     EXPECT_EQ(doc.m_set.Count(), 2);
     EXPECT_EQ(prompt.message_ids(), (std::vector<int>{61699, 61699}));
 
-    // A dropped file of another kind is opened all the same: its bytes decide.
+    // A dropped file of another kind is tried all the same: its bytes decide.
     touch(dir.path / "notes.txt");
     EXPECT_TRUE(commands.OpenDroppedFile(dir.path / "notes.txt"));
-    EXPECT_EQ(doc.m_set.Count(), 0);
+    EXPECT_EQ(doc.m_set.Count(), 2);
+    EXPECT_EQ(doc.m_strPathName, path);
     EXPECT_EQ(prompt.message_ids().back(), 20103);
 }
 
@@ -225,8 +265,11 @@ TEST_F(FileCommandsTest, NewEmptiesTheDocumentUnderTheUntitledName) {
     EXPECT_EQ(doc.m_iActiveMarker, -1);
     EXPECT_EQ(doc.m_database_id, -1);
     EXPECT_EQ(doc.m_strPathName, fs::path("Untitled.mkr"));
-    EXPECT_TRUE(doc.m_modified);
+    // Nothing in it can be saved: closing must not ask.
+    EXPECT_FALSE(doc.m_modified);
     EXPECT_TRUE(host.m_recent.empty());
+    EXPECT_TRUE(commands.SaveModifiedPrompt());
+    EXPECT_TRUE(prompt.asked().empty());
 
     // In the storage folder, joined with a separator whether or not the setting ends in one.
     settings.Preferences.SetFileDirectory = 1;
