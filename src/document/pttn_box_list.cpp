@@ -4,6 +4,7 @@
 
 #include "appcore/marker_app_settings.h"
 #include "appcore/units.h"
+#include "model/decimals.h"
 #include "document/marker_doc.h"
 #include "model/pttn.h"
 #include "model/pttn_transform.h"

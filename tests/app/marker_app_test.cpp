@@ -20,6 +20,7 @@
 #include "document/file_commands.h"
 #include "document/marker_doc.h"
 #include "document/marker_fixture.h"
+#include "model/decimals.h"
 #include "views/marker_view.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"

@@ -7,6 +7,7 @@
 #include "appcore/marker_app_settings.h"
 #include "appcore/text_util.h"
 #include "appcore/units.h"
+#include "model/decimals.h"
 #include "document/marker_doc.h"
 #include "geometry/overlap_check.h"
 #include "geometry/rounding.h"
