@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/instance_lock.h"
+#include "app/main_frame_app.h"
 #include "appcore/marker_app_settings.h"
 
 class CMainFrame;
@@ -33,7 +34,7 @@ struct StartOptions {
     bool start_screen = true;
 };
 
-class CMarkerApp : public CMarkerAppSettings {
+class CMarkerApp : public CMarkerAppSettings, public MainFrameApp {
 public:
     CMarkerApp();
     ~CMarkerApp();
@@ -46,19 +47,26 @@ public:
     // frame's close has saved the settings before.
     int ExitInstance();
 
-    CMarkerDoc* doc() { return m_doc.get(); }
     CMainFrame* frame() { return m_frame.get(); }
-    document::FileCommands* file_commands() { return m_file_commands.get(); }
     platform::Prompt& prompt() { return *m_prompt; }
 
-    // Where the program keeps its own files (lock, trace, dialog positions).
-    const std::filesystem::path& own_folder() const { return m_own_folder; }
-    std::filesystem::path dialog_pos_path() const;
-
-    // The menu's recent files: most recent first, no repeats, at most five.
-    void AddToRecentFileList(const std::filesystem::path& path);
-    void RemoveFromRecentFileList(size_t index);
-    const std::vector<std::string>& recent_files() const { return m_recent_files; }
+    // MainFrameApp
+    CMarkerAppSettings& settings() override { return *this; }
+    CMarkerDoc* doc() override { return m_doc.get(); }
+    document::FileCommands* file_commands() override { return m_file_commands.get(); }
+    const std::filesystem::path& own_folder() const override { return m_own_folder; }
+    std::filesystem::path dialog_pos_path() const override;
+    void AddToRecentFileList(const std::filesystem::path& path) override;
+    void RemoveFromRecentFileList(size_t index) override;
+    const std::vector<std::string>& recent_files() const override { return m_recent_files; }
+    void SetNestEngines(bool qlk, bool kestrelfold, bool auto_nester) override {
+        m_bQlkEngine = qlk;
+        m_bKestrelfoldEngine = kestrelfold;
+        m_bAutoNesterEngine = auto_nester;
+    }
+    int32_t ruler_width() const override { return m_nRulerWidth; }
+    void set_use_last_window_pos(int32_t use) override { m_bUseLastWndPos = use; }
+    int32_t use_last_window_pos() const override { return m_bUseLastWndPos; }
 
     std::filesystem::path m_strAppFolder;  // the program's folder
     bool m_bFirstInstance = true;

@@ -132,6 +132,7 @@ bool CMarkerDoc::ReadMarkerFileByPath(const std::filesystem::path& path, bool sh
 bool CMarkerDoc::ReadMarkerFile(std::string image, const std::filesystem::path& path, bool do_not_activate) {
     CReadBuffer in(std::move(image));
     FileContent file;
+    file.set.m_buffer_builder = m_set.m_buffer_builder;
     char magic[4] = {};
     in.ReadBytes(magic, 4);
     file.magic.assign(magic, 4);

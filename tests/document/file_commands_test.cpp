@@ -455,3 +455,46 @@ TEST_F(FileCommandsTest, AutoSaveWritesTheBackupCopyAndKeepsTheDocumentModified)
 }
 
 }  // namespace
+
+namespace {
+// Buffers 1 unit wider than the outline on the left, counting its calls.
+struct CountingBufferBuilder : model::BufferOutlineBuilder {
+    bool BuildBuffer(const CPttn& p, const CRect&, int32_t, std::vector<CPoint>& out) const override {
+        ++calls;
+        const CRect r = p.m_rcOutline;
+        out = {{r.left - 1, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left - 1, r.bottom}};
+        return true;
+    }
+    mutable int calls = 0;
+};
+}  // namespace
+
+// The marker set's buffer builder makes the buffers of the copies an open
+// rebuilds; without one a copy's buffer is its outline.
+TEST_F(FileCommandsTest, OpenBuildsBuffersWithTheSetsBuilder) {
+    const fs::path path = dir.path / "a.mkr";
+    fixture::fill(doc);
+    for (const auto& marker : doc.m_set.m_markers)
+        for (const auto& copy : marker->m_placed) {
+            copy->m_rows.at(0).buffer = CRect(30, 30, 30, 30);
+            copy->m_rows.at(0).rect_buffer = 0;
+        }
+    ASSERT_TRUE(commands.SaveToPath(path));
+
+    const CountingBufferBuilder builder;
+    platform::ScriptedPrompt other_prompt;
+    CMarkerDoc reopened(other_prompt);
+    reopened.m_set.m_buffer_builder = &builder;
+    FileCommands other(reopened, settings, host);
+    ASSERT_TRUE(other.OpenMarkerFile(path, true));
+    EXPECT_EQ(reopened.m_set.m_buffer_builder, &builder);
+    EXPECT_GT(builder.calls, 0);
+    const CPttn& copy = *reopened.m_set.At(0)->m_placed.front();
+    EXPECT_EQ(copy.m_rcBuffer.left, copy.m_rcOutline.left - 1);
+
+    CMarkerDoc plain(other_prompt);
+    FileCommands third(plain, settings, host);
+    ASSERT_TRUE(third.OpenMarkerFile(path, true));
+    const CPttn& plain_copy = *plain.m_set.At(0)->m_placed.front();
+    EXPECT_EQ(plain_copy.m_rcBuffer, plain_copy.m_rcOutline);
+}
