@@ -368,7 +368,7 @@ void CMainFrame::OnOpenRecentFile(int index) {
 void CMainFrame::document_changed(CMarkerDoc& doc) {
     show_marker_figures();
     PttnBoxHost& box = doc.m_pPttnBox->m_host;
-    box.settings = &m_settings;
+    box.settings = PttnBoxSettings::Of(m_settings);
     box.set_pane_text = [this](int pane, const std::string& text) { SetStatusPaneText(pane, text); };
     box.format_length = [this](double value) { return views::FormatLength(m_settings, value); };
     doc.m_pPttnBox->Rebuild();

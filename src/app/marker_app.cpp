@@ -76,7 +76,7 @@ bool CMarkerApp::InitInstance(const StartOptions& options) {
     }
     m_doc = std::make_unique<CMarkerDoc>(*m_prompt);
     m_frame = std::make_unique<CMainFrame>(*this);
-    m_file_commands = std::make_unique<document::FileCommands>(*m_doc, *this, *m_frame);
+    m_file_commands = std::make_unique<document::FileCommands>(*m_doc, document::FileSettings::Of(settings()), *m_frame);
     if (!m_frame->OnCreate())
         return false;
     if (m_qt_prompt)

@@ -48,7 +48,7 @@ public:
 class FileCommandsTest : public ::testing::Test {
 protected:
     FileCommandsTest()
-        : settings(appcore::SettingsFiles::in_folder(dir.path)), doc(prompt), commands(doc, settings, host) {}
+        : settings(appcore::SettingsFiles::in_folder(dir.path)), doc(prompt), commands(doc, document::FileSettings::Of(settings), host) {}
 
     void fill_modified(const fs::path& path) {
         fixture::fill(doc);
@@ -77,7 +77,7 @@ TEST_F(FileCommandsTest, SaveThenOpenRoundTrips) {
 
     platform::ScriptedPrompt other_prompt;
     CMarkerDoc reopened(other_prompt);
-    FileCommands other(reopened, settings, host);
+    FileCommands other(reopened, document::FileSettings::Of(settings), host);
     ASSERT_TRUE(other.OpenMarkerFile(path, true));
     EXPECT_EQ(reopened.m_strPathName, path);
     EXPECT_FALSE(reopened.m_modified);
@@ -158,7 +158,7 @@ TEST_F(FileCommandsTest, OpenCollectsSizeColoursAndGivesCopiesTheirPiecesShrinka
     settings.m_arSizeColors = {kept};
     platform::ScriptedPrompt other_prompt;
     CMarkerDoc reopened(other_prompt);
-    FileCommands other(reopened, settings, host);
+    FileCommands other(reopened, document::FileSettings::Of(settings), host);
     ASSERT_TRUE(other.OpenMarkerFile(path, true));
 
     // The active marker's sizes S0, S1, S2: a known name keeps its entry, new
@@ -485,7 +485,7 @@ TEST_F(FileCommandsTest, OpenBuildsBuffersWithTheSetsBuilder) {
     platform::ScriptedPrompt other_prompt;
     CMarkerDoc reopened(other_prompt);
     reopened.m_set.m_buffer_builder = &builder;
-    FileCommands other(reopened, settings, host);
+    FileCommands other(reopened, document::FileSettings::Of(settings), host);
     ASSERT_TRUE(other.OpenMarkerFile(path, true));
     EXPECT_EQ(reopened.m_set.m_buffer_builder, &builder);
     EXPECT_GT(builder.calls, 0);
@@ -493,7 +493,7 @@ TEST_F(FileCommandsTest, OpenBuildsBuffersWithTheSetsBuilder) {
     EXPECT_EQ(copy.m_rcBuffer.left, copy.m_rcOutline.left - 1);
 
     CMarkerDoc plain(other_prompt);
-    FileCommands third(plain, settings, host);
+    FileCommands third(plain, document::FileSettings::Of(settings), host);
     ASSERT_TRUE(third.OpenMarkerFile(path, true));
     const CPttn& plain_copy = *plain.m_set.At(0)->m_placed.front();
     EXPECT_EQ(plain_copy.m_rcBuffer, plain_copy.m_rcOutline);
