@@ -355,11 +355,9 @@ void CMainFrame::OnOpenRecentFile(int index) {
     const auto& files = m_app.recent_files();
     if (!commands || index < 0 || static_cast<size_t>(index) >= files.size())
         return;
-    if (!commands->SaveModifiedPrompt())
-        return;
     const std::filesystem::path path = files[static_cast<size_t>(index)];
     // An entry that can no longer be read leaves the list.
-    if (!commands->OpenMarkerFile(path, true)) {
+    if (commands->OpenReplacing(path) == document::OpenResult::Failed) {
         m_app.RemoveFromRecentFileList(static_cast<size_t>(index));
         fill_recent_menu();
     }

@@ -140,26 +140,28 @@ void FileCommands::OnFileOpen() {
         return;
     const fs::path path = trim_blanks(chosen->string());
     m_settings.MarkerFilePath = path.string();
-    open_replacing(path);
+    OpenReplacing(path);
     m_host.rerun_defect_modes();
 }
 
 bool FileCommands::OpenDroppedFile(const fs::path& path) {
     m_settings.MarkerFilePath = path.string();
-    open_replacing(path);
+    OpenReplacing(path);
     m_host.rerun_defect_modes();
     return true;
 }
 
-void FileCommands::open_replacing(const fs::path& path) {
+OpenResult FileCommands::OpenReplacing(const fs::path& path) {
     m_discarded_changes = false;
     if (m_doc.m_modified && !SaveModifiedPrompt())
-        return;
+        return OpenResult::Cancelled;
+    const bool opened = OpenMarkerFile(path, true);
     // A file that cannot be read leaves the document as it was, and changes
     // the user chose not to save are still unsaved.
-    if (!OpenMarkerFile(path, true) && m_discarded_changes)
+    if (!opened && m_discarded_changes)
         m_doc.m_modified = true;
     m_discarded_changes = false;
+    return opened ? OpenResult::Opened : OpenResult::Failed;
 }
 
 bool FileCommands::OpenMarkerFile(const fs::path& path, bool show_error) {
@@ -195,8 +197,7 @@ bool FileCommands::CheckSaveFolder(const fs::path& path) {
 }
 
 void FileCommands::make_backup_copy() {
-    const std::string folder(trim_blanks(m_settings.BackupFile ? m_settings.BackupFileDirectory
-                                                                           : std::string()));
+    const std::string folder(trim_blanks(m_settings.BackupFile ? m_settings.BackupFileDirectory : std::string()));
     if (folder.empty())
         return;
     const fs::path target = setting_folder(folder) / m_doc.m_strPathName.filename();

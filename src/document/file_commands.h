@@ -70,6 +70,9 @@ public:
     virtual void write_database_record(CMarkerDoc&, const std::filesystem::path&) {}
 };
 
+// How an open that asks about unsaved changes first ended.
+enum class OpenResult { Cancelled, Failed, Opened };
+
 // The name of an untitled document.
 inline constexpr std::string_view kUntitledName = "Untitled.mkr";
 
@@ -94,6 +97,11 @@ public:
     void OnFileNew();
     void OnFileOpen();
     bool OpenDroppedFile(const std::filesystem::path& path);
+    // The save question for a modified document, then OpenMarkerFile with
+    // its messages (Open, dropped and recent files). A file that cannot be
+    // read leaves the document as it was, still modified when the answer
+    // was not to save.
+    OpenResult OpenReplacing(const std::filesystem::path& path);
     // Replaces the document with the file; false when the file was not read
     // (the document, its path and modified flag are then as they were).
     bool OpenMarkerFile(const std::filesystem::path& path, bool show_error);
@@ -130,8 +138,6 @@ public:
     bool AutoSave();
 
 private:
-    // Open and dropped files: the save question, then the file.
-    void open_replacing(const std::filesystem::path& path);
     bool save_modified_prompt(bool remove_autosave_on_no);
     bool ask_to_save(bool remove_autosave_on_no);
     bool save_after_yes();

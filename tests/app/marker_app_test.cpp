@@ -340,12 +340,17 @@ TEST_F(Program, ARecentFileThatIsGoneLeavesTheList) {
     ASSERT_TRUE(frame().OpenDroppedUrls({QUrl::fromLocalFile(QString::fromStdString(other.string()))}));
     EXPECT_EQ(theApp.recent_files(), (std::vector<std::string>{other.string(), marker.string()}));
 
+    // Changes the user chose not to keep are still there, unsaved, when the
+    // file cannot be read.
     fs::remove(marker);
+    doc().m_modified = true;
+    prompt.answer(Answer::No);
     frame().OnOpenRecentFile(1);
-    EXPECT_EQ(prompt.message_ids(), std::vector<int>{20095});
+    EXPECT_EQ(prompt.message_ids(), (std::vector<int>{61699, 20095}));
     EXPECT_EQ(theApp.recent_files(), std::vector<std::string>{other.string()});
     EXPECT_EQ(doc().m_set.Count(), 2);  // the open document stays
     EXPECT_EQ(doc().m_strPathName, other);
+    EXPECT_TRUE(doc().m_modified);
 }
 
 TEST_F(Program, AutosaveTickWritesTheBackupCopy) {
