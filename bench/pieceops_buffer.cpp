@@ -64,14 +64,9 @@ BENCHMARK(BM_UnionOf50Buffers)->Unit(benchmark::kMillisecond);
 
 pieceops::PttnBufferBuilder g_builder;
 
-bool build(const CPttn& piece, const CRect& d, int32_t sides, std::vector<CPoint>& out) {
-    return g_builder(piece, d, sides, out);
-}
-
 // A quarter turn or a mirror of a placed 1,000-vertex piece, buffer included.
 void BM_TurnPlacedPiece(benchmark::State& state) {
     g_builder = pieceops::PttnBufferBuilder(static_cast<int32_t>(state.range(0)));
-    model::SetBufferOutlineBuilder(&build);
     CStyle style;
     style.m_nResolution = 100;
     style.SetSizeCount(1);
@@ -84,9 +79,9 @@ void BM_TurnPlacedPiece(benchmark::State& state) {
         outline.m_listItems.push_back(item);
     }
     source->m_arOutline.push_back(outline);
-    auto piece = style.AddPttn(std::move(source))->CloneRows(0, true);
+    auto piece = style.AddPttn(std::move(source))->CloneRows(0, true, &g_builder);
     piece->m_rows[0].buffer = kDistances;
-    piece->Rebuild();
+    piece->Rebuild(&g_builder);
     bool mirror = false;
     for (auto _ : state) {
         if (mirror)
@@ -96,7 +91,6 @@ void BM_TurnPlacedPiece(benchmark::State& state) {
         mirror = !mirror;
         benchmark::DoNotOptimize(piece->m_rcBuffer);
     }
-    model::SetBufferOutlineBuilder(nullptr);
 }
 BENCHMARK(BM_TurnPlacedPiece)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,33 @@ macro(vx_add_subdirectories root)
   endforeach()
 endmacro()
 
+# vx_layer(NAME <target> DIRS <folders under src/> [RECURSE] [DEPS <targets>])
+# Records which folders a library's sources and headers lie in and which
+# libraries it declares; the layer check (cmake/check_layers.cmake, the test
+# "layers.Includes") allows each source only #include "<lib>/..." of its own
+# library and of those it declares.
+function(vx_layer)
+  cmake_parse_arguments(A "RECURSE" "NAME" "DIRS;DEPS" ${ARGN})
+  string(REPLACE ";" "," dirs "${A_DIRS}")
+  string(REPLACE ";" "," deps "${A_DEPS}")
+  if(A_RECURSE)
+    set(recurse RECURSE)
+  else()
+    set(recurse "")
+  endif()
+  set(entry "${A_NAME}|${dirs}|${recurse}|${deps}")
+  set_property(GLOBAL APPEND PROPERTY VX_LAYERS "${entry}")
+endfunction()
+
+function(_vx_layer_of_library name dirs deps)
+  file(RELATIVE_PATH here ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(folders ${here})
+  foreach(d ${dirs})
+    list(APPEND folders ${here}/${d})
+  endforeach()
+  vx_layer(NAME ${name} DIRS ${folders} DEPS ${deps})
+endfunction()
+
 # vx_core_library(NAME <target> [DIRS <subdirs relative to this folder>] [DEPS <targets>])
 # A Qt-free static library from the .cpp files of this folder (and DIRS).
 function(vx_core_library)
@@ -22,6 +49,7 @@ function(vx_core_library)
   endforeach()
   file(GLOB srcs CONFIGURE_DEPENDS ${globs})
   list(APPEND srcs ${A_SOURCES})
+  _vx_layer_of_library(${A_NAME} "${A_DIRS}" "${A_DEPS}")
   set_property(GLOBAL APPEND PROPERTY VX_CORE_LIBRARIES ${A_NAME})
   if(srcs)
     add_library(${A_NAME} STATIC ${srcs})
@@ -37,6 +65,7 @@ endfunction()
 # vx_qt_library(NAME <target> [DIRS ...] [DEPS ...]): a Widgets library with moc.
 function(vx_qt_library)
   cmake_parse_arguments(A "" "NAME" "DIRS;DEPS;SOURCES" ${ARGN})
+  _vx_layer_of_library(${A_NAME} "${A_DIRS}" "${A_DEPS}")
   if(NOT VX_BUILD_UI)
     return()
   endif()
@@ -88,4 +117,18 @@ function(vx_tests)
     VX_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared")
   gtest_discover_tests(${target} TEST_PREFIX "${A_NAME}." DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "${env}")
+endfunction()
+
+# Writes what vx_layer recorded and registers the check as a test; called once
+# after every library folder was added.
+function(vx_layer_check)
+  get_property(layers GLOBAL PROPERTY VX_LAYERS)
+  set(text "")
+  foreach(entry ${layers})
+    string(APPEND text "${entry}\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${text}")
+  add_test(NAME layers.Includes
+           COMMAND ${CMAKE_COMMAND} -DLAYERS=${CMAKE_BINARY_DIR}/layers.txt -DSRC=${CMAKE_SOURCE_DIR}/src
+                   -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake)
 endfunction()

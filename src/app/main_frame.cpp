@@ -13,13 +13,15 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSplitter>
+#include <QToolTip>
 #include <QUrl>
 #include <algorithm>
 #include <climits>
 #include <ctime>
 #include <utility>
 
-#include "app/marker_app.h"
+#include "app/main_frame_app.h"
+#include "appcore/marker_app_settings.h"
 #include "app/qt_font.h"
 #include "app/start_screen_wnd.h"
 #include "app/tip_status_bar.h"
@@ -84,15 +86,23 @@ QString menu_text(int id) {
     return text.left(text.indexOf(QLatin1Char('\t')));
 }
 
+// The accelerator a menu text names after its tab ("保存[&S]\tCtrl+S"), so
+// a command has exactly the key its text shows; none without a tab.
+QKeySequence menu_shortcut(int id) {
+    const QString text = res(id);
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return {};
+    return QKeySequence::fromString(text.mid(tab + 1), QKeySequence::PortableText);
+}
+
 }  // namespace
 
-CMainFrame::CMainFrame(CMarkerApp& app) : m_app(app) {
+CMainFrame::CMainFrame(MainFrameApp& app) : m_app(app), m_settings(app.settings()) {
     g_pMainFrame = this;
-    m_app.m_bKestrelfoldEngine = false;
-    m_app.m_bQlkEngine = false;
-    m_app.m_bAutoNesterEngine = false;
+    m_app.SetNestEngines(false, false, false);
     const auto [lang, sub_lang] = system_language();
-    const platform::IniFile profile(m_app.files().profile);
+    const platform::IniFile profile(m_settings.files().profile);
     m_wLangId = static_cast<uint16_t>(profile.get_int("Settings", "PriLanguageID", lang));
     m_wSubLangId = static_cast<uint16_t>(profile.get_int("Settings", "SubLanguageID", sub_lang));
     setObjectName(QStringLiteral("MainFrame"));
@@ -130,7 +140,7 @@ bool CMainFrame::OnCreate() {
         return false;
 
     const QSize screen = screen_size();
-    m_app.m_bUseLastWndPos = appcore::check_screen_record(m_app.dialog_pos_path(), screen.width(), screen.height());
+    m_app.set_use_last_window_pos(appcore::check_screen_record(m_app.dialog_pos_path(), screen.width(), screen.height()));
 
     CStartScreenWnd::ShowStartScreen(this, m_wLangId, m_wSubLangId);
     write_trace("after ShowSplashScreen of OnCreate\r\n");
@@ -140,20 +150,20 @@ bool CMainFrame::OnCreate() {
     if (!CreateStatusBar())
         return false;
     write_trace("after CreateStatusbar of OnCreate\r\n");
-    if (m_app.Other.TheFirstRun)
+    if (m_settings.Other.TheFirstRun)
         setWindowState(windowState() | Qt::WindowMaximized);
     write_trace("after SetLanguage of OnCreate\r\n");
 
-    if (m_app.AutoSave.Save) {
+    if (m_settings.AutoSave.Save) {
         m_autosave_timer.stop();
-        m_autosave_timer.start(autosave_period_ms(m_app.AutoSave.Time));
+        m_autosave_timer.start(autosave_period_ms(m_settings.AutoSave.Time));
     }
     RestoreWindowState();
-    if (m_app.Preferences.CheckCutPlan)
+    if (m_settings.Preferences.CheckCutPlan)
         m_cut_plan_timer.start(5000);
     write_trace("after LayoutToolBar of OnCreate\r\n");
     write_trace("after KFEngine of OnCreate\r\n");
-    m_app.m_bQlkEngine = true;
+    m_app.SetNestEngines(true, false, false);
     write_trace("after SetNestEnginer of OnCreate\r\n");
     m_marker_wnd->view().setFocus();
     m_pBufferView->setFocus();
@@ -180,7 +190,7 @@ bool CMainFrame::OnCreateClient() {
         return w;
     };
     m_pShowBoxView = pane("ShowBoxView");
-    m_marker_wnd = new CMarkerWnd(m_app, m_app.m_nRulerWidth, m_wndSplitter);
+    m_marker_wnd = new CMarkerWnd(m_settings, m_app.ruler_width(), m_wndSplitter);
     m_marker_wnd->setObjectName(QStringLiteral("MarkerWnd"));
     m_wndSplitter->addWidget(m_marker_wnd);
     m_pMarkerWnd = m_marker_wnd;
@@ -194,13 +204,13 @@ bool CMainFrame::OnCreateClient() {
     m_wndSplitter->setStretchFactor(1, 0);
     m_wndSplitter->setStretchFactor(2, 1);
     // Row 0 starts empty until its height is computed; row 2 takes the rest.
-    set_row_heights(0, m_app.Other.MarkerViewHeight);
+    set_row_heights(0, m_settings.Other.MarkerViewHeight);
     setCentralWidget(m_wndSplitter);
-    m_box = PieceBoxGeometry::from_settings(m_app.Marker);
+    m_box = PieceBoxGeometry::from_settings(m_settings.Marker);
     connect(m_wndSplitter, &QSplitter::splitterMoved, this, [this](int, int index) {
         if (index != 1)
             return;
-        m_box.end_drag(m_wndSplitter->sizes().value(0), m_app.Marker);
+        m_box.end_drag(m_wndSplitter->sizes().value(0), m_settings.Marker);
     });
     // A drag of a row border starts with the overlap tip out of the way.
     for (int i = 1; i < m_wndSplitter->count(); ++i)
@@ -217,7 +227,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void CMainFrame::UpdateSplitterHeights() {
     if (m_wndSplitter)
-        set_row_heights(m_box.row_height_for(m_app.Marker.Maxmarkscreen != 0), m_wndSplitter->sizes().value(1));
+        set_row_heights(m_box.row_height_for(m_settings.Marker.Maxmarkscreen != 0), m_wndSplitter->sizes().value(1));
 }
 
 void CMainFrame::set_row_heights(int row0, int row1) {
@@ -234,15 +244,15 @@ void CMainFrame::showEvent(QShowEvent* event) {
     if (m_rows_laid_out || !m_wndSplitter)
         return;
     m_rows_laid_out = true;
-    set_row_heights(m_box.row_height_for(m_app.Marker.Maxmarkscreen != 0), m_app.Other.MarkerViewHeight);
+    set_row_heights(m_box.row_height_for(m_settings.Marker.Maxmarkscreen != 0), m_settings.Other.MarkerViewHeight);
 }
 
 bool CMainFrame::CreateStatusBar() {
     m_wndStatusBar = new CTipStatusBar(this);
-    m_wndStatusBar->setFont(qfont_from_log_font(m_app.m_fontStatus, m_wndStatusBar->font()));
+    m_wndStatusBar->setFont(qfont_from_log_font(m_settings.m_fontStatus, m_wndStatusBar->font()));
     setStatusBar(m_wndStatusBar);
     ResetStatusPanes();
-    const QString unit = QString::fromStdString(m_app.m_strLengthUnit);
+    const QString unit = QString::fromStdString(m_settings.m_strLengthUnit);
     SetStatusPaneText(kPaneUnit, unit);
     m_wndStatusBar->findChild<QWidget*>(QStringLiteral("StatusPane8"))
         ->setFixedWidth(m_wndStatusBar->fontMetrics().horizontalAdvance(unit) + 16);
@@ -263,17 +273,19 @@ void CMainFrame::ResetStatusPanes() {
 
 void CMainFrame::create_menu() {
     QMenu* file = menuBar()->addMenu(res(kMenuFile));
-    auto add = [this, file](int id, QKeySequence keys, void (CMainFrame::*handler)()) {
+    auto add = [this, file](int id, void (CMainFrame::*handler)()) {
         QAction* a = file->addAction(menu_text(kMenuTextBase + id));
         a->setObjectName(QStringLiteral("Command%1").arg(id));
-        a->setShortcut(keys);
+        a->setShortcut(menu_shortcut(kMenuTextBase + id));
+        // Text fields keep their own keys (Ctrl+A selects all in them).
+        a->setShortcutContext(Qt::WindowShortcut);
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    add(kCmdFileNew, QKeySequence(Qt::CTRL | Qt::Key_N), &CMainFrame::OnFileNew);
-    add(kCmdFileOpen, QKeySequence(Qt::CTRL | Qt::Key_O), &CMainFrame::OnFileOpen);
-    add(kCmdFileSave, QKeySequence(Qt::CTRL | Qt::Key_S), &CMainFrame::OnFileSave);
-    add(kCmdFileSaveAs, QKeySequence(Qt::CTRL | Qt::Key_A), &CMainFrame::OnFileSaveAs);
+    add(kCmdFileNew, &CMainFrame::OnFileNew);
+    add(kCmdFileOpen, &CMainFrame::OnFileOpen);
+    add(kCmdFileSave, &CMainFrame::OnFileSave);
+    add(kCmdFileSaveAs, &CMainFrame::OnFileSaveAs);
     file->addSeparator();
     m_recent_menu = file->addMenu(menu_text(kMenuTextBase + kCmdRecentFile1));
     file->addSeparator();
@@ -343,11 +355,9 @@ void CMainFrame::OnOpenRecentFile(int index) {
     const auto& files = m_app.recent_files();
     if (!commands || index < 0 || static_cast<size_t>(index) >= files.size())
         return;
-    if (!commands->SaveModifiedPrompt())
-        return;
     const std::filesystem::path path = files[static_cast<size_t>(index)];
     // An entry that can no longer be read leaves the list.
-    if (!commands->OpenMarkerFile(path, true)) {
+    if (commands->OpenReplacing(path) == document::OpenResult::Failed) {
         m_app.RemoveFromRecentFileList(static_cast<size_t>(index));
         fill_recent_menu();
     }
@@ -356,12 +366,15 @@ void CMainFrame::OnOpenRecentFile(int index) {
 void CMainFrame::document_changed(CMarkerDoc& doc) {
     show_marker_figures();
     PttnBoxHost& box = doc.m_pPttnBox->m_host;
-    box.settings = &m_app;
+    box.settings = PttnBoxSettings::Of(m_settings);
     box.set_pane_text = [this](int pane, const std::string& text) { SetStatusPaneText(pane, text); };
-    box.format_length = [this](double value) { return views::FormatLength(m_app, value); };
+    box.format_length = [this](double value) { return views::FormatLength(m_settings, value); };
     doc.m_pPttnBox->Rebuild();
+    // A tip about a piece or a figure of the old content must not stay.
+    QToolTip::hideText();
     if (m_marker_wnd) {
         CMarkerView& view = m_marker_wnd->view();
+        view.HideOverlapTip();
         view.SetDocument(&doc);
         view.OnUpdate(1);
         view.UpdateMarkerStatus();
@@ -405,11 +418,11 @@ void CMainFrame::OnUpdateFrameTitle() {
 void CMainFrame::WriteScreenRecord() {
     const QSize screen = screen_size();
     (void)appcore::write_screen_record(m_app.dialog_pos_path(), screen.width(), screen.height(),
-                                       m_app.m_bUseLastWndPos);
+                                       m_app.use_last_window_pos());
 }
 
 bool CMainFrame::ReadWindowPlacement(WindowPlacement& placement) const {
-    const platform::IniFile ini(m_app.files().profile);
+    const platform::IniFile ini(m_settings.files().profile);
     const std::string text = ini.get_string("Settings", "WindowPos");
     if (text.empty())
         return false;
@@ -427,7 +440,7 @@ void CMainFrame::RestoreWindowState() {
     setGeometry(QRect(QPoint(p.left, p.top), QPoint(p.right - 1, p.bottom - 1)));
     if (p.show_cmd == kShowMaximised || (p.show_cmd == kShowMinimised && p.flags & kPlacementRestoreToMaximised))
         setWindowState(windowState() | Qt::WindowMaximized);
-    const platform::IniFile ini(m_app.files().profile);
+    const platform::IniFile ini(m_settings.files().profile);
     const std::string bars = ini.get_string("YQM-Bars", "State");
     if (!bars.empty())
         restoreState(QByteArray::fromBase64(QByteArray::fromStdString(bars)));
@@ -442,7 +455,7 @@ void CMainFrame::SaveWindowState() {
     p.top = normal.top();
     p.right = normal.left() + normal.width();
     p.bottom = normal.top() + normal.height();
-    platform::IniFile ini(m_app.files().profile);
+    platform::IniFile ini(m_settings.files().profile);
     ini.write_string("Settings", "WindowPos", format_window_placement(p));
     ini.write_string("YQM-Bars", "State", saveState().toBase64().toStdString());
     (void)ini.save();
@@ -488,9 +501,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     SaveWindowState();
     if (m_wndSplitter)
-        m_app.Other.MarkerViewHeight = m_wndSplitter->sizes().value(1);
-    m_box.to_settings(m_app.Marker);
-    (void)m_app.SaveSettings();
+        m_settings.Other.MarkerViewHeight = m_wndSplitter->sizes().value(1);
+    m_box.to_settings(m_settings.Marker);
+    (void)m_settings.SaveSettings();
     if (CMarkerDoc* doc = m_app.doc())
         doc->m_modified = false;
     m_autosave_timer.stop();

@@ -14,7 +14,8 @@
 #include "app/window_placement.h"
 #include "document/file_commands.h"
 
-class CMarkerApp;
+class CMarkerAppSettings;
+class MainFrameApp;
 class CMarkerWnd;
 class CTipStatusBar;
 class QAction;
@@ -24,7 +25,7 @@ class QSplitter;
 class CMainFrame : public QMainWindow, public document::FileCommandHost {
     Q_OBJECT
 public:
-    explicit CMainFrame(CMarkerApp& app);
+    explicit CMainFrame(MainFrameApp& app);
     ~CMainFrame() override;
 
     // Builds the window: client splitter, status bar, menu, placement,
@@ -108,7 +109,8 @@ private:
     void set_row_heights(int row0, int row1);
     void write_trace(const char* milestone);
 
-    CMarkerApp& m_app;
+    MainFrameApp& m_app;
+    CMarkerAppSettings& m_settings;
     CMarkerWnd* m_marker_wnd = nullptr;  // row 1; owned by the splitter
     QSplitter* m_wndSplitter = nullptr;
     CTipStatusBar* m_wndStatusBar = nullptr;

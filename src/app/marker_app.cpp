@@ -6,7 +6,6 @@
 
 #include "app/associate_file_type_access.h"
 #include "app/main_frame.h"
-#include "app/pttn_buffer_hook.h"
 #include "app/qt_font.h"
 #include "app/qt_prompt.h"
 #include "app/start_screen_wnd.h"
@@ -64,7 +63,7 @@ bool CMarkerApp::InitInstance(const StartOptions& options) {
         SetDefaultColors();
     m_lfDefault = log_font_from_qfont(QApplication::font());
     LoadSettings();
-    InstallPttnBufferBuilder(Preferences.RightAngleBuffer);
+    m_buffer_builder.m_right_angle = Preferences.RightAngleBuffer;
     m_recent_files = m_listRecentFiles;
 
     const std::filesystem::path file = file_argument(options.args);
@@ -77,17 +76,19 @@ bool CMarkerApp::InitInstance(const StartOptions& options) {
         m_prompt = m_qt_prompt.get();
     }
     m_doc = std::make_unique<CMarkerDoc>(*m_prompt);
+    m_doc->m_set.m_buffer_builder = &m_buffer_builder;
     m_frame = std::make_unique<CMainFrame>(*this);
-    m_file_commands = std::make_unique<document::FileCommands>(*m_doc, *this, *m_frame);
+    m_file_commands = std::make_unique<document::FileCommands>(*m_doc, document::FileSettings::Of(settings()), *m_frame);
     if (!m_frame->OnCreate())
         return false;
     if (m_qt_prompt)
         m_qt_prompt->set_parent(m_frame.get());
     m_frame->show();
 
-    // The file named on the command line, as the shell's "open" passes it.
-    if (!file.empty() && !m_file_commands->OpenMarkerFile(file, true))
-        return false;
+    // The file named on the command line, as the shell's "open" passes it. One
+    // that cannot be read has been reported; the program goes on without it.
+    if (!file.empty())
+        m_file_commands->OpenMarkerFile(file, true);
     m_frame->document_changed(*m_doc);
 
     m_frame->SetStatusPaneText(9, std::string());

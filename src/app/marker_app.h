@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/instance_lock.h"
+#include "app/main_frame_app.h"
+#include "pieceops/buffer_builder.h"
 #include "appcore/marker_app_settings.h"
 
 class CMainFrame;
@@ -33,31 +35,39 @@ struct StartOptions {
     bool start_screen = true;
 };
 
-class CMarkerApp : public CMarkerAppSettings {
+class CMarkerApp : public CMarkerAppSettings, public MainFrameApp {
 public:
     CMarkerApp();
     ~CMarkerApp();
 
-    // Start-up in the designed order; false ends the program (for example a
-    // marker file on the command line that cannot be read).
+    // Start-up in the designed order; false ends the program (the main
+    // window could not be built). A marker file on the command line that
+    // cannot be read is reported and the program starts without it.
     bool InitInstance(const StartOptions& options);
     // Closes what InitInstance built and writes the recent-file list; the
     // frame's close has saved the settings before.
     int ExitInstance();
 
-    CMarkerDoc* doc() { return m_doc.get(); }
     CMainFrame* frame() { return m_frame.get(); }
-    document::FileCommands* file_commands() { return m_file_commands.get(); }
     platform::Prompt& prompt() { return *m_prompt; }
 
-    // Where the program keeps its own files (lock, trace, dialog positions).
-    const std::filesystem::path& own_folder() const { return m_own_folder; }
-    std::filesystem::path dialog_pos_path() const;
-
-    // The menu's recent files: most recent first, no repeats, at most five.
-    void AddToRecentFileList(const std::filesystem::path& path);
-    void RemoveFromRecentFileList(size_t index);
-    const std::vector<std::string>& recent_files() const { return m_recent_files; }
+    // MainFrameApp
+    CMarkerAppSettings& settings() override { return *this; }
+    CMarkerDoc* doc() override { return m_doc.get(); }
+    document::FileCommands* file_commands() override { return m_file_commands.get(); }
+    const std::filesystem::path& own_folder() const override { return m_own_folder; }
+    std::filesystem::path dialog_pos_path() const override;
+    void AddToRecentFileList(const std::filesystem::path& path) override;
+    void RemoveFromRecentFileList(size_t index) override;
+    const std::vector<std::string>& recent_files() const override { return m_recent_files; }
+    void SetNestEngines(bool qlk, bool kestrelfold, bool auto_nester) override {
+        m_bQlkEngine = qlk;
+        m_bKestrelfoldEngine = kestrelfold;
+        m_bAutoNesterEngine = auto_nester;
+    }
+    int32_t ruler_width() const override { return m_nRulerWidth; }
+    void set_use_last_window_pos(int32_t use) override { m_bUseLastWndPos = use; }
+    int32_t use_last_window_pos() const override { return m_bUseLastWndPos; }
 
     std::filesystem::path m_strAppFolder;  // the program's folder
     bool m_bFirstInstance = true;
@@ -80,6 +90,9 @@ private:
     std::vector<std::string> m_recent_files;
     std::unique_ptr<QtPrompt> m_qt_prompt;
     platform::Prompt* m_prompt = nullptr;
+    // Placed pieces' buffers, with the "RightAngleBuffer" preference; declared
+    // before the document, whose pieces point to it.
+    pieceops::PttnBufferBuilder m_buffer_builder;
     std::unique_ptr<CMarkerDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<document::FileCommands> m_file_commands;

@@ -5,7 +5,7 @@
 
 #include "appcore/text_util.h"
 
-QFont qfont_from_log_font(const appcore::LogFont& lf, const QFont& base) {
+QFont qfont_from_log_font(const platform::LogFont& lf, const QFont& base) {
     QFont font = base;
     if (!lf.lfFaceName.empty())
         font.setFamily(QString::fromStdString(lf.lfFaceName));
@@ -21,8 +21,8 @@ QFont qfont_from_log_font(const appcore::LogFont& lf, const QFont& base) {
     return font;
 }
 
-appcore::LogFont log_font_from_qfont(const QFont& font) {
-    appcore::LogFont lf;
+platform::LogFont log_font_from_qfont(const QFont& font) {
+    platform::LogFont lf;
     const QFontInfo info(font);
     lf.lfHeight = -info.pixelSize();
     lf.lfWeight = font.weight();
@@ -30,6 +30,6 @@ appcore::LogFont log_font_from_qfont(const QFont& font) {
     lf.lfUnderline = font.underline() ? 1 : 0;
     lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
     lf.lfCharSet = 1;
-    lf.lfFaceName = appcore::truncate_utf8(info.family().toStdString(), appcore::kFaceNameBytes);
+    lf.lfFaceName = appcore::truncate_utf8(info.family().toStdString(), platform::kFaceNameBytes);
     return lf;
 }

@@ -25,13 +25,23 @@ QString qt_file_filter(std::string_view mfc_filter) {
     const QStringList parts = to_qstring(mfc_filter).split(QLatin1Char('|'));
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& description = parts[i];
-        QString patterns = parts[i + 1];
+        QString description = parts[i].trimmed();
         if (description.isEmpty())
             break;
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << (description.contains(QLatin1Char('(')) ? description
-                                                       : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+        // Qt filters by the patterns in the description's parentheses, which
+        // it splits at blanks: the patterns of the pair replace whatever the
+        // description shows there ("Markers(*.mkr;*.kqm)" would match no file).
+        const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QStringList cleaned;
+        for (const QString& p : patterns)
+            if (!p.trimmed().isEmpty())
+                cleaned << p.trimmed();
+        if (description.endsWith(QLatin1Char(')'))) {
+            const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+            if (open > 0 && description.indexOf(QLatin1Char('*'), open) > 0)
+                description = description.left(open).trimmed();
+        }
+        out << description + QStringLiteral(" (") + cleaned.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return out.join(QStringLiteral(";;"));
 }

@@ -24,7 +24,7 @@ private:
     QWidget* m_parent;
 };
 
-// "Markers (*.mkr)|*.mkr|All (*.*)|*.*||" -> "Markers (*.mkr);;All (*.*)".
-// Qt shows the patterns from the description, so a pair whose description
-// lacks them gets them appended.
+// The file filters of the commands, "Description|*.a;*.b|...||", as Qt's
+// "Description (*.a *.b);;...". Every dialog's filter goes through here.
+// "Markers(*.mkr;*.kqm)|*.mkr;*.kqm||" -> "Markers (*.mkr *.kqm)".
 QString qt_file_filter(std::string_view mfc_filter);

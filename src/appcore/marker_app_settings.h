@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "appcore/color_set.h"
-#include "appcore/log_font.h"
+#include "platform/log_font.h"
 #include "appcore/settings_sections.h"
 #include "platform/result.h"
 
@@ -119,17 +119,17 @@ public:
 
     // Start-up fills m_lfDefault from the default GUI font (character set 1)
     // before the load; it is the default of every font key.
-    appcore::LogFont m_lfDefault;
-    appcore::LogFont m_fontMark;
-    appcore::LogFont m_fontShow;
-    appcore::LogFont m_fontSize;
-    appcore::LogFont m_fontStatus;
-    appcore::LogFont m_fontPrint;
-    appcore::LogFont m_fontPlot;
-    appcore::LogFont m_fontBitmap;
-    appcore::LogFont m_fontDescriptionPlot;
-    appcore::LogFont m_fontDescriptionPrint;
-    appcore::LogFont m_lfText;
+    platform::LogFont m_lfDefault;
+    platform::LogFont m_fontMark;
+    platform::LogFont m_fontShow;
+    platform::LogFont m_fontSize;
+    platform::LogFont m_fontStatus;
+    platform::LogFont m_fontPrint;
+    platform::LogFont m_fontPlot;
+    platform::LogFont m_fontBitmap;
+    platform::LogFont m_fontDescriptionPlot;
+    platform::LogFont m_fontDescriptionPrint;
+    platform::LogFont m_lfText;
 
     // Derived at load from the string table and section "Unit"; not stored.
     std::array<std::string, 6> m_strLengthUnitNames;

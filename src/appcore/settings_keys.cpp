@@ -9,6 +9,8 @@
 #include "platform/ini_file.h"
 
 namespace appcore {
+using platform::LogFont;
+using platform::kFaceNameBytes;
 namespace {
 
 // The class library reads profile strings into a 4096-byte buffer.
@@ -580,7 +582,7 @@ void CMarkerAppSettings::read_profile(const platform::IniFile& ini) {
         appcore::visit_projector(r, m_listProjectors.emplace_back(), n);
 
     appcore::visit_preferences(r, *this);
-    m_lfDefault.lfFaceName = appcore::truncate_utf8(Preferences.DefaultFontName, appcore::kFaceNameBytes);
+    m_lfDefault.lfFaceName = appcore::truncate_utf8(Preferences.DefaultFontName, platform::kFaceNameBytes);
     Preferences.UseSystemMarkerBorder = 0;
 
     m_nSpeedStored = ini.get_int("AutoNestParameter", "Speed", 0);

@@ -97,22 +97,3 @@ double internal_to_weight_per_area(double internal, int weight_code, int area_co
 }
 
 }  // namespace appcore
-
-std::string FormatDouble(double value, int decimals, bool keep_zeros) {
-    char buffer[400];  // the widest double in fixed notation with a short fraction
-    const int precision = decimals < 0 ? 0 : (decimals > 30 ? 30 : decimals);
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                         std::chars_format::fixed, precision);
-    std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
-    if (!keep_zeros && text.find('.') != std::string::npos) {
-        while (text.back() == '0')
-            text.pop_back();
-        if (text.back() == '.')
-            text.pop_back();
-    }
-    return text;
-}
-
-bool IsMarkElementType(int type) { return type == 2 || type == 3 || type == 4 || type == 13; }
-
-bool IsPairedFlipType(int type) { return type == 2 || type == 3 || type == 4; }

@@ -20,14 +20,3 @@ double weight_per_area_to_internal(double value, int weight_code, int area_code)
 double internal_to_weight_per_area(double internal, int weight_code, int area_code);
 
 }  // namespace appcore
-
-// Fixed-point text with `decimals` decimals (0 when negative); unless
-// keep_zeros, trailing zeros after the point and then a bare point go.
-std::string FormatDouble(double value, int decimals, bool keep_zeros);
-
-// Drill hole, buttonhole, button position and notch elements (codes 2, 3, 4, 13).
-bool IsMarkElementType(int type);
-// Drill hole, buttonhole and button position (codes 2, 3, 4): the stripe-mark
-// elements a paired copy takes over from its source piece. Not the same rule
-// as IsMarkElementType.
-bool IsPairedFlipType(int type);

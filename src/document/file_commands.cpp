@@ -4,7 +4,6 @@
 #include <cctype>
 #include <system_error>
 
-#include "appcore/marker_app_settings.h"
 #include "appcore/text_util.h"
 #include "platform/paths.h"
 #include "platform/string_table.h"
@@ -64,7 +63,7 @@ bool IsInsideFolder(const fs::path& folder, const fs::path& storage) {
     return true;
 }
 
-FileCommands::FileCommands(CMarkerDoc& doc, CMarkerAppSettings& settings, FileCommandHost& host)
+FileCommands::FileCommands(CMarkerDoc& doc, FileSettings settings, FileCommandHost& host)
     : m_doc(doc), m_settings(settings), m_host(host) {}
 
 bool FileCommands::OnUpdateFileNew() const {
@@ -115,16 +114,17 @@ void FileCommands::OnFileNew() {
     m_host.document_changed(m_doc);
 
     fs::path untitled{kUntitledName};
-    if (m_settings.Preferences.SetFileDirectory && !trim_blanks(m_settings.Preferences.FileDirectory).empty())
-        untitled = setting_folder(m_settings.Preferences.FileDirectory) / kUntitledName;
+    if (m_settings.SetFileDirectory && !trim_blanks(m_settings.FileDirectory).empty())
+        untitled = setting_folder(m_settings.FileDirectory) / kUntitledName;
     set_path_name(untitled, false);
     m_doc.m_modified = false;
     m_doc.m_has_marker = true;
 
     m_host.open_style_selection(m_doc);
     m_host.document_changed(m_doc);
-    m_doc.m_modified = true;
-    m_doc.CollectSizeColors(m_settings.m_arSizeColors);
+    // An empty document holds nothing to save: only what the style selection
+    // adds later makes it modified.
+    m_doc.CollectSizeColors(m_settings.SizeColors);
     m_host.rerun_defect_modes();
 }
 
@@ -134,43 +134,51 @@ void FileCommands::OnFileOpen() {
     platform::FileRequest request;
     request.title = platform::strings().get(kMsgOpenTitle);
     request.filter = "Marker Files(*.mkr;*.kqm)|*.mkr;*.kqm|Marker Backup Files(*.mkrbak)|*.mkrbak||";
-    request.initial = setting_folder(m_settings.FilePath.MarkerFilePath).parent_path();
+    request.initial = setting_folder(m_settings.MarkerFilePath).parent_path();
     const auto chosen = m_doc.m_prompt.open_file_name(request);
     if (!chosen)
         return;
     const fs::path path = trim_blanks(chosen->string());
-    m_settings.FilePath.MarkerFilePath = path.string();
-    if (!m_doc.m_modified || SaveModifiedPrompt())
-        OpenMarkerFile(path, true);
-    m_host.document_changed(m_doc);
+    m_settings.MarkerFilePath = path.string();
+    OpenReplacing(path);
     m_host.rerun_defect_modes();
 }
 
 bool FileCommands::OpenDroppedFile(const fs::path& path) {
-    m_settings.FilePath.MarkerFilePath = path.string();
-    if (!m_doc.m_modified || SaveModifiedPrompt())
-        OpenMarkerFile(path, true);
+    m_settings.MarkerFilePath = path.string();
+    OpenReplacing(path);
     m_host.rerun_defect_modes();
     return true;
+}
+
+OpenResult FileCommands::OpenReplacing(const fs::path& path) {
+    m_discarded_changes = false;
+    if (m_doc.m_modified && !SaveModifiedPrompt())
+        return OpenResult::Cancelled;
+    const bool opened = OpenMarkerFile(path, true);
+    // A file that cannot be read leaves the document as it was, and changes
+    // the user chose not to save are still unsaved.
+    if (!opened && m_discarded_changes)
+        m_doc.m_modified = true;
+    m_discarded_changes = false;
+    return opened ? OpenResult::Opened : OpenResult::Failed;
 }
 
 bool FileCommands::OpenMarkerFile(const fs::path& path, bool show_error) {
     if (path.empty())
         return false;
-    m_doc.m_figures.used_length = 0;
-    m_doc.DeleteContents();
-    if (!m_doc.ReadMarkerFileByPath(path, show_error)) {
-        m_host.document_changed(m_doc);
+    // The reader replaces the document only once the whole file was read; a
+    // refused file leaves document, views and title untouched.
+    if (!m_doc.ReadMarkerFileByPath(path, show_error))
         return false;
-    }
     set_path_name(path, true);
     // The program's own list keeps every open, repeats included.
-    auto& recent = m_settings.m_listRecentFiles;
+    auto& recent = m_settings.RecentMarkerFiles;
     recent.push_back(path.string());
     if (recent.size() > kRecentFiles)
         recent.erase(recent.begin(), recent.end() - kRecentFiles);
     m_doc.m_modified = false;
-    m_doc.CollectSizeColors(m_settings.m_arSizeColors);
+    m_doc.CollectSizeColors(m_settings.SizeColors);
     if (m_doc.m_version_read > 316)
         m_doc.apply_shrinkage_to_placed_copies();
     m_host.document_changed(m_doc);
@@ -178,9 +186,9 @@ bool FileCommands::OpenMarkerFile(const fs::path& path, bool show_error) {
 }
 
 bool FileCommands::CheckSaveFolder(const fs::path& path) {
-    if (!m_settings.Preferences.SetFileDirectory)
+    if (!m_settings.SetFileDirectory)
         return true;
-    const fs::path storage = setting_folder(m_settings.Preferences.FileDirectory);
+    const fs::path storage = setting_folder(m_settings.FileDirectory);
     if (storage.empty() || IsInsideFolder(path.parent_path(), storage))
         return true;
     const std::string text = platform::strings().get(kMsgWrongFolder) + "  " + path.string();
@@ -189,8 +197,7 @@ bool FileCommands::CheckSaveFolder(const fs::path& path) {
 }
 
 void FileCommands::make_backup_copy() {
-    const std::string folder(trim_blanks(m_settings.Preferences.BackupFile ? m_settings.Preferences.BackupFileDirectory
-                                                                           : std::string()));
+    const std::string folder(trim_blanks(m_settings.BackupFile ? m_settings.BackupFileDirectory : std::string()));
     if (folder.empty())
         return;
     const fs::path target = setting_folder(folder) / m_doc.m_strPathName.filename();
@@ -204,7 +211,7 @@ void FileCommands::make_backup_copy() {
 bool FileCommands::SaveDocument() {
     if (IsUntitled(m_doc.m_strPathName))
         return !m_host.queue_nesting_running() && SaveAsDialog();
-    if (m_host.database_connected() && m_settings.Preferences.AutoWriteDataBase)
+    if (m_host.database_connected() && m_settings.AutoWriteDataBase)
         m_host.write_database_record(m_doc, m_doc.m_strPathName);
     return m_doc.SaveMarkerFile(m_doc.m_strPathName);
 }
@@ -236,8 +243,8 @@ bool FileCommands::SaveAsDialog() {
     request.title = platform::strings().get(kMsgSaveAsTitle);
     request.filter = "Marker Files(*.mkr)|*.mkr||";
     request.initial = m_doc.m_strPathName;
-    if (m_settings.Preferences.SetFileDirectory && !trim_blanks(m_settings.Preferences.FileDirectory).empty())
-        request.initial = setting_folder(m_settings.Preferences.FileDirectory) / m_doc.m_strPathName.filename();
+    if (m_settings.SetFileDirectory && !trim_blanks(m_settings.FileDirectory).empty())
+        request.initial = setting_folder(m_settings.FileDirectory) / m_doc.m_strPathName.filename();
     const auto chosen = m_doc.m_prompt.save_file_name(request);
     if (!chosen)
         return false;
@@ -248,7 +255,7 @@ bool FileCommands::SaveAsDialog() {
         path += ".mkr";
     if (!CheckSaveFolder(path))
         return false;
-    if (m_host.database_connected() && m_settings.Preferences.AutoWriteDataBase) {
+    if (m_host.database_connected() && m_settings.AutoWriteDataBase) {
         m_doc.m_database_id = -1;
         m_host.write_database_record(m_doc, path);
     }
@@ -300,6 +307,7 @@ bool FileCommands::ask_to_save(bool remove_autosave_on_no) {
         // A cancelled or failed save must not let the changes be thrown away.
         return save_after_yes();
     case platform::Answer::No:
+        m_discarded_changes = true;
         if (remove_autosave_on_no)
             remove_autosave_copy(m_doc.m_strPathName);
         return true;
@@ -322,15 +330,14 @@ bool FileCommands::SaveModifiedPrompt() { return save_modified_prompt(true); }
 bool FileCommands::SaveModifiedPromptBatch() { return save_modified_prompt(false); }
 
 bool FileCommands::AutoSave() {
-    const auto& autosave = m_settings.AutoSave;
-    if (!autosave.Save || m_host.queue_nesting_running() || !m_doc.m_modified || m_doc.m_iActiveMarker < 0)
+    if (!m_settings.AutoSave || m_host.queue_nesting_running() || !m_doc.m_modified || m_doc.m_iActiveMarker < 0)
         return false;
     // A document that was never named has nowhere to go; the writer would
     // report the same failure at every tick.
-    if (!autosave.SaveOther && m_doc.m_strPathName.empty())
+    if (!m_settings.AutoSaveOther && m_doc.m_strPathName.empty())
         return false;
-    if (autosave.SaveOther) {
-        const std::string file(trim_blanks(autosave.AutoSaveFile));
+    if (m_settings.AutoSaveOther) {
+        const std::string file(trim_blanks(m_settings.AutoSaveFile));
         if (file.empty())
             return false;
         // The flag keeps every marker's length at last save as it was.

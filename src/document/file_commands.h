@@ -10,9 +10,38 @@
 
 #include "document/marker_doc.h"
 
-class CMarkerAppSettings;
+#include "appcore/color_set.h"
 
 namespace document {
+
+// The few settings the File commands read and keep, as references into the
+// program's settings (so a change there is seen at once). Of() takes them
+// from the program's settings object or anything shaped like it.
+struct FileSettings {
+    // "Preferences": the storage-folder rule, the backup copy, the database record.
+    const int32_t& SetFileDirectory;
+    const std::string& FileDirectory;
+    const int32_t& BackupFile;
+    const std::string& BackupFileDirectory;
+    const int32_t& AutoWriteDataBase;
+    // "AutoSave": the timer's copy of a modified document.
+    const int32_t& AutoSave;
+    const int32_t& AutoSaveOther;
+    const std::string& AutoSaveFile;
+    // Kept by the commands: "FilePath" / "MarkerFilePath", the program's own
+    // list of opened marker files, the colours of the sizes met.
+    std::string& MarkerFilePath;
+    std::vector<std::string>& RecentMarkerFiles;
+    std::vector<CColorSetEntry>& SizeColors;
+
+    template <class Settings>
+    static FileSettings Of(Settings& s) {
+        return {s.Preferences.SetFileDirectory, s.Preferences.FileDirectory, s.Preferences.BackupFile,
+                s.Preferences.BackupFileDirectory, s.Preferences.AutoWriteDataBase, s.AutoSave.Save,
+                s.AutoSave.SaveOther, s.AutoSave.AutoSaveFile, s.FilePath.MarkerFilePath, s.m_listRecentFiles,
+                s.m_arSizeColors};
+    }
+};
 
 // What the commands need of the program around the document. The defaults
 // suit a document without windows (tests, batch work).
@@ -41,6 +70,9 @@ public:
     virtual void write_database_record(CMarkerDoc&, const std::filesystem::path&) {}
 };
 
+// How an open that asks about unsaved changes first ended.
+enum class OpenResult { Cancelled, Failed, Opened };
+
 // The name of an untitled document.
 inline constexpr std::string_view kUntitledName = "Untitled.mkr";
 
@@ -53,10 +85,10 @@ std::filesystem::path AutoSavePath(const std::filesystem::path& path);
 bool IsInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& storage);
 
 // The command handlers keep the names of the document's commands; they work
-// on the document and settings given at construction (neither owned).
+// on the document and the settings given at construction (neither owned).
 class FileCommands {
 public:
-    FileCommands(CMarkerDoc& doc, CMarkerAppSettings& settings, FileCommandHost& host);
+    FileCommands(CMarkerDoc& doc, FileSettings settings, FileCommandHost& host);
 
     bool OnUpdateFileNew() const;  // New and Open share the rule
     bool OnUpdateFileSave() const;
@@ -65,8 +97,13 @@ public:
     void OnFileNew();
     void OnFileOpen();
     bool OpenDroppedFile(const std::filesystem::path& path);
-    // Empties the document and reads the file; false when the file was not
-    // read (the document is then empty).
+    // The save question for a modified document, then OpenMarkerFile with
+    // its messages (Open, dropped and recent files). A file that cannot be
+    // read leaves the document as it was, still modified when the answer
+    // was not to save.
+    OpenResult OpenReplacing(const std::filesystem::path& path);
+    // Replaces the document with the file; false when the file was not read
+    // (the document, its path and modified flag are then as they were).
     bool OpenMarkerFile(const std::filesystem::path& path, bool show_error);
 
     // True when the document was written.
@@ -109,8 +146,10 @@ private:
     void remove_autosave_copy(const std::filesystem::path& path);
 
     CMarkerDoc& m_doc;
-    CMarkerAppSettings& m_settings;
+    const FileSettings m_settings;
     FileCommandHost& m_host;
+    // The save question was answered "No" during the current open.
+    bool m_discarded_changes = false;
 };
 
 }  // namespace document

@@ -152,7 +152,7 @@ void CMarkerDoc::apply_shrinkage_to_placed_copies() {
     for (auto& marker : m_set.m_markers)
         for (auto& style : marker->m_styles)
             for (auto& piece : style->m_plstPttns)
-                piece->ApplyShrinkageToCopies(piece->m_dZoomX, piece->m_dZoomY);
+                piece->ApplyShrinkageToCopies(piece->m_dZoomX, piece->m_dZoomY, m_set.m_buffer_builder);
     m_reading_shrinkage = false;
 }
 

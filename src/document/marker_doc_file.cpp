@@ -104,13 +104,6 @@ void check_cut_orders(CMarkerSet& set, int v, CMarkerDef* working) {
             }
 }
 
-std::string upper_ascii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 }  // namespace
 
 void CMarkerDoc::show_file_message(int message_id, const std::filesystem::path& path) {
@@ -118,7 +111,9 @@ void CMarkerDoc::show_file_message(int message_id, const std::filesystem::path& 
     const auto at = text.find("%s");
     if (at != std::string::npos)
         text.replace(at, 2, path.string());
-    m_prompt.message(message_id, upper_ascii(text), platform::Buttons::Ok, platform::Icon::Warning);
+    // The path as given: names differ by case here, so a capitalised path
+    // would name another file.
+    m_prompt.message(message_id, text, platform::Buttons::Ok, platform::Icon::Warning);
 }
 
 bool CMarkerDoc::ReadMarkerFileByPath(const std::filesystem::path& path, bool show_error) {
@@ -137,6 +132,7 @@ bool CMarkerDoc::ReadMarkerFileByPath(const std::filesystem::path& path, bool sh
 bool CMarkerDoc::ReadMarkerFile(std::string image, const std::filesystem::path& path, bool do_not_activate) {
     CReadBuffer in(std::move(image));
     FileContent file;
+    file.set.m_buffer_builder = m_set.m_buffer_builder;
     char magic[4] = {};
     in.ReadBytes(magic, 4);
     file.magic.assign(magic, 4);

@@ -217,7 +217,7 @@ void CMarkerSet::ReadPlacedCopies(CReadBuffer& in, int preview, CPttn& piece, CM
             in.Skip(kIntBytes);
         if (in.failed())
             return;
-        copy.Rebuild();
+        copy.Rebuild(m_buffer_builder);
         (on_marker ? marker.m_placed : marker.m_buffer).push_back(std::move(owned));
         piece.m_arPlacedCopies.push_back(&copy);
     }
@@ -242,7 +242,7 @@ void CMarkerSet::ReadOldPlacedCopies(CReadBuffer& in, CPttn& piece, CMarker& mar
         }
         const int source_row = static_cast<int>(found - piece.m_rows.begin());
         piece.m_nCurRow = source_row;
-        std::unique_ptr<CPttn> owned = piece.CloneRows(source_row, true);
+        std::unique_ptr<CPttn> owned = piece.CloneRows(source_row, true, m_buffer_builder);
         CPttn& copy = *owned;
         copy.m_pStyle = piece.m_pStyle;
         (on_marker ? marker.m_placed : marker.m_buffer).push_back(std::move(owned));
@@ -325,7 +325,7 @@ void CMarkerSet::ReadOldPlacedCopies(CReadBuffer& in, CPttn& piece, CMarker& mar
             else
                 copy.m_ptsBuffer = copy.m_ptsOutline;
         } else {
-            copy.BuildBufferOutline();
+            copy.BuildBufferOutline(m_buffer_builder);
         }
         if (in.failed())
             return;

@@ -93,6 +93,11 @@ public:
 
     std::vector<std::unique_ptr<CMarker>> m_markers;
     int32_t m_version = 362;  // major x 100 + minor of the file being read
+    // Builds the buffer outlines of the placed copies this set makes or reads
+    // (not owned; it must outlive the set). Null: a copy's buffer outline is
+    // its outline. The program sets the one of its buffer library; the
+    // document passes it on to every set it reads and to every rebuild.
+    const model::BufferOutlineBuilder* m_buffer_builder = nullptr;
 
 private:
     // IsOnMarker of every copy, gathered once while the body is written.

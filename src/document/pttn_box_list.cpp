@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "appcore/marker_app_settings.h"
 #include "appcore/units.h"
+#include "model/decimals.h"
 #include "document/marker_doc.h"
 #include "model/pttn.h"
 #include "model/pttn_transform.h"
@@ -117,7 +117,9 @@ double CPttnBoxList::GetTotalArea() const {
     return area;
 }
 
-bool CPttnBoxList::ShowZeroPttn() const { return !m_host.settings || m_host.settings->Marker.ShowZeroPttn != 0; }
+bool CPttnBoxList::ShowZeroPttn() const {
+    return !m_host.settings.ShowZeroPttn || *m_host.settings.ShowZeroPttn != 0;
+}
 
 void CPttnBoxList::set_pane(int pane, const std::string& text) const {
     if (m_host.set_pane_text)
@@ -174,8 +176,8 @@ std::string CPttnBoxList::fabric_per_set_text() const {
     document::CountSetsAndSurplus(m_doc, 1, sets, surplus);
     double per_set = 0.0;
     if (sets != 0) {
-        const int unit = m_host.settings ? m_host.settings->Unit.MarkerLengthUnit : 0;
-        per_set = m_doc.AddShrinkageX(CMarkerAppSettings::UnitsToLengthIn(m_doc.m_figures.used_length, unit)) / sets;
+        const int unit = m_host.settings.MarkerLengthUnit ? *m_host.settings.MarkerLengthUnit : 0;
+        per_set = m_doc.AddShrinkageX(appcore::units_to_length(m_doc.m_figures.used_length, unit)) / sets;
     }
     std::string label = platform::strings().get(kFabricPerSet);
     const size_t colon = label.find(':');

@@ -11,16 +11,27 @@
 
 #include "geometry/size.h"
 
-class CMarkerAppSettings;
 class CMarkerDoc;
 class CPttn;
 class CStyle;
 
+// The two settings the box list reads, pointing into the program's settings
+// (a change there is seen at once). Null: every piece is shown, lengths are
+// millimetres.
+struct PttnBoxSettings {
+    const int32_t* ShowZeroPttn = nullptr;      // "Marker" / "ShowZeroPttn"
+    const int32_t* MarkerLengthUnit = nullptr;  // "Unit" / "MarkerLengthUnit"
+
+    template <class Settings>
+    static PttnBoxSettings Of(const Settings& s) {
+        return {&s.Marker.ShowZeroPttn, &s.Unit.MarkerLengthUnit};
+    }
+};
+
 // What the box list needs from the program above the document. Unset parts
-// are skipped: with no pane writer the counts are still kept, with no
-// settings every piece is shown and lengths are millimetres.
+// are skipped: with no pane writer the counts are still kept.
 struct PttnBoxHost {
-    const CMarkerAppSettings* settings = nullptr;  // "ShowZeroPttn", the marker length unit
+    PttnBoxSettings settings;
     std::function<void(int pane, const std::string& text)> set_pane_text;
     // A value in the marker length unit as the status bar writes it.
     std::function<std::string(double value)> format_length;

@@ -115,10 +115,10 @@ std::unique_ptr<CPttn> CPttn::Clone() const {
     return copy;
 }
 
-std::unique_ptr<CPttn> CPttn::CloneRows(int row, bool placed_copy) const {
+std::unique_ptr<CPttn> CPttn::CloneRows(int row, bool placed_copy, const model::BufferOutlineBuilder* buffers) const {
     std::unique_ptr<CPttn> copy = clone_rows_unbuilt(row, placed_copy);
     if (placed_copy)
-        copy->RebuildOutline(0);
+        copy->RebuildOutline(0, buffers);
     else if (!copy->m_pSourcePttn)
         copy->RebuildRowElements(-1, 1);
     return copy;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,30 +23,36 @@ int FindPttn(const std::vector<CPttn*>& list, const CPttn* piece);
 // count when none, 0 for a copy without a style piece.
 int GetPttnSizeRow(const CPttn& copy);
 
-// Builds a buffer outline that follows a placed piece's outline, for the
-// library that owns buffer construction. Gets the distances per side
-// (hundredths of a millimetre, 0 on switched-off sides) and the side bits;
-// returns false to leave the outline itself as the buffer.
-using BufferOutlineBuilder = bool (*)(const CPttn& piece, const CRect& distances, int32_t sides,
-                                      std::vector<CPoint>& out);
-void SetBufferOutlineBuilder(BufferOutlineBuilder builder);
+// Builds the buffer outline that follows a placed piece's outline. The model
+// cannot build one itself; the library that owns buffer construction
+// implements this, and whoever holds the pieces (the marker set) passes it to
+// the calls that rebuild placed geometry. Without a builder a piece's buffer
+// outline is its outline.
+class BufferOutlineBuilder {
+public:
+    virtual ~BufferOutlineBuilder() = default;
+    // Gets the distances per side (hundredths of a millimetre, 0 on sides
+    // switched off or covered by the fold) and the side bits (1 left, 2 right,
+    // 4 top, 8 bottom) of a piece whose placed outline (m_ptsOutline) is
+    // built; fills `out` in marker coordinates. False (or fewer than three
+    // points) leaves the outline itself as the buffer.
+    virtual bool BuildBuffer(const CPttn& piece, const CRect& distances, int32_t sides,
+                             std::vector<CPoint>& out) const = 0;
+};
 
 // Whether a placed outline counts as lying inside a contour (both in marker
-// coordinates), overhanging it by at most `allowance` (the marker's maximum
-// overlap x 100, hundredths of a millimetre); the nesting library registers
-// its test (nesting::RegisterContourTest). The default ignores the allowance
-// and asks for the outline's bounds inside the contour's, every vertex inside
-// or on the contour and no edge crossing it.
-using ContourTest = bool (*)(const std::vector<CPoint>& outline, const std::vector<CPoint>& contour,
-                             double allowance);
-void SetContourTest(ContourTest test);
+// coordinates). Empty: the model's own test, which asks for the outline's
+// bounds inside the contour's, every vertex inside or on the contour and no
+// edge crossing it. The nesting library passes its own with the marker's
+// overlap allowance.
+using ContourTest = std::function<bool(const std::vector<CPoint>& outline, const std::vector<CPoint>& contour)>;
 
 // Where and how placed pieces are tested against each other.
 struct OverlapArea {
     CRect marker;                // (0, 0, length, width) of the marker or buffer marker
     int32_t allowance = 21;      // geometry::overlap_allowance of the marker definition
     bool nest_border = false;    // "ShowOverlapByNestBorder": contours hold buffer outlines
-    double contour_allowance = 0.0;  // maximum overlap x 100: how far a piece may overhang a hole it lies in
+    ContourTest contour_test;    // empty: the model's own
 };
 
 // Loads the overlap measurer with a placed piece and the other pieces of its
@@ -89,7 +96,8 @@ public:
     // this piece, its pose is 0 and unmirrored, fold side 0, set number -1 (not
     // numbered yet), it has no companion and its placed outline is built from
     // row 0; otherwise it gets its own companion. The caller owns it and enters it in m_arPlacedCopies.
-    std::unique_ptr<CPttn> CloneRows(int row, bool placed_copy) const;
+    std::unique_ptr<CPttn> CloneRows(int row, bool placed_copy,
+                                     const model::BufferOutlineBuilder* buffers = nullptr) const;
     // CloneRows(row, true) without building the placed outline, for a reader
     // that sets the pose first: the placed geometry is the style piece's until
     // the caller's Rebuild(), after which the copy equals one made by
@@ -175,9 +183,9 @@ public:
     // compensation percentages along each row's grain; nothing when unchanged.
     // A placed copy's marker outline, buffer outline and rectangles are then
     // rebuilt from its pose.
-    void ApplyShrinkage(double zoom_x, double zoom_y);
+    void ApplyShrinkage(double zoom_x, double zoom_y, const model::BufferOutlineBuilder* buffers = nullptr);
     // The same change on every placed copy, which is then rebuilt.
-    void ApplyShrinkageToCopies(double zoom_x, double zoom_y);
+    void ApplyShrinkageToCopies(double zoom_x, double zoom_y, const model::BufferOutlineBuilder* buffers = nullptr);
     // Restores a folded row from a row of the unfolded piece: outline, net line
     // and grain-line points, elements shifted back; clears the fold. Nothing
     // when the row is not folded.
@@ -276,9 +284,8 @@ public:
     bool CheckOverlap(bool bounds, bool buffers, const std::vector<CPttn*>& list, const CPttn* single,
                       const model::OverlapArea& area) const;
     // This piece's outline (buffer outline with `nest_border`) lies inside an
-    // active contour of the other piece's row 0, overhanging it by at most
-    // `allowance` (see model::ContourTest).
-    bool TouchesContours(const CPttn& other, bool nest_border, double allowance = 0.0) const;
+    // active contour of the other piece's row 0, by `test` (empty: the model's own).
+    bool TouchesContours(const CPttn& other, bool nest_border, const model::ContourTest& test = {}) const;
 
     // The buffer outline overlaps, by more than `allowance` (see
     // geometry::overlap_allowance), that of `single` or, without one, of any
@@ -290,17 +297,19 @@ public:
     //
     // The marker outline from the row's outline points (entry 0) by the pose,
     // as a ring clockwise on the screen starting at its left-most point; then
-    // the net line, the buffer outline and both rectangles.
-    void RebuildOutline(int row);
-    void Rebuild() { RebuildOutline(0); }
+    // the net line, the buffer outline (by `buffers`, see BuildBufferOutline)
+    // and both rectangles.
+    void RebuildOutline(int row, const model::BufferOutlineBuilder* buffers = nullptr);
+    void Rebuild(const model::BufferOutlineBuilder* buffers = nullptr) { RebuildOutline(0, buffers); }
     // m_ptsNetLine from the row-0 net-line element; empty without one.
     void RebuildNetOutline();
     // m_ptsBuffer from m_ptsOutline and row 0's buffer: no buffer on a side
     // switched off or covered by the fold; a rectangular buffer is the row's
     // outline bounds grown by the distances on the piece's own sides, placed
-    // by the pose; otherwise the registered builder (see
-    // model::SetBufferOutlineBuilder) or, without one, a copy of the outline.
-    void BuildBufferOutline();
+    // by the pose; otherwise what `buffers` builds or, without a builder, a
+    // copy of the outline. Null `buffers` takes the builder the piece was last
+    // built with (m_buffer_builder), so a turn keeps the piece's buffer.
+    void BuildBufferOutline(const model::BufferOutlineBuilder* buffers = nullptr);
     CRect UpdateOutlineRect();
     // Empty when the buffer outline has fewer than three points.
     CRect UpdateBufferRect();

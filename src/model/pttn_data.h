@@ -15,6 +15,9 @@
 
 class CStyle;
 class CPttn;
+namespace model {
+class BufferOutlineBuilder;
+}
 
 // Per-size values of a piece. A style piece has one row per size of its style,
 // a placed copy exactly one (row 0). Lengths are hundredths of a millimetre.
@@ -221,6 +224,9 @@ struct PttnFields {
     CRect m_rcOutline;                              // bounds of m_ptsOutline (right/bottom inclusive)
     CRect m_rcBuffer;
     std::vector<CPoint> m_arNotchLiftPts;
+    // The builder the buffer outline was last built with (the marker set's,
+    // which outlives its pieces); turns, flips and clones rebuild with it.
+    const model::BufferOutlineBuilder* m_buffer_builder = nullptr;
 
     // Scratch of the own nesting.
     int32_t m_instances = 0;

@@ -28,6 +28,19 @@ inline constexpr int32_t kElemAidLine2 = 0x800;   // second auxiliary-line list
 inline constexpr int32_t kElemFillRect = 1000;
 }  // namespace model
 
+// Drill hole, buttonhole, button position and notch elements (codes 2, 3, 4, 13).
+constexpr bool IsMarkElementType(int type) {
+    return type == model::kElemDrillHole || type == model::kElemButtonhole || type == model::kElemButton ||
+           type == model::kElemNotch;
+}
+
+// Drill hole, buttonhole and button position (codes 2, 3, 4): the stripe-mark
+// elements a paired copy takes over from its source piece. Not the same rule
+// as IsMarkElementType.
+constexpr bool IsPairedFlipType(int type) {
+    return type == model::kElemDrillHole || type == model::kElemButtonhole || type == model::kElemButton;
+}
+
 // A typed piece element (outline row, grain line, notch, drill hole, auxiliary
 // line...). Copies are deep: it owns its graded points by value. Per-size lists
 // are indexed by size row and sized by the creator (readers size them to the

@@ -1,6 +1,6 @@
 #include <ctime>
 
-#include "appcore/units.h"
+#include "model/decimals.h"
 #include "model/pttn.h"
 #include "model/style.h"
 

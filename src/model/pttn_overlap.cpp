@@ -22,8 +22,6 @@ bool contains(const std::vector<CPoint>& outline, const std::vector<CPoint>& con
     return !geometry::outlines_cross_properly(outline, contour);
 }
 
-model::ContourTest g_contour_test = contains;
-
 bool rects_meet(const CRect& a, const CRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -31,10 +29,6 @@ bool rects_meet(const CRect& a, const CRect& b) {
 }  // namespace
 
 namespace model {
-
-void SetContourTest(ContourTest test) {
-    g_contour_test = test ? test : contains;
-}
 
 void SetPttn(COverlapCheck& check, const CPttn& piece, const std::vector<CPttn*>& others,
              const OverlapArea& area) {
@@ -49,12 +43,15 @@ void SetPttn(COverlapCheck& check, const CPttn& piece, const std::vector<CPttn*>
 
 }  // namespace model
 
-bool CPttn::TouchesContours(const CPttn& other, bool nest_border, double allowance) const {
+bool CPttn::TouchesContours(const CPttn& other, bool nest_border, const model::ContourTest& test) const {
     if (other.m_arContours.empty())
         return false;
     const std::vector<CPoint>& mine = nest_border ? m_ptsBuffer : m_ptsOutline;
     for (const CPttnContour& contour : other.m_arContours[0]) {
-        if (contour.m_nState && g_contour_test(mine, contour.ToMarkerPolygon(other), allowance))
+        if (!contour.m_nState)
+            continue;
+        const std::vector<CPoint> ring = contour.ToMarkerPolygon(other);
+        if (test ? test(mine, ring) : contains(mine, ring))
             return true;
     }
     return false;
@@ -74,8 +71,8 @@ bool CPttn::CheckOverlap(bool bounds, bool buffers, const std::vector<CPttn*>& l
         theirs.SetPoints(use_buffers ? other.m_ptsBuffer : other.m_ptsOutline);
         if (mine.GetCount() < 3 || theirs.GetCount() < 3 || !mine.Overlaps(theirs, area.allowance))
             return false;
-        return !TouchesContours(other, area.nest_border, area.contour_allowance) &&
-               !other.TouchesContours(*this, area.nest_border, area.contour_allowance);
+        return !TouchesContours(other, area.nest_border, area.contour_test) &&
+               !other.TouchesContours(*this, area.nest_border, area.contour_test);
     };
     if (single)
         return single != this && overlaps(*single);

@@ -10,13 +10,6 @@
 #include "model/style.h"
 
 namespace model {
-namespace {
-BufferOutlineBuilder g_buffer_builder = nullptr;
-}  // namespace
-
-void SetBufferOutlineBuilder(BufferOutlineBuilder builder) {
-    g_buffer_builder = builder;
-}
 
 int FindPttn(const std::vector<CPttn*>& list, const CPttn* piece) {
     const auto it = std::find(list.begin(), list.end(), piece);
@@ -65,7 +58,7 @@ void offset_rect(CRect& r, int32_t dx, int32_t dy) {
 
 }  // namespace
 
-void CPttn::RebuildOutline(int row) {
+void CPttn::RebuildOutline(int row, const model::BufferOutlineBuilder* buffers) {
     m_ptsOutline.clear();
     if (row >= 0 && row < static_cast<int>(m_arOutline.size()))
         m_ptsOutline = element_to_marker(*this, m_arOutline[row]);
@@ -74,7 +67,7 @@ void CPttn::RebuildOutline(int row) {
     if (row >= 0 && row < static_cast<int>(m_arNetLine.size()))
         m_ptsNetLine = element_to_marker(*this, m_arNetLine[row]);
     UpdateOutlineRect();
-    BuildBufferOutline();
+    BuildBufferOutline(buffers);
 }
 
 void CPttn::RebuildNetOutline() {
@@ -83,7 +76,11 @@ void CPttn::RebuildNetOutline() {
         m_ptsNetLine = element_to_marker(*this, m_arNetLine[0]);
 }
 
-void CPttn::BuildBufferOutline() {
+void CPttn::BuildBufferOutline(const model::BufferOutlineBuilder* buffers) {
+    if (buffers)
+        m_buffer_builder = buffers;
+    else
+        buffers = m_buffer_builder;
     if (m_ptsOutline.empty())
         return;
     const PttnRow defaults;
@@ -120,9 +117,9 @@ void CPttn::BuildBufferOutline() {
         m_ptsBuffer = {model::PttnPointToMarker(*this, l, t), model::PttnPointToMarker(*this, rt, t),
                        model::PttnPointToMarker(*this, rt, b), model::PttnPointToMarker(*this, l, b)};
         model::NormalizePointRing(1, m_ptsBuffer);
-    } else if (has_buffer && model::g_buffer_builder) {
+    } else if (has_buffer && buffers) {
         std::vector<CPoint> out;
-        if (model::g_buffer_builder(*this, d, sides, out) && out.size() > 2)
+        if (buffers->BuildBuffer(*this, d, sides, out) && out.size() > 2)
             m_ptsBuffer = std::move(out);
     }
     UpdateBufferRect();

@@ -439,15 +439,15 @@ bool CPttn::rescale_rows(double zoom_x, double zoom_y) {
     return true;
 }
 
-void CPttn::ApplyShrinkage(double zoom_x, double zoom_y) {
+void CPttn::ApplyShrinkage(double zoom_x, double zoom_y, const model::BufferOutlineBuilder* buffers) {
     if (rescale_rows(zoom_x, zoom_y) && !m_ptsOutline.empty())
-        Rebuild();
+        Rebuild(buffers);
 }
 
-void CPttn::ApplyShrinkageToCopies(double zoom_x, double zoom_y) {
+void CPttn::ApplyShrinkageToCopies(double zoom_x, double zoom_y, const model::BufferOutlineBuilder* buffers) {
     for (CPttn* copy : m_arPlacedCopies) {
         copy->rescale_rows(zoom_x, zoom_y);
-        copy->Rebuild();
+        copy->Rebuild(buffers);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "appcore/units.h"
+#include "model/pttn_element.h"
 #include "geometry/rounding.h"
 #include "model/fabric_repeat.h"
 #include "model/pttn.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "appcore/units.h"
+#include "model/pttn_element.h"
 #include "geometry/rounding.h"
 #include "model/pttn_transform.h"
 

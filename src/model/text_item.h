@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <string>
 
-#include "appcore/log_font.h"
+#include "platform/log_font.h"
 
 // The font record the profile and the files keep; height and width of a piece
 // text are hundredths of a millimetre.
-using LogFont = appcore::LogFont;
+using LogFont = platform::LogFont;
 
 // A text of a piece (anchor in piece coordinates, style units) or of a marker
 // (marker units). Lines are separated by CR LF. Owned by the list that holds it.

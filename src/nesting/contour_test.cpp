@@ -338,16 +338,11 @@ int32_t PttnInsideContour(const CPoint* p, int32_t p_count, const CPoint* q, int
     return PolygonInsideWithAllowance(p, p_count, q, q_count, allowance);
 }
 
-namespace {
-
-bool registered_contour_test(const std::vector<CPoint>& outline, const std::vector<CPoint>& contour,
-                             double allowance) {
-    return PttnInsideContour(outline.data(), static_cast<int32_t>(outline.size()), contour.data(),
-                             static_cast<int32_t>(contour.size()), allowance) == 1;
+model::ContourTest MakeContourTest(double allowance) {
+    return [allowance](const std::vector<CPoint>& outline, const std::vector<CPoint>& contour) {
+        return PttnInsideContour(outline.data(), static_cast<int32_t>(outline.size()), contour.data(),
+                                 static_cast<int32_t>(contour.size()), allowance) == 1;
+    };
 }
-
-}  // namespace
-
-void RegisterContourTest() { model::SetContourTest(registered_contour_test); }
 
 }  // namespace nesting

@@ -30,9 +30,10 @@ int32_t IsOverhangWithinAllowance(const CPoint* p, int32_t p_count, const CPoint
 // 0 when they touch (out = the touching end point), -1 when they do not meet.
 int32_t DblSegmentIntersection(CDblPoint p1, CDblPoint p2, CDblPoint p3, CDblPoint p4, CDblPoint& out);
 
-// Makes model::SetContourTest use PttnInsideContour, so overlap marking lets
-// a piece lie in another's hole. Call once at start.
-void RegisterContourTest();
+// The contour test an overlap area carries (model::OverlapArea::contour_test):
+// PttnInsideContour with the marker's overlap allowance (maximum overlap x
+// 100), so overlap marking lets a piece lie in another's hole.
+model::ContourTest MakeContourTest(double allowance);
 
 // Steps of the test above, for the tests that run them one by one.
 

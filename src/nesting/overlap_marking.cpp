@@ -30,8 +30,8 @@ void FindOverlappingPttns(const std::vector<CPttn*>& others, const std::vector<C
             b.SetPoints(buffers ? q->m_ptsBuffer : q->m_ptsOutline);
             if (a.GetCount() < 3 || b.GetCount() < 3 || !a.Overlaps(b, area.allowance))
                 continue;
-            if (p->TouchesContours(*q, area.nest_border, area.contour_allowance) ||
-                q->TouchesContours(*p, area.nest_border, area.contour_allowance))
+            if (p->TouchesContours(*q, area.nest_border, area.contour_test) ||
+                q->TouchesContours(*p, area.nest_border, area.contour_test))
                 continue;
             p->m_bOverlap = 1;
             if (in_pieces(q))

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "appcore/units.h"
+#include "model/pttn_element.h"
 #include "geometry/rounding.h"
 
 namespace nesting {

@@ -10,8 +10,8 @@
 
 namespace pieceops {
 
-bool PttnBufferBuilder::operator()(const CPttn& piece, const CRect& distances, int32_t sides,
-                                   std::vector<CPoint>& out) const {
+bool PttnBufferBuilder::BuildBuffer(const CPttn& piece, const CRect& distances, int32_t sides,
+                                    std::vector<CPoint>& out) const {
     out.clear();
     if (piece.m_arOutline.empty())
         return false;

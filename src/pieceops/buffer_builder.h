@@ -4,23 +4,23 @@
 
 #include "geometry/point.h"
 #include "geometry/rect.h"
-
-class CPttn;
+#include "model/pttn.h"
 
 namespace pieceops {
 
-// Builds the buffer outline of a placed piece for CPttn::BuildBufferOutline:
-// the call matches model::BufferOutlineBuilder, the preference rides along.
+// Builds the buffer outline of a placed piece for CPttn::BuildBufferOutline;
+// the marker set holds one and passes it to every rebuild of placed geometry.
 // Gets the distances per side in hundredths of a millimetre (0 on sides
 // switched off) and the side bits; fills `out` with the buffer in marker
 // coordinates, a ring clockwise on the screen from its left-most point.
 // False (and `out` empty) when no buffer could be built: the piece then keeps
 // its outline.
-class PttnBufferBuilder {
+class PttnBufferBuilder : public model::BufferOutlineBuilder {
 public:
     explicit PttnBufferBuilder(int32_t right_angle_pref = 0) : m_right_angle(right_angle_pref) {}
 
-    bool operator()(const CPttn& piece, const CRect& distances, int32_t sides, std::vector<CPoint>& out) const;
+    bool BuildBuffer(const CPttn& piece, const CRect& distances, int32_t sides,
+                     std::vector<CPoint>& out) const override;
 
     // "RightAngleBuffer": 1 the square-cornered construction, else side chains.
     int32_t m_right_angle = 0;

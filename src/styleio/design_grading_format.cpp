@@ -214,7 +214,7 @@ void read_piece_elements(ReadContext& ctx, CPttn& piece, int32_t records) {
                 const CPoint at = in.point();
                 std::string text = in.int_text();
                 LogFont font = read_log_font_fields(in);
-                font.lfFaceName = appcore::truncate_utf8(in.int_text(), appcore::kFaceNameBytes);
+                font.lfFaceName = appcore::truncate_utf8(in.int_text(), platform::kFaceNameBytes);
                 ctx.charge(32);
                 piece.m_arTexts[row].push_back(text_in_hundredths(ctx, at, std::move(text), std::move(font)));
             } else if (t == 128) {

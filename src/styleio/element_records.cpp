@@ -322,7 +322,7 @@ void ReadTextRecord(ReadContext& ctx, CPttn& piece, int row) {
     text.m_y = p.y;
     text.m_text = in.archive_string();
     text.m_font = read_log_font_fields(in);
-    text.m_font.lfFaceName = appcore::truncate_utf8(in.archive_string(), appcore::kFaceNameBytes);
+    text.m_font.lfFaceName = appcore::truncate_utf8(in.archive_string(), platform::kFaceNameBytes);
     // Fonts come in whole millimetres: the remainder of the division is dropped.
     const int64_t resolution = ctx.style.m_nResolution;
     text.m_font.lfHeight = static_cast<int32_t>(text.m_font.lfHeight / resolution * 100);

@@ -166,7 +166,7 @@ void read_element(ReadContext& ctx, CPttn& piece, std::map<const CPttn*, CPttnEl
         LogFont font = read_log_font_fields(in);
         const std::string_view face = in.take(32);
         font.lfFaceName = appcore::truncate_utf8(platform::gbk_to_utf8(face.substr(0, face.find('\0'))),
-                                                 appcore::kFaceNameBytes);
+                                                 platform::kFaceNameBytes);
         ctx.charge(32 * static_cast<size_t>(rows));
         const CTextItem item = text_in_hundredths(ctx, at, std::move(text), std::move(font));
         for (int r = 0; r < rows; ++r)

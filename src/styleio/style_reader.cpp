@@ -4,7 +4,6 @@
 #include <ctime>
 #include <new>
 
-#include "appcore/marker_app_settings.h"
 #include "platform/files.h"
 #include "styleio/family_readers.h"
 
@@ -31,21 +30,6 @@ bool is_letter_magic(int32_t m) {
 }
 
 }  // namespace
-
-ReadOptions options_from_settings(const CMarkerAppSettings& settings) {
-    ReadOptions o;
-    o.init_size_count = settings.Other.InitSizeCount;
-    const auto& p = settings.Preferences;
-    o.add_counts_to_description = p.AddPieceNumToComment != 0;
-    o.load_last_buffer = p.LoadBuffer != 0;
-    o.last_buffer = p.LoadPttnBuffer;
-    o.symmetric_cut = p.bSymmetricPttnToSymmetricCutterOnReading != 0;
-    o.read_pictures = p.ReadBMPData != 0;
-    o.button_radius = p.ButtonRadius;
-    o.notch_length = p.NotchLength;
-    o.notch_width = p.NotchWidth;
-    return o;
-}
 
 Result<std::unique_ptr<CStyle>> read_style_bytes(std::string_view bytes, const std::filesystem::path& path,
                                                  const ReadOptions& options) {

@@ -19,8 +19,6 @@
 #include "model/style.h"
 #include "platform/result.h"
 
-class CMarkerAppSettings;
-
 namespace styleio {
 
 // A four-letter magic as the files store it: first letter in the top byte.
@@ -78,8 +76,23 @@ struct ReadOptions {
     bool stamp_file_time = false;       // the production database is in use and connected
 };
 
-// The preferences from the application's settings; the plan stays "none".
-ReadOptions options_from_settings(const CMarkerAppSettings& settings);
+// The preferences from the application's settings (or anything with its
+// "Other" and "Preferences" sections); the plan stays "none".
+template <class Settings>
+ReadOptions options_from_settings(const Settings& settings) {
+    ReadOptions o;
+    o.init_size_count = settings.Other.InitSizeCount;
+    const auto& p = settings.Preferences;
+    o.add_counts_to_description = p.AddPieceNumToComment != 0;
+    o.load_last_buffer = p.LoadBuffer != 0;
+    o.last_buffer = p.LoadPttnBuffer;
+    o.symmetric_cut = p.bSymmetricPttnToSymmetricCutterOnReading != 0;
+    o.read_pictures = p.ReadBMPData != 0;
+    o.button_radius = p.ButtonRadius;
+    o.notch_length = p.NotchLength;
+    o.notch_width = p.NotchWidth;
+    return o;
+}
 
 // Reads a style file held in memory (a style kept in the production database
 // has no path; `path` is then empty and only names the file in messages).

@@ -49,6 +49,8 @@ CMarkerView::~CMarkerView() {
 }
 
 void CMarkerView::SetDocument(CMarkerDoc* doc) {
+    // The tip describes pieces of the content shown until now.
+    HideOverlapTip();
     m_doc = doc;
     m_pieces.set_styles(doc ? doc->m_styles : m_no_styles);
     m_drawer.set_document(doc);
@@ -265,10 +267,12 @@ void CMarkerView::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     const bool ctrl_only = event->modifiers() == Qt::ControlModifier;
     if (delta != 0 && (ctrl_only || m_pieces.m_state.tool_mode == kToolZoom)) {
-        // What a click of the zoom tool does: in about the mouse, or out.
+        // What a click of the zoom tool does: in about the mouse; out (right
+        // button) only while zoomed in, so turning on at the fitted scale
+        // does not switch fits back and forth.
         if (delta > 0)
             ZoomAtPoint(CRect(at.x(), at.y(), at.x(), at.y()), false);
-        else
+        else if (m_viewport.RightClickZoomsOut())
             OnZoomOut();
     }
     if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "appcore/marker_app_settings.h"
 #include "views/core/pttn_colors.h"
 #include "views/qt_draw_output.h"
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "appcore/marker_app_settings.h"
 #include "views/core/pttn_colors.h"
 #include "views/marker_view.h"
 #include "views/qt_draw_output.h"

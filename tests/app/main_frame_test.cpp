@@ -1,8 +1,13 @@
 #include "app/main_frame.h"
 
+#include <array>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
+#include "app/main_frame_app.h"
 #include "app/piece_box_rows.h"
+#include "appcore/marker_app_settings.h"
 #include "app/start_screen_wnd.h"
 #include "app/tip_status_bar.h"
 #include "app/window_placement.h"
@@ -116,4 +121,56 @@ TEST(StatusBar, TipSharesTheUtilisationByStyle) {
     fixture::place(m, *leg, 0, true, 9000, 0, 0.0, 0, false);
     fixture::place(m, *leg, 0, false, 0, 0, 0.0, 0, false);  // the buffer marker does not count
     EXPECT_EQ(utilisation_share_text(doc), "shirt:48.00%\npants:32.00%");
+}
+
+namespace {
+
+// The frame over an application object of the test's own: it needs nothing
+// of CMarkerApp but what MainFrameApp offers.
+struct FrameOnlyApp : MainFrameApp {
+    explicit FrameOnlyApp(const std::filesystem::path& folder)
+        : folder(folder), stored(appcore::SettingsFiles::in_folder(folder)), document(prompt) {}
+
+    CMarkerAppSettings& settings() override { return stored; }
+    CMarkerDoc* doc() override { return &document; }
+    document::FileCommands* file_commands() override { return nullptr; }
+    const std::filesystem::path& own_folder() const override { return folder; }
+    std::filesystem::path dialog_pos_path() const override { return folder / "positions.ini"; }
+    const std::vector<std::string>& recent_files() const override { return recent; }
+    void AddToRecentFileList(const std::filesystem::path& path) override { recent.insert(recent.begin(), path.string()); }
+    void RemoveFromRecentFileList(size_t) override {}
+    void SetNestEngines(bool qlk, bool kestrelfold, bool auto_nester) override {
+        engines = {qlk, kestrelfold, auto_nester};
+        ++engine_calls;
+    }
+    int32_t ruler_width() const override { return 13; }
+    void set_use_last_window_pos(int32_t use) override { use_last = use; }
+    int32_t use_last_window_pos() const override { return use_last; }
+
+    std::filesystem::path folder;
+    platform::ScriptedPrompt prompt;
+    CMarkerAppSettings stored;
+    CMarkerDoc document;
+    std::vector<std::string> recent;
+    std::array<bool, 3> engines{true, true, true};
+    int engine_calls = 0;
+    int32_t use_last = -1;
+};
+
+}  // namespace
+
+TEST(MainFrame, SettlesTheNestingEngineThroughItsApplicationInterface) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vx_frame_only";
+    std::filesystem::create_directories(folder);
+    {
+        FrameOnlyApp app(folder);
+        CMainFrame frame(app);
+        EXPECT_EQ(app.engines, (std::array<bool, 3>{false, false, false}));
+        ASSERT_TRUE(frame.OnCreate());
+        EXPECT_EQ(app.engines, (std::array<bool, 3>{true, false, false}));
+        EXPECT_EQ(app.engine_calls, 2);
+        EXPECT_NE(app.use_last, -1);
+        EXPECT_TRUE(frame.windowTitle().endsWith(QStringLiteral(" Untitled")));
+    }
+    std::filesystem::remove_all(folder);
 }

@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QUrl>
@@ -20,6 +22,7 @@
 #include "document/marker_fixture.h"
 #include "model/pttn.h"
 #include "model/style.h"
+#include "model/decimals.h"
 #include "views/marker_view.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -112,8 +115,19 @@ TEST_F(Program, StartsWithTheMarkerFileOfItsCommandLine) {
     EXPECT_TRUE(trace->ends_with("\r\nEnd of OnCreate"));
 }
 
-TEST_F(Program, AFileThatCannotBeReadEndsTheStart) {
-    EXPECT_FALSE(start({(dir.path / "missing.mkr").string()}));
+TEST_F(Program, AFileThatCannotBeReadIsReportedAndTheProgramGoesOn) {
+    const fs::path missing = dir.path / "Missing.mkr";
+    ASSERT_TRUE(start({missing.string()}));
+    EXPECT_EQ(prompt.message_ids(), std::vector<int>{20095});
+    EXPECT_NE(prompt.asked().back().text.find(missing.string()), std::string::npos);
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_EQ(doc().m_set.Count(), 0);
+    EXPECT_FALSE(doc().m_modified);
+    EXPECT_TRUE(doc().m_strPathName.empty());
+    EXPECT_TRUE(frame().windowTitle().endsWith(QStringLiteral(" Untitled")));
+    EXPECT_TRUE(theApp.recent_files().empty());
+    // Nothing to save: closing asks nothing.
+    EXPECT_TRUE(frame().close());
     EXPECT_EQ(prompt.message_ids(), std::vector<int>{20095});
 }
 
@@ -155,14 +169,76 @@ TEST_F(Program, NewClearsAndSaveAsThenOpenRoundTrips) {
     EXPECT_EQ(doc().m_strPathName, fs::path("Untitled.mkr"));
     EXPECT_EQ(frame().status_bar()->pane_text(7), QStringLiteral("层数:?"));
 
-    // New leaves the document modified: Open asks first.
+    // The empty document of New holds nothing to save: Open asks nothing.
+    EXPECT_FALSE(doc().m_modified);
     prompt.answer_path(copy);
-    prompt.answer(Answer::No);
     frame().OnFileOpen();
+    EXPECT_TRUE(prompt.message_ids().empty());
     EXPECT_EQ(doc().m_set.Count(), 2);
     EXPECT_EQ(doc().m_def.m_plies, 9);
     EXPECT_EQ(theApp.recent_files(), (std::vector<std::string>{copy.string(), marker.string()}));
     EXPECT_TRUE(frame().action(57603) && !frame().action(57603)->isEnabled());
+}
+
+TEST_F(Program, AFailedOpenKeepsTheDocumentTheViewAndTheTitle) {
+    ASSERT_TRUE(start({marker.string()}));
+    const QString title = frame().windowTitle();
+    const double scale = g_pMarkerView->mapping().m_dScaleX;
+    g_pMarkerView->ZoomAtPoint(CRect(100, 100, 100, 100), false);
+    const double zoom = g_pMarkerView->marker_viewport().m_dZoom;
+    ASSERT_GT(zoom, 1.0);
+
+    prompt.answer_path(dir.path / "gone.mkr");
+    frame().OnFileOpen();
+    EXPECT_EQ(prompt.message_ids(), std::vector<int>{20095});
+    EXPECT_EQ(doc().m_set.Count(), 2);
+    EXPECT_EQ(doc().m_strPathName, marker);
+    EXPECT_EQ(frame().windowTitle(), title);
+    EXPECT_DOUBLE_EQ(g_pMarkerView->marker_viewport().m_dZoom, zoom);
+    EXPECT_NE(g_pMarkerView->mapping().m_dScaleX, scale);
+    EXPECT_EQ(frame().status_bar()->pane_text(7), QStringLiteral("层数:3"));
+}
+
+// Every change of the document takes the tip about the old pieces away.
+TEST_F(Program, TheOverlapTipGoesWithTheDocumentItDescribes) {
+    ASSERT_TRUE(start({marker.string()}));
+    CMarker::PttnList* placed = doc().PlacedPttns();
+    ASSERT_TRUE(placed && !placed->empty());
+    theApp.Preferences.ShowOverlap = 1;
+    g_pMarkerView->SelectPiece(placed->front().get(), false, false);
+    g_pMarkerView->ShowOverlapTip();
+    ASSERT_TRUE(g_pMarkerView->overlap_tip() && g_pMarkerView->overlap_tip()->isVisible());
+
+    prompt.answer_path(marker);
+    frame().OnFileOpen();  // the same file again
+    EXPECT_FALSE(g_pMarkerView->overlap_tip()->isVisible());
+
+    g_pMarkerView->SelectPiece(doc().PlacedPttns()->front().get(), false, false);
+    g_pMarkerView->ShowOverlapTip();
+    ASSERT_TRUE(g_pMarkerView->overlap_tip()->isVisible());
+    frame().OnFileNew();
+    EXPECT_FALSE(g_pMarkerView->overlap_tip()->isVisible());
+}
+
+// The File commands carry the keys their menu texts show; Ctrl+A in a text
+// field selects the text there and opens no Save As.
+TEST_F(Program, MenuKeysAreThoseOfTheMenuTexts) {
+    ASSERT_TRUE(start({marker.string()}));
+    EXPECT_EQ(frame().action(57600)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(frame().action(57601)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(frame().action(57603)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(frame().action(57604)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    EXPECT_TRUE(frame().action(57604)->text().contains(QStringLiteral("&A")));
+    EXPECT_TRUE(frame().action(57665)->shortcut().isEmpty());
+
+    auto* field = new QLineEdit(QStringLiteral("front"), &frame());
+    field->show();
+    field->setFocus();
+    field->deselect();
+    QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(field, &press);
+    EXPECT_TRUE(press.isAccepted());  // the field takes the key before any shortcut
+    delete field;
 }
 
 TEST_F(Program, ClosingAModifiedDocumentAsksAndEachAnswerDoesWhatItSays) {
@@ -266,11 +342,17 @@ TEST_F(Program, ARecentFileThatIsGoneLeavesTheList) {
     ASSERT_TRUE(frame().OpenDroppedUrls({QUrl::fromLocalFile(QString::fromStdString(other.string()))}));
     EXPECT_EQ(theApp.recent_files(), (std::vector<std::string>{other.string(), marker.string()}));
 
+    // Changes the user chose not to keep are still there, unsaved, when the
+    // file cannot be read.
     fs::remove(marker);
+    doc().m_modified = true;
+    prompt.answer(Answer::No);
     frame().OnOpenRecentFile(1);
-    EXPECT_EQ(prompt.message_ids(), std::vector<int>{20095});
+    EXPECT_EQ(prompt.message_ids(), (std::vector<int>{61699, 20095}));
     EXPECT_EQ(theApp.recent_files(), std::vector<std::string>{other.string()});
-    EXPECT_EQ(doc().m_set.Count(), 0);
+    EXPECT_EQ(doc().m_set.Count(), 2);  // the open document stays
+    EXPECT_EQ(doc().m_strPathName, other);
+    EXPECT_TRUE(doc().m_modified);
 }
 
 TEST_F(Program, AutosaveTickWritesTheBackupCopy) {
@@ -331,7 +413,8 @@ TEST_F(Program, PlacedPiecesGetBuffersOfTheStoredConstruction) {
             outline.m_listItems.push_back(item);
         }
         source->m_arOutline.push_back(outline);
-        auto piece = style.AddPttn(std::move(source))->CloneRows(0, true);
+        // Placed copies are built with the document's builder.
+        auto piece = style.AddPttn(std::move(source))->CloneRows(0, true, theApp.doc()->m_set.m_buffer_builder);
         piece->m_rows[0].buffer = CRect(100, 100, 100, 100);
         piece->Rebuild();
         const CRect o = piece->m_rcOutline;

@@ -13,8 +13,8 @@ using appcore_test::TempDir;
 
 namespace {
 
-appcore::LogFont test_default_font() {
-    appcore::LogFont f;
+platform::LogFont test_default_font() {
+    platform::LogFont f;
     f.lfFaceName = "Test Sans";
     f.lfHeight = -12;
     f.lfWeight = 400;
@@ -453,7 +453,7 @@ TEST(SettingsStore, MissingProfileGivesListAndFontDefaults) {
     EXPECT_EQ(s.m_arMarkerData[4].Length, 200000);
     EXPECT_EQ(s.m_arMarkerData[4].WidthAssist, 100000);
     EXPECT_EQ(s.m_arMarkerData[4].Layers, 1);
-    for (const appcore::LogFont* f : {&s.m_fontMark, &s.m_fontShow, &s.m_fontSize, &s.m_fontStatus, &s.m_fontPrint,
+    for (const platform::LogFont* f : {&s.m_fontMark, &s.m_fontShow, &s.m_fontSize, &s.m_fontStatus, &s.m_fontPrint,
                                       &s.m_fontPlot, &s.m_fontBitmap, &s.m_fontDescriptionPlot,
                                       &s.m_fontDescriptionPrint})
         EXPECT_EQ(*f, test_default_font());
@@ -640,7 +640,7 @@ TEST(SettingsStore, FontsFallBackToTheDefaultFontFieldByField) {
                                   "DescriptionPlotWeight=700\nDescriptionPlotCharSet=134\n"
                                   "MarkFontName=A face name far longer than thirty-one bytes\n"
                                   "TextFontName=Text Face\nTextFontItalic=1\n");
-    appcore::LogFont plot = test_default_font();
+    platform::LogFont plot = test_default_font();
     plot.lfHeight = -40;
     EXPECT_EQ(s.m_fontPlot, plot);
     EXPECT_EQ(s.m_fontDescriptionPlot.lfWeight, 700);

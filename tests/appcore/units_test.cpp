@@ -91,20 +91,3 @@ TEST(Units, MethodsUseTheCurrentUnits) {
     EXPECT_DOUBLE_EQ(s.WeightPerAreaToInternal(200), 2e-8);
     EXPECT_DOUBLE_EQ(s.InternalToWeightPerArea(2e-8), 200);
 }
-
-TEST(Units, FormatDoubleTrimsZerosUnlessAsked) {
-    struct Row { double value; int decimals; bool keep; const char* want; };
-    for (const Row& r : {Row{1.5, 2, false, "1.5"}, Row{1.0, 2, false, "1"}, Row{1.0, 2, true, "1.00"},
-                         Row{100.0, 0, false, "100"}, Row{120.0, 1, false, "120"}, Row{2.6, -1, false, "3"},
-                         Row{-3.14159, 3, false, "-3.142"}, Row{0.004, 2, false, "0"}, Row{1e6, 2, true, "1000000.00"}}) {
-        SCOPED_TRACE(r.want);
-        EXPECT_EQ(FormatDouble(r.value, r.decimals, r.keep), r.want);
-    }
-}
-
-TEST(Units, MarkElementTypes) {
-    for (const int type : {2, 3, 4, 13})
-        EXPECT_TRUE(IsMarkElementType(type)) << type;
-    for (const int type : {-1, 0, 1, 5, 12, 14})
-        EXPECT_FALSE(IsMarkElementType(type)) << type;
-}

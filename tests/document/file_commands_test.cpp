@@ -48,7 +48,7 @@ public:
 class FileCommandsTest : public ::testing::Test {
 protected:
     FileCommandsTest()
-        : settings(appcore::SettingsFiles::in_folder(dir.path)), doc(prompt), commands(doc, settings, host) {}
+        : settings(appcore::SettingsFiles::in_folder(dir.path)), doc(prompt), commands(doc, document::FileSettings::Of(settings), host) {}
 
     void fill_modified(const fs::path& path) {
         fixture::fill(doc);
@@ -77,7 +77,7 @@ TEST_F(FileCommandsTest, SaveThenOpenRoundTrips) {
 
     platform::ScriptedPrompt other_prompt;
     CMarkerDoc reopened(other_prompt);
-    FileCommands other(reopened, settings, host);
+    FileCommands other(reopened, document::FileSettings::Of(settings), host);
     ASSERT_TRUE(other.OpenMarkerFile(path, true));
     EXPECT_EQ(reopened.m_strPathName, path);
     EXPECT_FALSE(reopened.m_modified);
@@ -89,18 +89,57 @@ TEST_F(FileCommandsTest, SaveThenOpenRoundTrips) {
     EXPECT_TRUE(other_prompt.asked().empty());
 }
 
-TEST_F(FileCommandsTest, OpenKeepsFiveRecentEntriesAndEmptiesOnFailure) {
+TEST_F(FileCommandsTest, OpenKeepsFiveRecentEntries) {
     const fs::path path = dir.path / "a.mkr";
     fixture::fill(doc);
     ASSERT_TRUE(commands.SaveToPath(path));
     for (int i = 0; i < 6; ++i)
         ASSERT_TRUE(commands.OpenMarkerFile(path, true));
     EXPECT_EQ(settings.m_listRecentFiles, std::vector<std::string>(5, path.string()));
+}
 
-    EXPECT_FALSE(commands.OpenMarkerFile(dir.path / "missing.mkr", true));
-    EXPECT_EQ(doc.m_set.Count(), 0);
-    EXPECT_EQ(doc.m_iActiveMarker, -1);
-    EXPECT_EQ(prompt.message_ids(), std::vector<int>{20095});
+// A file that cannot be opened (missing, or not a marker file) leaves the
+// document, its path, its modified flag and the views as they were; changes
+// the user chose not to save stay marked unsaved.
+TEST_F(FileCommandsTest, AFailedOpenLeavesTheDocumentAsItWas) {
+    const fs::path path = dir.path / "a.mkr";
+    fixture::fill(doc);
+    ASSERT_TRUE(commands.SaveToPath(path));
+    touch(dir.path / "notes.txt");
+    struct Row { const char* name; const char* file; bool modified; Answer answer; int message; };
+    for (const Row& r : {Row{"missing, unchanged document", "missing.mkr", false, Answer::Cancel, 20095},
+                         Row{"missing, changes not saved", "missing.mkr", true, Answer::No, 20095},
+                         Row{"not a marker file", "notes.txt", true, Answer::No, 20103}}) {
+        SCOPED_TRACE(r.name);
+        doc.m_strPathName = path;
+        doc.m_modified = r.modified;
+        prompt = platform::ScriptedPrompt();
+        prompt.answer_path(dir.path / r.file);
+        if (r.modified)
+            prompt.answer(r.answer);
+        host.m_changes = 0;
+        commands.OnFileOpen();
+        EXPECT_EQ(prompt.message_ids().back(), r.message);
+        EXPECT_EQ(doc.m_set.Count(), 2);
+        EXPECT_EQ(doc.m_iActiveMarker, 0);
+        EXPECT_EQ(doc.m_strPathName, path);
+        EXPECT_EQ(doc.m_modified, r.modified);
+        EXPECT_EQ(host.m_changes, 0);  // nothing tells the views to refit
+    }
+    EXPECT_FALSE(commands.OpenMarkerFile(dir.path / "missing.mkr", false));
+    EXPECT_EQ(doc.m_set.Count(), 2);
+}
+
+// Names differ by case on this system: the message shows the path as given.
+TEST_F(FileCommandsTest, MessagesShowThePathWithItsCase) {
+    const fs::path missing = dir.path / "Lay_Autumn.MKR";
+    EXPECT_FALSE(commands.OpenMarkerFile(missing, true));
+    ASSERT_EQ(prompt.message_ids(), std::vector<int>{20095});
+    EXPECT_NE(prompt.asked().back().text.find(missing.string()), std::string::npos) << prompt.asked().back().text;
+
+    touch(dir.path / "Notes.txt");
+    EXPECT_FALSE(commands.OpenMarkerFile(dir.path / "Notes.txt", true));
+    EXPECT_NE(prompt.asked().back().text.find((dir.path / "Notes.txt").string()), std::string::npos);
 }
 
 TEST_F(FileCommandsTest, OpenCollectsSizeColoursAndGivesCopiesTheirPiecesShrinkage) {
@@ -119,7 +158,7 @@ TEST_F(FileCommandsTest, OpenCollectsSizeColoursAndGivesCopiesTheirPiecesShrinka
     settings.m_arSizeColors = {kept};
     platform::ScriptedPrompt other_prompt;
     CMarkerDoc reopened(other_prompt);
-    FileCommands other(reopened, settings, host);
+    FileCommands other(reopened, document::FileSettings::Of(settings), host);
     ASSERT_TRUE(other.OpenMarkerFile(path, true));
 
     // The active marker's sizes S0, S1, S2: a known name keeps its entry, new
@@ -210,10 +249,11 @@ TEST_F(FileCommandsTest, OpenAsksBeforeReplacingAModifiedDocument) {
     EXPECT_EQ(doc.m_set.Count(), 2);
     EXPECT_EQ(prompt.message_ids(), (std::vector<int>{61699, 61699}));
 
-    // A dropped file of another kind is opened all the same: its bytes decide.
+    // A dropped file of another kind is tried all the same: its bytes decide.
     touch(dir.path / "notes.txt");
     EXPECT_TRUE(commands.OpenDroppedFile(dir.path / "notes.txt"));
-    EXPECT_EQ(doc.m_set.Count(), 0);
+    EXPECT_EQ(doc.m_set.Count(), 2);
+    EXPECT_EQ(doc.m_strPathName, path);
     EXPECT_EQ(prompt.message_ids().back(), 20103);
 }
 
@@ -225,8 +265,11 @@ TEST_F(FileCommandsTest, NewEmptiesTheDocumentUnderTheUntitledName) {
     EXPECT_EQ(doc.m_iActiveMarker, -1);
     EXPECT_EQ(doc.m_database_id, -1);
     EXPECT_EQ(doc.m_strPathName, fs::path("Untitled.mkr"));
-    EXPECT_TRUE(doc.m_modified);
+    // Nothing in it can be saved: closing must not ask.
+    EXPECT_FALSE(doc.m_modified);
     EXPECT_TRUE(host.m_recent.empty());
+    EXPECT_TRUE(commands.SaveModifiedPrompt());
+    EXPECT_TRUE(prompt.asked().empty());
 
     // In the storage folder, joined with a separator whether or not the setting ends in one.
     settings.Preferences.SetFileDirectory = 1;
@@ -412,3 +455,46 @@ TEST_F(FileCommandsTest, AutoSaveWritesTheBackupCopyAndKeepsTheDocumentModified)
 }
 
 }  // namespace
+
+namespace {
+// Buffers 1 unit wider than the outline on the left, counting its calls.
+struct CountingBufferBuilder : model::BufferOutlineBuilder {
+    bool BuildBuffer(const CPttn& p, const CRect&, int32_t, std::vector<CPoint>& out) const override {
+        ++calls;
+        const CRect r = p.m_rcOutline;
+        out = {{r.left - 1, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left - 1, r.bottom}};
+        return true;
+    }
+    mutable int calls = 0;
+};
+}  // namespace
+
+// The marker set's buffer builder makes the buffers of the copies an open
+// rebuilds; without one a copy's buffer is its outline.
+TEST_F(FileCommandsTest, OpenBuildsBuffersWithTheSetsBuilder) {
+    const fs::path path = dir.path / "a.mkr";
+    fixture::fill(doc);
+    for (const auto& marker : doc.m_set.m_markers)
+        for (const auto& copy : marker->m_placed) {
+            copy->m_rows.at(0).buffer = CRect(30, 30, 30, 30);
+            copy->m_rows.at(0).rect_buffer = 0;
+        }
+    ASSERT_TRUE(commands.SaveToPath(path));
+
+    const CountingBufferBuilder builder;
+    platform::ScriptedPrompt other_prompt;
+    CMarkerDoc reopened(other_prompt);
+    reopened.m_set.m_buffer_builder = &builder;
+    FileCommands other(reopened, document::FileSettings::Of(settings), host);
+    ASSERT_TRUE(other.OpenMarkerFile(path, true));
+    EXPECT_EQ(reopened.m_set.m_buffer_builder, &builder);
+    EXPECT_GT(builder.calls, 0);
+    const CPttn& copy = *reopened.m_set.At(0)->m_placed.front();
+    EXPECT_EQ(copy.m_rcBuffer.left, copy.m_rcOutline.left - 1);
+
+    CMarkerDoc plain(other_prompt);
+    FileCommands third(plain, document::FileSettings::Of(settings), host);
+    ASSERT_TRUE(third.OpenMarkerFile(path, true));
+    const CPttn& plain_copy = *plain.m_set.At(0)->m_placed.front();
+    EXPECT_EQ(plain_copy.m_rcBuffer, plain_copy.m_rcOutline);
+}

@@ -268,7 +268,7 @@ TEST(MarkerFile, EveryTruncationIsRefusedAndLeavesTheDocumentAsItWas) {
     const auto ids = prompt.message_ids();
     EXPECT_EQ(ids.size(), bytes.size());
     EXPECT_TRUE(std::all_of(ids.begin(), ids.end(), [](int id) { return id == 20103; }));
-    EXPECT_EQ(prompt.asked().back().text, "\"CUT.MKR\" \xE9\x9D\x9E\xE6\x9C\x89\xE6\x95\x88\xE6\x96\x87\xE6\xA1\xA3!");
+    EXPECT_EQ(prompt.asked().back().text, "\"cut.mkr\" \xE9\x9D\x9E\xE6\x9C\x89\xE6\x95\x88\xE6\x96\x87\xE6\xA1\xA3!");
     EXPECT_TRUE(doc.ReadMarkerFile(bytes, "cut.mkr", false));
 }
 

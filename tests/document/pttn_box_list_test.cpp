@@ -257,7 +257,7 @@ TEST(PttnBoxList, CountPanesSaturateOnHugeStoredCounts) {
     p.m_rows[1].placed = 0;
     EXPECT_DOUBLE_EQ(f.doc.m_pPttnBox->GetTotalArea(), 2.0 * INT32_MAX * p.GetArea(0));
     const auto settings = settings_without_zero_pieces();
-    f.doc.m_pPttnBox->m_host.settings = settings.get();
+    f.doc.m_pPttnBox->m_host.settings = PttnBoxSettings::Of(*settings);
     p.m_rows[0].placed = 1;
     p.m_box_number = 0;
     f.doc.m_pPttnBox->NumberPttns();
@@ -310,7 +310,7 @@ TEST(PttnBoxList, NumbersSkipEmptyPiecesOnlyWhenTheyAreHidden) {
     EXPECT_EQ(p2.m_box_number, 3);
 
     const auto settings = settings_without_zero_pieces();
-    f.doc.m_pPttnBox->m_host.settings = settings.get();
+    f.doc.m_pPttnBox->m_host.settings = PttnBoxSettings::Of(*settings);
     empty.m_box_number = 9;
     f.doc.m_pPttnBox->NumberPttns();
     EXPECT_EQ(p0.m_box_number, 1);

@@ -29,3 +29,10 @@ TEST(PttnElement, CloneOfAllRowsEqualsTheSource) {
     EXPECT_EQ(row1.m_arNo, (std::vector<int32_t>{2}));
     EXPECT_EQ(row1.m_arInSize, (std::vector<int32_t>{0}));
 }
+
+TEST(PttnElement, MarkElementTypes) {
+    for (const int type : {2, 3, 4, 13})
+        EXPECT_TRUE(IsMarkElementType(type)) << type;
+    for (const int type : {-1, 0, 1, 5, 12, 14})
+        EXPECT_FALSE(IsMarkElementType(type)) << type;
+}

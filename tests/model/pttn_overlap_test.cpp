@@ -13,7 +13,7 @@ struct OverlapFixture {
     std::unique_ptr<CStyle> style = make_style(1);
     CPttn* frame = nullptr;  // 1000 x 1000 with a 600 x 600 hole at (200, 200)
     CPttn* small = nullptr;  // 200 x 200
-    model::OverlapArea area{{0, 0, 10000, 2000}, 21, false};
+    model::OverlapArea area{{0, 0, 10000, 2000}, 21, false, {}};
 
     OverlapFixture() {
         frame = add_piece(*style, {rectangle(1000, 1000)});
@@ -80,16 +80,17 @@ TEST(PttnOverlap, BlockBufferedGroupsCompareOutlines) {
     EXPECT_TRUE(a->CheckOverlap(false, true, both, nullptr, f.area));
 }
 
-TEST(PttnOverlap, RegisteredContourTestDecides) {
+TEST(PttnOverlap, TheAreasContourTestDecides) {
     OverlapFixture f;
     auto big = f.place(f.frame, 1000, 0);
     auto piece = f.place(f.small, 1400, 400);
-    model::SetContourTest([](const std::vector<CPoint>&, const std::vector<CPoint>&, double) { return false; });
-    const bool overlaps = piece->CheckOverlap(false, false, {}, big.get(), f.area);
-    model::SetContourTest(nullptr);
-    EXPECT_TRUE(overlaps);
+    model::OverlapArea never_inside = f.area;
+    never_inside.contour_test = [](const std::vector<CPoint>&, const std::vector<CPoint>&) { return false; };
+    EXPECT_TRUE(piece->CheckOverlap(false, false, {}, big.get(), never_inside));
+    // The test travels with the area only: the model's own applies elsewhere.
     EXPECT_FALSE(piece->CheckOverlap(false, false, {}, big.get(), f.area));
     EXPECT_TRUE(piece->TouchesContours(*big, false));
+    EXPECT_FALSE(piece->TouchesContours(*big, false, never_inside.contour_test));
     EXPECT_FALSE(big->TouchesContours(*piece, false));
 }
 

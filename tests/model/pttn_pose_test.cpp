@@ -238,18 +238,41 @@ TEST(PttnPose, RectangularBufferKeepsToThePieceSides) {
     }
 }
 
-TEST(PttnPose, BufferBuilderIsUsedForOutlineBuffers) {
-    model::SetBufferOutlineBuilder([](const CPttn& p, const CRect& d, int32_t, std::vector<CPoint>& out) {
+namespace {
+// Grows the outline's bounds to the left by the left distance.
+struct LeftGrowingBuilder : model::BufferOutlineBuilder {
+    bool BuildBuffer(const CPttn& p, const CRect& d, int32_t sides, std::vector<CPoint>& out) const override {
+        ++calls;
+        last_sides = sides;
         const CRect r = p.m_rcOutline;
         out = {{r.left - d.left, r.top}, {r.right, r.top}, {r.right, r.bottom}};
         return true;
-    });
+    }
+    mutable int calls = 0;
+    mutable int32_t last_sides = 0;
+};
+}  // namespace
+
+// Without a builder a piece's buffer is its outline; with one, the builder
+// makes it, and every rebuild of the placed geometry passes it on.
+TEST(PttnPose, BufferBuilderIsUsedForOutlineBuffers) {
     auto style = make_style(1);
     auto piece = placed(*style, rectangle(1000, 500));
     piece->m_rows[0].buffer = CRect(50, 0, 0, 0);
     piece->BuildBufferOutline();
-    model::SetBufferOutlineBuilder(nullptr);
+    EXPECT_EQ(piece->m_rcBuffer, piece->m_rcOutline);
+
+    const LeftGrowingBuilder builder;
+    piece->BuildBufferOutline(&builder);
     EXPECT_EQ(piece->m_rcBuffer, CRect(-50, 0, 1000, 500));
+    EXPECT_EQ(builder.calls, 1);
+    EXPECT_EQ(builder.last_sides & 1, 1);
+
+    piece->m_rcBuffer = CRect();
+    piece->Rebuild(&builder);
+    EXPECT_EQ(piece->m_rcBuffer, CRect(-50, 0, 1000, 500));
+    piece->Rebuild();
+    EXPECT_EQ(piece->m_rcBuffer, piece->m_rcOutline);
 }
 
 TEST(PttnPose, PointTestsFollowThePlacedPiece) {

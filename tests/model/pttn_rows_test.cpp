@@ -350,6 +350,6 @@ TEST(PttnRows, ExtremeCoordinatesSaturate) {
     // The marker bounds test reaches 21 units past a marker edge at the range's end.
     auto style = make_style(1);
     auto copy = add_piece(*style, {rectangle(100, 100)})->CloneRows(0, true);
-    const model::OverlapArea area{CRect(kMin, kMin, kMax, kMax), 21, false};
+    const model::OverlapArea area{CRect(kMin, kMin, kMax, kMax), 21, false, {}};
     EXPECT_FALSE(copy->CheckOverlap(true, false, {}, nullptr, area));
 }

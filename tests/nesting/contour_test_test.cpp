@@ -110,7 +110,6 @@ TEST(ContourTest, ClippingSteps) {
 }
 
 TEST(OverlapMarking, MarksPairsOnceAndLetsPiecesLieInHoles) {
-    RegisterContourTest();
     auto frame = make_box(0, 0, 1000, 1000);
     add_contour(*frame, ccw(rect_ring(200, 200, 800, 800)));
     auto a = make_box(2000, 0, 2300, 300);
@@ -118,7 +117,7 @@ TEST(OverlapMarking, MarksPairsOnceAndLetsPiecesLieInHoles) {
     auto in_hole = make_box(300, 300, 500, 500);
     auto apart = make_box(4000, 0, 4100, 100);
     const std::vector<CPttn*> all = {frame.get(), a.get(), b.get(), in_hole.get(), apart.get()};
-    model::OverlapArea area{{0, 0, 10000, 2000}, geometry::overlap_allowance(0.0), false, 0.0};
+    model::OverlapArea area{{0, 0, 10000, 2000}, geometry::overlap_allowance(0.0), false, MakeContourTest(0.0)};
     in_hole->m_bOverlap = apart->m_bOverlap = 1;
     FindOverlappingPttns(all, all, area);
     EXPECT_EQ(a->m_bOverlap, 1);
@@ -131,11 +130,9 @@ TEST(OverlapMarking, MarksPairsOnceAndLetsPiecesLieInHoles) {
     FindOverlappingPttns({a.get()}, {b.get()}, area);
     EXPECT_EQ(b->m_bOverlap, 1);
     EXPECT_EQ(a->m_bOverlap, 1) << "not in `pieces`: left as it was";
-    model::SetContourTest(nullptr);
 }
 
 TEST(OverlapMarking, OverhangIntoTheHolesFrameWithinTheMarkersAllowance) {
-    RegisterContourTest();
     struct Row { const char* name; double max_overlap_mm; int32_t marked; };
     for (const Row& r : {Row{"0.5 mm allowed", 0.5, 0}, Row{"0.2 mm allowed", 0.2, 1}}) {
         SCOPED_TRACE(r.name);
@@ -144,11 +141,10 @@ TEST(OverlapMarking, OverhangIntoTheHolesFrameWithinTheMarkersAllowance) {
         auto piece = make_box(600, 300, 830, 500);  // 0.3 mm past the hole's right edge
         const std::vector<CPttn*> both = {frame.get(), piece.get()};
         model::OverlapArea area{{0, 0, 10000, 2000}, geometry::overlap_allowance(r.max_overlap_mm), false,
-                                r.max_overlap_mm * 100};
+                                MakeContourTest(r.max_overlap_mm * 100)};
         FindOverlappingPttns(both, both, area);
         EXPECT_EQ(piece->m_bOverlap, r.marked);
         EXPECT_EQ(frame->m_bOverlap, r.marked);
         EXPECT_EQ(piece->CheckOverlap(false, false, both, nullptr, area), r.marked == 1);
     }
-    model::SetContourTest(nullptr);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "appcore/units.h"
+#include "model/pttn_element.h"
 #include "nest_pieces.h"
 
 using namespace nest_test;

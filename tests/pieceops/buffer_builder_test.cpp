@@ -14,26 +14,17 @@ using model_test::rectangle;
 
 namespace {
 
-// The model's hook takes a plain function, so the builder it calls lives here.
 pieceops::PttnBufferBuilder g_builder;
-
-bool build(const CPttn& piece, const CRect& d, int32_t sides, std::vector<CPoint>& out) {
-    return g_builder(piece, d, sides, out);
-}
 
 class BufferBuilder : public ::testing::Test {
 protected:
-    void SetUp() override { model::SetBufferOutlineBuilder(&build); }
-    void TearDown() override {
-        model::SetBufferOutlineBuilder(nullptr);
-        g_builder = pieceops::PttnBufferBuilder();
-    }
+    void TearDown() override { g_builder = pieceops::PttnBufferBuilder(); }
 
     // A placed copy of a piece of a style with 10 units per millimetre.
     std::unique_ptr<CPttn> placed(const std::vector<CPoint>& outline) {
         m_style = make_style(1);
         m_style->m_nResolution = 10;
-        return add_piece(*m_style, {outline})->CloneRows(0, true);
+        return add_piece(*m_style, {outline})->CloneRows(0, true, &g_builder);
     }
 
     std::unique_ptr<CStyle> m_style;
@@ -56,7 +47,7 @@ TEST_F(BufferBuilder, PlacedPieceGetsItsBufferTurnedAndMirrored) {
             piece->m_rows[0].buffer = CRect(100, 100, 100, 100);  // 1 mm = 10 style units
             piece->m_bMirrored = r.mirrored;
             piece->m_dAngle = r.angle;
-            piece->Rebuild();
+            piece->Rebuild(&g_builder);
             EXPECT_NE(piece->m_ptsBuffer, piece->m_ptsOutline);
             EXPECT_TRUE(pieceops_test::encloses(piece->m_ptsBuffer, piece->m_ptsOutline))
                 << pieceops_test::describe(piece->m_ptsBuffer);
@@ -78,10 +69,10 @@ TEST_F(BufferBuilder, MirroredPieceKeepsItsOwnSides) {
         auto piece = placed(rectangle(1000, 500));
         piece->m_rows[0].buffer = CRect(200, 0, 0, 0);
         piece->m_bMirrored = 1;
-        piece->Rebuild();
+        piece->Rebuild(&g_builder);
         const CRect built = piece->m_rcBuffer;
         piece->m_rows[0].rect_buffer = 1;
-        piece->Rebuild();
+        piece->Rebuild(&g_builder);
         EXPECT_EQ(built, piece->m_rcBuffer);
         EXPECT_EQ(built.right, piece->m_rcOutline.right + 200);
     }
@@ -91,7 +82,7 @@ TEST_F(BufferBuilder, DistancesGoIntoOutlineUnitsRounded) {
     g_builder = pieceops::PttnBufferBuilder(1);
     auto piece = placed(rectangle(1000, 500));
     piece->m_rows[0].buffer = CRect(14, 16, 0, 0);  // 1.4 and 1.6 units: 1 and 2
-    piece->Rebuild();
+    piece->Rebuild(&g_builder);
     const CRect o = piece->m_rcOutline;
     EXPECT_EQ(piece->m_rcBuffer, CRect(o.left - 10, o.top - 20, o.right, o.bottom));
 }
@@ -99,9 +90,9 @@ TEST_F(BufferBuilder, DistancesGoIntoOutlineUnitsRounded) {
 TEST_F(BufferBuilder, DegenerateOutlineKeepsTheOutline) {
     auto piece = placed({{0, 0}, {1000, 0}, {1000, 0}, {0, 0}});
     piece->m_rows[0].buffer = CRect(100, 100, 100, 100);
-    piece->Rebuild();
+    piece->Rebuild(&g_builder);
     EXPECT_EQ(piece->m_ptsBuffer, piece->m_ptsOutline);
     std::vector<CPoint> out{{1, 1}};
-    EXPECT_FALSE(g_builder(*piece, CRect(100, 100, 100, 100), 15, out));
+    EXPECT_FALSE(g_builder.BuildBuffer(*piece, CRect(100, 100, 100, 100), 15, out));
     EXPECT_TRUE(out.empty());
 }

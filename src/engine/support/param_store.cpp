@@ -299,8 +299,10 @@ void section_write(const param_section_t& section, std::string& out) {
                 value += "; ";
             value += e.comment;
         }
+        // Appending to the empty string, not assigning: GCC 12 warns
+        // (-Wrestrict) on the inlined assignment of a short constant.
         if (value.empty())
-            value = empty_marker;
+            value += empty_marker;
         if (first) {
             out += '[';
             out += section.name;

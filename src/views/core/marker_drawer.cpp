@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "appcore/marker_app_settings.h"
+#include "appcore/units.h"
 #include "document/marker_doc.h"
 #include "geometry/rounding.h"
 #include "views/core/view_mapping.h"
@@ -34,7 +34,7 @@ bool contains(const std::vector<int32_t>& list, int32_t v) { return std::find(li
 
 }  // namespace
 
-MarkerDrawer::MarkerDrawer(const CMarkerAppSettings& settings, PttnDrawer& pieces)
+MarkerDrawer::MarkerDrawer(const ViewSettings& settings, PttnDrawer& pieces)
     : m_settings(settings), m_pieces(pieces) {}
 
 void MarkerDrawer::OnDraw(DrawOutput& out, const CRect& update) {

@@ -13,7 +13,6 @@
 #include "views/core/draw_output.h"
 #include "views/core/pttn_drawer.h"
 
-class CMarkerAppSettings;
 class CMarkerDoc;
 
 namespace views {
@@ -21,7 +20,7 @@ namespace views {
 class MarkerDrawer {
 public:
     // Neither is owned. Nothing is drawn until a document is set.
-    MarkerDrawer(const CMarkerAppSettings& settings, PttnDrawer& pieces);
+    MarkerDrawer(const ViewSettings& settings, PttnDrawer& pieces);
     void set_document(CMarkerDoc* doc) { m_doc = doc; }
 
     // The whole paint for an update rectangle in pixels.
@@ -50,7 +49,7 @@ private:
     size_t stripe_segment(std::vector<CPoint>& out, const CRect& r, int d, bool horizontal) const;
     void stripe_family(DrawOutput& out, const CRect& r, bool horizontal, double own_angle);
 
-    const CMarkerAppSettings& m_settings;
+    const ViewSettings m_settings;
     CMarkerDoc* m_doc = nullptr;
     PttnDrawer& m_pieces;
 };

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "appcore/marker_app_settings.h"
+#include "appcore/units.h"
 #include "appcore/text_util.h"
 #include "appcore/units.h"
+#include "model/decimals.h"
 #include "document/marker_doc.h"
 #include "geometry/overlap_check.h"
 #include "geometry/rounding.h"
@@ -26,12 +27,12 @@ constexpr int kUnitM = 2;
 constexpr int kUnitInch = 3;
 constexpr int kUnitYard = 5;
 
-const std::string& unit_name(const CMarkerAppSettings& settings, int unit) {
+const std::string& unit_name(const ViewSettings& settings, int unit) {
     static const std::string none;
     return unit >= 0 && unit < 6 ? settings.m_strLengthUnitNames[static_cast<size_t>(unit)] : none;
 }
 
-std::string format_length(const CMarkerAppSettings& settings, double value, int unit, int type) {
+std::string format_length(const ViewSettings& settings, double value, int unit, int type) {
     const int decimals = settings.Unit.DecimalOfLength;
     const std::string plain = FormatDouble(value, decimals, false) + unit_name(settings, unit);
     if (type == 1)
@@ -91,11 +92,11 @@ std::optional<double> ComputeUtilisation(double placed_area, int32_t marker_widt
     return placed_area / fabric * 100.0;
 }
 
-std::string FormatLength(const CMarkerAppSettings& settings, double value) {
+std::string FormatLength(const ViewSettings& settings, double value) {
     return format_length(settings, value, settings.Unit.MarkerLengthUnit, settings.Unit.MarkerLengthUnitType);
 }
 
-std::string FormatLengthEx(const CMarkerAppSettings& settings, double value) {
+std::string FormatLengthEx(const ViewSettings& settings, double value) {
     return format_length(settings, value, settings.Unit.MarkerWidthUnit, settings.Unit.MarkerWidthUnitType);
 }
 
@@ -105,16 +106,16 @@ std::string UtilisationText(const std::optional<double>& utilisation) {
     return replace_all(platform::strings().get(20105), "%.2f%%", FormatDouble(*utilisation, 2, true) + "%");
 }
 
-std::string UsedLengthText(const CMarkerAppSettings& settings, const CMarkerDoc& doc) {
-    const double length = CMarkerAppSettings::UnitsToLengthIn(doc.m_figures.used_length, settings.Unit.MarkerLengthUnit);
+std::string UsedLengthText(const ViewSettings& settings, const CMarkerDoc& doc) {
+    const double length = appcore::units_to_length(doc.m_figures.used_length, settings.Unit.MarkerLengthUnit);
     return platform::strings().get(20203) + FormatLength(settings, doc.AddShrinkageX(length));
 }
 
-std::string WidthText(const CMarkerAppSettings& settings, const CMarkerDoc& doc) {
+std::string WidthText(const ViewSettings& settings, const CMarkerDoc& doc) {
     const int unit = settings.Unit.MarkerWidthUnit;
     auto width_of = [&](int32_t internal) {
         return FormatLengthEx(settings,
-                              doc.AddShrinkageY(CMarkerAppSettings::UnitsToLengthIn(internal, unit)));
+                              doc.AddShrinkageY(appcore::units_to_length(internal, unit)));
     };
     std::string text;
     if (settings.Preferences.ShowMaxY) {
@@ -126,7 +127,7 @@ std::string WidthText(const CMarkerAppSettings& settings, const CMarkerDoc& doc)
     const int32_t top = doc.m_def.m_margin_top;
     const int32_t bottom = doc.m_def.m_margin_bottom;
     if (top > 0 || bottom > 0) {
-        const double margins = CMarkerAppSettings::UnitsToLengthIn(static_cast<double>(top) + bottom, unit);
+        const double margins = appcore::units_to_length(static_cast<double>(top) + bottom, unit);
         text += "(" +
                 replace_all(platform::strings().get(20450), "%s",
                             FormatDouble(margins, settings.Unit.DecimalOfLength, false)) +
@@ -135,7 +136,7 @@ std::string WidthText(const CMarkerAppSettings& settings, const CMarkerDoc& doc)
     return text;
 }
 
-PlacedExtent UpdateMarkerFigures(const CMarkerAppSettings& settings, CMarkerDoc& doc, const StatusSink& sink) {
+PlacedExtent UpdateMarkerFigures(const ViewSettings& settings, CMarkerDoc& doc, const StatusSink& sink) {
     MarkerFigures& f = doc.m_figures;
     const PlacedExtent before{f.used_length, f.left_edge, f.bottom_edge};
     const CMarker::PttnList& list = placed_of(doc);
@@ -205,19 +206,19 @@ CRect free_span(const CMarkerDoc& doc, const CMarker::PttnList& placed, int32_t 
 
 }  // namespace
 
-std::string MousePositionText(const CMarkerAppSettings& settings, const CMarkerDoc& doc, CPoint p) {
+std::string MousePositionText(const ViewSettings& settings, const CMarkerDoc& doc, CPoint p) {
     const CMarkerDef& d = doc.m_def;
     if (p.x < 0 || p.y < 0 || p.x > d.m_length || p.y > d.m_width)
         return {};
     const int decimals = settings.Unit.DecimalOfLength;
     auto along = [&](double v) {
         return FormatDouble(
-            doc.AddShrinkageX(CMarkerAppSettings::UnitsToLengthIn(v, settings.Unit.MarkerLengthUnit)),
+            doc.AddShrinkageX(appcore::units_to_length(v, settings.Unit.MarkerLengthUnit)),
             decimals, false);
     };
     auto across = [&](double v) {
         return FormatDouble(
-            doc.AddShrinkageY(CMarkerAppSettings::UnitsToLengthIn(v, settings.Unit.MarkerWidthUnit)),
+            doc.AddShrinkageY(appcore::units_to_length(v, settings.Unit.MarkerWidthUnit)),
             decimals, false);
     };
     std::string text = settings.Preferences.Status;
@@ -250,7 +251,7 @@ std::string MousePositionText(const CMarkerAppSettings& settings, const CMarkerD
     return replace_all(text, "&Q", set);
 }
 
-std::string OverlapTipText(const CMarkerAppSettings& settings, const CMarkerDoc& doc,
+std::string OverlapTipText(const ViewSettings& settings, const CMarkerDoc& doc,
                            const std::vector<CPttn*>& selection) {
     if (!settings.Preferences.ShowOverlap || selection.empty() || selection.size() > kMaxOverlapTipPieces)
         return {};
@@ -275,7 +276,7 @@ std::string OverlapTipText(const CMarkerAppSettings& settings, const CMarkerDoc&
     if (deepest < 0)
         return std::to_string(deepest);
     const int unit = settings.Unit.Length;
-    return FormatDouble(CMarkerAppSettings::UnitsToLengthIn(deepest, unit), settings.Unit.DecimalOfLength, true) +
+    return FormatDouble(appcore::units_to_length(deepest, unit), settings.Unit.DecimalOfLength, true) +
            unit_name(settings, unit);
 }
 

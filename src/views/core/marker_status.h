@@ -9,8 +9,8 @@
 
 #include "document/marker.h"
 #include "geometry/point.h"
+#include "views/core/view_settings.h"
 
-class CMarkerAppSettings;
 class CMarkerDoc;
 
 namespace views {
@@ -41,18 +41,18 @@ std::optional<double> ComputeUtilisation(double placed_area, int32_t marker_widt
 // A value in the marker length (width) unit written as the settings'
 // "MarkerLengthUnitType" ("MarkerWidthUnitType") asks: 0 metres and
 // centimetres or yards and inches, 1 the plain value and unit, 2 both.
-std::string FormatLength(const CMarkerAppSettings& settings, double value);
-std::string FormatLengthEx(const CMarkerAppSettings& settings, double value);
+std::string FormatLength(const ViewSettings& settings, double value);
+std::string FormatLengthEx(const ViewSettings& settings, double value);
 
 // The texts of panes 4, 5 and 6 for the document's current figures.
 std::string UtilisationText(const std::optional<double>& utilisation);
-std::string UsedLengthText(const CMarkerAppSettings& settings, const CMarkerDoc& doc);
-std::string WidthText(const CMarkerAppSettings& settings, const CMarkerDoc& doc);
+std::string UsedLengthText(const ViewSettings& settings, const CMarkerDoc& doc);
+std::string WidthText(const ViewSettings& settings, const CMarkerDoc& doc);
 
 // Recomputes the document's extent and utilisation and, with a marker
 // active, sends panes 5, 6 and 4. Returns the extent it found before, so the
 // caller can repaint where the used-length lines were.
-PlacedExtent UpdateMarkerFigures(const CMarkerAppSettings& settings, CMarkerDoc& doc, const StatusSink& sink);
+PlacedExtent UpdateMarkerFigures(const ViewSettings& settings, CMarkerDoc& doc, const StatusSink& sink);
 
 // The placed piece whose outline holds the marker point strictly and whose
 // inner contours do not; the first from the head of the list wins.
@@ -60,7 +60,7 @@ CPttn* PieceAtMarkerPoint(const CMarker::PttnList& placed, CPoint p);
 
 // The message-pane text for the mouse at a marker point: the "Status"
 // template with its codes filled in; empty outside the marker.
-std::string MousePositionText(const CMarkerAppSettings& settings, const CMarkerDoc& doc, CPoint p);
+std::string MousePositionText(const ViewSettings& settings, const CMarkerDoc& doc, CPoint p);
 
 // The overlap tip's text for the selected pieces ("Preferences" /
 // "ShowOverlap"): the deepest overlap of any of them with the other placed
@@ -68,7 +68,7 @@ std::string MousePositionText(const CMarkerAppSettings& settings, const CMarkerD
 // "-2" when the measurer answers so. Empty when no tip is shown: the setting
 // is off, or nothing or more than ten pieces are selected.
 inline constexpr size_t kMaxOverlapTipPieces = 10;
-std::string OverlapTipText(const CMarkerAppSettings& settings, const CMarkerDoc& doc,
+std::string OverlapTipText(const ViewSettings& settings, const CMarkerDoc& doc,
                            const std::vector<CPttn*>& selection);
 
 }  // namespace views

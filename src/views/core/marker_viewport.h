@@ -63,6 +63,10 @@ public:
     // Returns false when the last zoom was no rectangle zoom: the caller then
     // switches the placed-pieces fit (OnShowAllMarkerPttns).
     bool ZoomOut();
+    // The zoom tool's right click, which Ctrl+wheel towards the user also
+    // gives, runs the zoom-out command only while the view is zoomed in; at
+    // the fitted scale (1.0) it does nothing.
+    bool RightClickZoomsOut() const { return m_dZoom > 1.0; }
     // The placed-pieces fit switched on or off, saving or restoring the view.
     void ToggleFitPlaced();
 

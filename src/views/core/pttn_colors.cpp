@@ -1,6 +1,6 @@
 #include "views/core/pttn_colors.h"
 
-#include "appcore/marker_app_settings.h"
+#include "appcore/units.h"
 #include "model/pttn.h"
 #include "model/style.h"
 
@@ -23,7 +23,7 @@ std::string size_name(const CPttn& piece) {
     return style->m_arSizeNames[static_cast<size_t>(index)];
 }
 
-int entry_for(const CMarkerAppSettings& settings, const StyleList& styles, const CStyle* style,
+int entry_for(const ViewSettings& settings, const StyleList& styles, const CStyle* style,
               const std::string& name) {
     const int k = CountSizeNameBefore(styles, style, name);
     int found = 0;
@@ -40,7 +40,7 @@ int entry_for(const CMarkerAppSettings& settings, const StyleList& styles, const
 
 }  // namespace
 
-uint32_t SchemeColor(const CMarkerAppSettings& settings, size_t index) {
+uint32_t SchemeColor(const ViewSettings& settings, size_t index) {
     if (index < settings.m_arSchemeColors.size())
         return settings.m_arSchemeColors[index].m_color;
     return index < appcore::kDefaultSchemeColorCount ? appcore::default_scheme_color(index) : 0;
@@ -57,11 +57,11 @@ int CountSizeNameBefore(const StyleList& styles, const CStyle* style, const std:
     return count;
 }
 
-int FindSizeColorEntry(const CMarkerAppSettings& settings, const StyleList& styles, const CPttn& piece) {
+int FindSizeColorEntry(const ViewSettings& settings, const StyleList& styles, const CPttn& piece) {
     return entry_for(settings, styles, piece.m_pStyle, size_name(piece));
 }
 
-int CountSetColorsBefore(const CMarkerAppSettings& settings, const StyleList& styles, const CPttn& piece) {
+int CountSetColorsBefore(const ViewSettings& settings, const StyleList& styles, const CPttn& piece) {
     int k = 0;
     for (const auto& s : styles) {
         const bool own = same_style(s.get(), piece.m_pStyle);
@@ -85,7 +85,7 @@ int CountSetColorsBefore(const CMarkerAppSettings& settings, const StyleList& st
     return k;
 }
 
-uint32_t GetPttnColor(const CMarkerAppSettings& settings, const StyleList& styles, CPttn& piece) {
+uint32_t GetPttnColor(const ViewSettings& settings, const StyleList& styles, CPttn& piece) {
     if (piece.m_iQueue < 1)
         piece.m_iQueue = 1;
     const int queue = piece.m_iQueue;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "appcore/marker_app_settings.h"
+#include "appcore/units.h"
 #include "geometry/dash.h"
 #include "geometry/geom_calc.h"
 #include "geometry/point_list.h"
@@ -163,7 +163,7 @@ private:
 
 }  // namespace
 
-PttnDrawer::PttnDrawer(const CMarkerAppSettings& settings, const StyleList& styles)
+PttnDrawer::PttnDrawer(const ViewSettings& settings, const StyleList& styles)
     : m_settings(settings), m_styles(&styles) {}
 
 uint32_t PttnDrawer::GetPttnColor(CPttn& piece) const {

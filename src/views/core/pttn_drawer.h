@@ -15,7 +15,6 @@
 #include "views/core/draw_output.h"
 #include "views/core/pttn_colors.h"
 
-class CMarkerAppSettings;
 
 namespace views {
 
@@ -46,7 +45,7 @@ class PttnDrawer {
 public:
     // Neither is owned. `styles` is the document's style list, read for the
     // colours by size and set.
-    PttnDrawer(const CMarkerAppSettings& settings, const StyleList& styles);
+    PttnDrawer(const ViewSettings& settings, const StyleList& styles);
     void set_styles(const StyleList& styles) { m_styles = &styles; }
 
     PttnDrawState m_state;
@@ -111,7 +110,7 @@ private:
     void boundary_plot(DrawOutput& out, CPttn& piece);
     void seam_lines(DrawOutput& out, const CPttn& piece, const PttnData::PerRow<CPointArrayObj>& lists);
 
-    const CMarkerAppSettings& m_settings;
+    const ViewSettings m_settings;
     const StyleList* m_styles;
 };
 

@@ -129,7 +129,7 @@ TEST_F(ParamStore, EveryValueReadsBack) {
     read.u8 = 1, read.u16 = 1, read.u32 = 1, read.u64 = 1, read.i8 = 1, read.i16 = 1;
     read.i32_max = 1, read.i32_min = 1, read.i64_max = 1, read.i64_min = 1, read.u64_big = 1;
     read.f = 1, read.quarter = 1, read.five = 1, read.hundred = 1, read.third = 1, read.tiny = 1, read.huge = 1;
-    read.text = "x", read.empty_text = "x", read.wide = u"x";
+    read.text = "x", read.empty_text = "x", read.wide.assign(1, u'x');
     read.buffer[0] = 'x', read.wide_buffer[0] = u'x';
     ASSERT_TRUE(load(read));
     EXPECT_EQ(read.u8, written.u8);

@@ -185,7 +185,7 @@ TEST(PttnBox, LaysOutDrawsTheEndLineAndTheSelection) {
     const auto settings = view_test::make_settings();
     settings->Marker.ShowZeroPttn = 0;
     CPttnBoxList& box = *f.doc.m_pPttnBox;
-    box.m_host.settings = settings.get();
+    box.m_host.settings = PttnBoxSettings::Of(*settings);
     for (int32_t remaining : {1, 0, 1}) {
         auto p = box_piece(1, 100, 50);
         p->m_rows[0].remaining = remaining;

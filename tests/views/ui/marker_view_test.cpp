@@ -155,6 +155,17 @@ TEST_F(ViewFixture, WheelZoomsWithControlAndScrollsWithout) {
     // A click zoom leaves no anchor: zooming out switches the placed-pieces fit.
     wheel(-120, Qt::ControlModifier);
     EXPECT_EQ(settings->MarkerView.ViewMarkerAllPttn, 1);
+    EXPECT_DOUBLE_EQ(view.marker_viewport().m_dZoom, 1.0);
+
+    // At the fitted scale turning on zooms out no further and leaves the fit
+    // as it is, however often it is turned.
+    const double scale = view.mapping().m_dScaleX;
+    for (int i = 0; i < 3; ++i) {
+        wheel(-120, Qt::ControlModifier);
+        EXPECT_EQ(settings->MarkerView.ViewMarkerAllPttn, 1);
+        EXPECT_DOUBLE_EQ(view.marker_viewport().m_dZoom, 1.0);
+        EXPECT_DOUBLE_EQ(view.mapping().m_dScaleX, scale);
+    }
 }
 
 TEST_F(ViewFixture, OverlapTipBesideTheSelection) {

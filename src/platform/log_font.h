@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace appcore {
+namespace platform {
 
 // Field names follow the Windows LOGFONT the stored files were written from.
 // lfHeight follows LOGFONT's sign rule (negative: character height).
@@ -30,4 +30,4 @@ struct LogFont {
 // A LOGFONT face name holds 32 bytes with its terminator.
 inline constexpr size_t kFaceNameBytes = 31;
 
-}  // namespace appcore
+}  // namespace platform
