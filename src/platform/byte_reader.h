@@ -23,8 +23,8 @@ class ByteReader {
 public:
     // Room for the allocations a file implies beyond its own bytes: generous
     // for any real file, far below what exhausts the machine.
-    static constexpr uint64_t kBudgetFloor = uint64_t{256} << 20;
-    static constexpr uint64_t kBudgetPerByte = 64;
+    static constexpr uint64_t kBudgetFloor = uint64_t{64} << 20;
+    static constexpr uint64_t kBudgetPerByte = 16;
     static uint64_t default_budget(size_t size) { return kBudgetFloor + kBudgetPerByte * uint64_t{size}; }
 
     ByteReader() = default;
