@@ -76,11 +76,6 @@ int32_t ByteCursor::check_count(int64_t n, size_t min_bytes_each) const {
     return static_cast<int32_t>(n);
 }
 
-void ByteCursor::charge(uint64_t count, uint64_t each) {
-    if (!m_reader.charge(count, each))
-        fail("more memory asked for than the file can justify");
-}
-
 int32_t ByteCursor::count(size_t min_bytes_each) {
     const int32_t n = i32();
     return check_count(n, min_bytes_each);

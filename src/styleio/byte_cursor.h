@@ -25,7 +25,12 @@ inline constexpr int32_t kMaxCoordinate = 1 << 28;
 
 class ByteCursor {
 public:
-    explicit ByteCursor(std::string_view bytes) : m_reader(bytes) {}
+    // What a style file's read may build beyond its bytes: 4 Mi cells and 16
+    // cells a byte of the file, a cell being one 32-bit value.
+    static constexpr uint64_t kCellBytes = 4;
+    static uint64_t allocation_budget(size_t size) { return kCellBytes * ((uint64_t{1} << 22) + 16 * uint64_t{size}); }
+
+    explicit ByteCursor(std::string_view bytes) : m_reader(bytes, allocation_budget(bytes.size())) {}
 
     size_t size() const { return m_reader.size(); }
     size_t pos() const { return m_reader.position(); }
@@ -54,8 +59,8 @@ public:
     // The same check for a count read elsewhere.
     int32_t check_count(int64_t n, size_t min_bytes_each) const;
     // Takes count x each bytes from the allocation budget before the caller
-    // allocates them; throws once the budget is spent.
-    void charge(uint64_t count, uint64_t each);
+    // allocates them; false (and nothing taken) once the budget is spent.
+    bool charge(uint64_t count, uint64_t each) { return m_reader.charge(count, each); }
 
     // A string with the class library's archive length prefix (one byte; 255
     // then a 16-bit length; 0xFFFF then a 32-bit one; 0xFFFE marks UTF-16 and
