@@ -252,7 +252,11 @@ int classify_interval(nfp_hole_finder_t& hf, const trace_ref_t& p, const crossin
         return 0;
     for (size_t k = 0; k + 1 < count; ++k) {
         const crossing_t& r = group[k];
-        if ((r.kind == 1 || is_unit(r.on_s)) && cross_to(*l.s.segment, r.s.segment->start) > 0)
+        // A segment lying along P (a collinear twin) bounds nothing on P's
+        // free side; only one arriving across P's line closes the stretch.
+        int64_t along_p = 0;
+        const bool twin = pair_edges_parallel(*r.s.segment, *p.segment, along_p);
+        if (!twin && (r.kind == 1 || is_unit(r.on_s)) && cross_to(*l.s.segment, r.s.segment->start) > 0)
             return 0;
         if (r.kind == 3)
             break;
@@ -361,9 +365,14 @@ bool probe_interval(nfp_hole_finder_t& hf, const trace_ref_t& pref, rational_t t
         list_crossings(hf, trace_ref_t{&hf.probes[k], -1, -1}, hf.probe_list);
         if (hf.probe_list.empty())
             return false;
-        for (const crossing_t& c : hf.probe_list)
-            if (c.s.segment != pref.segment)
+        // Collinear twins of P (the same edge placed at two vertices of a
+        // parallel edge) lie on P's line and count as P.
+        for (const crossing_t& c : hf.probe_list) {
+            int64_t d = 0;
+            if (c.s.segment != pref.segment &&
+                !(pair_edges_parallel(*c.s.segment, p, d) && cross_to(p, c.s.segment->start) == 0))
                 return false;
+        }
         return true;
     };
     if (!meets_only_p(0) || !meets_only_p(2))
