@@ -144,20 +144,6 @@ bool trace_hole(nfp_hole_finder_t& hf) {
     return kept;
 }
 
-void store_hole(nfp_hole_finder_t& hf) {
-    const pair_outline_t& s = hf.hole_scratch;
-    // A loop the clean-up reduced below a triangle is no region.
-    if (s.count() < 3)
-        return;
-    pair_outline_t& h = hf.holes.emplace_back();
-    outline_clear(h, pair_kind_closed);
-    h.flags = pair_flag_derived | pair_flag_ring;
-    for (int i = s.count() - 1; i >= 0; --i)
-        outline_append_vertex(h, s.edges[static_cast<size_t>(i)].end);
-    if (!outline_close(h))
-        hf.holes.pop_back();
-}
-
 void walk_seed_intervals(nfp_hole_finder_t& hf, const trace_ref_t& p) {
     const std::vector<crossing_t> list = hf.seed_list;
     size_t k = 0;
@@ -180,6 +166,20 @@ void walk_seed_intervals(nfp_hole_finder_t& hf, const trace_ref_t& p) {
 }
 
 }  // namespace
+
+void store_hole(nfp_hole_finder_t& hf) {
+    const pair_outline_t& s = hf.hole_scratch;
+    // A loop the clean-up reduced below a triangle is no region.
+    if (s.count() < 3)
+        return;
+    pair_outline_t& h = hf.holes.emplace_back();
+    outline_clear(h, pair_kind_closed);
+    h.flags = pair_flag_derived | pair_flag_ring;
+    for (int i = s.count() - 1; i >= 0; --i)
+        outline_append_vertex(h, s.edges[static_cast<size_t>(i)].end);
+    if (!outline_close(h))
+        hf.holes.pop_back();
+}
 
 int compare_crossings(const crossing_t& a, const crossing_t& b) {
     const int c = compare_nonneg_rationals(a.on_p, b.on_p);

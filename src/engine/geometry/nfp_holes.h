@@ -66,5 +66,8 @@ bool nearly_free_at(nfp_hole_finder_t& finder, point_t offset);
 bool outlines_cross_at(nfp_hole_finder_t& finder, point_t offset);
 bool probe_interval(nfp_hole_finder_t& finder, const trace_ref_t& p, rational_t t1, rational_t t2);
 bool boxes_match(const pair_outline_t& h, const pair_outline_t& x);
+// Appends the hole scratch reversed and closed; a loop of fewer than 3
+// vertices is dropped.
+void store_hole(nfp_hole_finder_t& finder);
 
 }  // namespace qlk

@@ -95,9 +95,11 @@ void expect_region_matches_overlap(nfp_builder_t& b, const Prepared& m, const Pr
             continue;
         const bool free_offset = classify(outer, t) == 2 || in_hole;
         ASSERT_EQ(interiors_overlap(m.points, f.points, t), !free_offset) << "offset " << t.x << "," << t.y;
-        if (axis_parallel && free_offset)
+        if (!axis_parallel)
+            continue;
+        if (free_offset)
             ASSERT_EQ(overlap_at(m.points, f.points, t), 0) << "offset " << t.x << "," << t.y;
-        else if (axis_parallel)
+        else
             ASSERT_GT(overlap_at(m.points, f.points, t), 0) << "offset " << t.x << "," << t.y;
     }
 }
