@@ -176,3 +176,33 @@ TEST(NfpBuilder, EsicupPairsRegionMatchesOverlap) {
             expect_region_matches_overlap(*b, m, f, static_cast<uint32_t>(i * 31 + j), 150);
         }
 }
+
+TEST(NfpBuilder, RandomCavitiesRegionMatchesOverlap) {
+    // A part that fits a cavity but not its mouth, both turned by one random
+    // angle: the free offsets inside the cavity form a hole.
+    std::mt19937 rng(11);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto b = make_builder();
+    int with_holes = 0;
+    for (int iter = 0; iter < 30; ++iter) {
+        SCOPED_TRACE(iter);
+        const int32_t w = pick(60, 160), h = pick(60, 160), wall = pick(8, 30);
+        const int32_t part_w = pick(20, w - 10), part_h = pick(20, h - 10);
+        const int32_t mouth = pick(4, std::min(part_w, part_h) - 6);
+        const double angle = iter % 3 == 0 ? 0.0 : std::uniform_real_distribution<double>(0, 6.28)(rng);
+        auto turned = [&](std::vector<point_t> pts) {
+            for (point_t& p : pts)
+                p = {static_cast<int32_t>(std::lround(p.x * std::cos(angle) - p.y * std::sin(angle))),
+                     static_cast<int32_t>(std::lround(p.x * std::sin(angle) + p.y * std::cos(angle)))};
+            return pts;
+        };
+        Prepared m, f;
+        ASSERT_TRUE(prepare(f, turned(c_shape(w, h, wall, mouth)),
+                            [](void*, int32_t, uint32_t, uint32_t, int32_t, int32_t) { return 1; }));
+        ASSERT_TRUE(prepare(m, turned(rect(0, 0, part_w, part_h))));
+        ASSERT_TRUE(pair_compute(*b, m.outline, f.outline));
+        with_holes += nfp_hole_count(*b) > 0;
+        expect_region_matches_overlap(*b, m, f, static_cast<uint32_t>(iter), 200, angle == 0.0);
+    }
+    EXPECT_EQ(with_holes, 30);
+}
