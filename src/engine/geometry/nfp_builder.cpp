@@ -56,6 +56,13 @@ nfp_builder_t* nfp_builder_create() {
     return b;
 }
 
+nfp_builder_t* nfp_builder_setup(int32_t distance) {
+    nfp_builder_t* b = nfp_builder_create();
+    if (b)
+        b->margin = distance == INT32_MIN ? INT32_MAX : std::abs(distance);
+    return b;
+}
+
 void nfp_builder_destroy(nfp_builder_t* builder) { delete builder; }
 
 int32_t nfp_hole_count(const nfp_builder_t& b) { return static_cast<int32_t>(b.holes.holes.size()); }

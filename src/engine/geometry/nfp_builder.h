@@ -38,6 +38,8 @@ struct nfp_builder_t {
 nfp_builder_t* nfp_builder_create();
 void nfp_builder_destroy(nfp_builder_t* builder);
 void nfp_builder_reset(nfp_builder_t& builder);
+// The search's set-up of a worker's builder: margin s = |distance|.
+nfp_builder_t* nfp_builder_setup(int32_t distance);
 
 // Computes loop 0 and the holes, replacing the previous results. False when
 // the outer boundary could not be traced closed: the builder then holds no

@@ -1,5 +1,7 @@
 #include "engine/geometry/nfp_tracer.h"
 
+#include <algorithm>
+
 #include "engine/geometry/outline_scanner.h"
 
 namespace qlk {

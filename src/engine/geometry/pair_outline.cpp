@@ -183,6 +183,18 @@ void pair_outline_copy(pair_outline_t& t, const pair_outline_t& s) {
         t.area_polygon = edge_list_t{};
 }
 
+int pocket_callback(void* user, int32_t part_key, uint32_t area_low, uint32_t area_high, int32_t width,
+                    int32_t height) {
+    const auto* problem = static_cast<const pocket_problem_t*>(user);
+    const uint64_t area = (uint64_t{area_high} << 32) | area_low;
+    if (!problem || area <= problem->min_pocket_area)
+        return 0;
+    for (const pocket_part_t& p : problem->parts)
+        if (p.key != part_key && p.area < area && p.height <= height && p.width <= width)
+            return 1;
+    return 0;
+}
+
 bool pocket_classify(const pair_setup_t& setup, pair_outline_t& o, int a, int b) {
     const double x = static_cast<double>(o.reference_area == pair_area_unknown ? 0 : o.reference_area);
     const uint64_t small = static_cast<uint64_t>(setup.small_fraction * x);

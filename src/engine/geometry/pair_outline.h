@@ -77,6 +77,25 @@ struct pair_outline_t {
 using pocket_callback_t = int (*)(void* user, int32_t part_key, uint32_t area_low, uint32_t area_high,
                                   int32_t width, int32_t height);
 
+// What the search's pocket callback knows of the problem: the smallest
+// pocket worth filling and each part's area and box size.
+struct pocket_part_t {
+    int32_t key = 0;
+    uint64_t area = 0;
+    int32_t width = 0, height = 0;
+};
+
+struct pocket_problem_t {
+    uint64_t min_pocket_area = 0;
+    std::vector<pocket_part_t> parts;
+};
+
+// The search's pocket_callback_t, with a pocket_problem_t as user data:
+// nonzero when the pocket is above the minimum pocket area and some other
+// part is strictly smaller in area and no wider and no higher than it.
+int pocket_callback(void* problem, int32_t part_key, uint32_t area_low, uint32_t area_high, int32_t width,
+                    int32_t height);
+
 struct pair_setup_t {
     pair_outline_t* target = nullptr;
     int32_t part_key = 0;

@@ -206,3 +206,34 @@ TEST(NfpBuilder, RandomCavitiesRegionMatchesOverlap) {
     }
     EXPECT_EQ(with_holes, 30);
 }
+
+TEST(NfpBuilder, RunsGridsAndChainsTraceTheSameLoop) {
+    // Tiny index parameters force the run method, grid indexes and chains
+    // on small pairs; larger stars choose them with the normal parameters.
+    auto plain = make_builder();
+    auto forced = make_builder();
+    forced->params.grid_min = 2;
+    forced->params.per_cell = 2;
+    int chained = 0, gridded = 0, runs = 0;
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        Prepared m, f;
+        ASSERT_TRUE(prepare(m, esicup_small::star(6 + static_cast<int>(seed % 11), seed, 0, 0, 50, 150)));
+        ASSERT_TRUE(prepare(f, esicup_small::star(8 + static_cast<int>(seed % 17), seed * 3, 0, 0, 80, 250)));
+        ASSERT_TRUE(pair_compute(*plain, m.outline, f.outline));
+        ASSERT_TRUE(pair_compute(*forced, m.outline, f.outline));
+        runs += forced->runs_method;
+        chained += !forced->index_set.chains.empty();
+        gridded += forced->index_set.main.columns > 0;
+        EXPECT_EQ(sorted(loop_points(forced->loop0)), sorted(loop_points(plain->loop0)));
+    }
+    EXPECT_GT(runs, 20);
+    EXPECT_GT(chained, 0);
+    EXPECT_GT(gridded, 0);
+    Prepared big_m, big_f;
+    ASSERT_TRUE(prepare(big_m, esicup_small::star(100, 4, 0, 0, 30000, 60000)));
+    ASSERT_TRUE(prepare(big_f, esicup_small::star(120, 9, 0, 0, 50000, 120000)));
+    ASSERT_TRUE(pair_compute(*plain, big_m.outline, big_f.outline));
+    EXPECT_TRUE(plain->runs_method);
+    expect_region_matches_overlap(*plain, big_m, big_f, 5, 100);
+}

@@ -226,3 +226,30 @@ TEST(NfpBuilder, FailedTraceLeavesNoLoop) {
     EXPECT_FALSE(nfp_get_loop(*b, 0, loop));
     nfp_builder_destroy(b);
 }
+
+TEST(PairOutline, PocketCallbackOfTheSearch) {
+    pocket_problem_t problem;
+    problem.min_pocket_area = 100;
+    problem.parts = {{1, 400, 20, 20}, {2, 150, 30, 5}};
+    struct Row {
+        const char* name;
+        int32_t key;
+        uint64_t area;
+        int32_t width, height;
+        int fits;
+    };
+    for (const Row& r : {Row{"at the minimum area", 7, 100, 100, 100, 0}, Row{"a part fits", 7, 500, 20, 20, 1},
+                         Row{"area must be strictly larger", 7, 400, 20, 20, 0},
+                         Row{"the other part fits", 7, 401, 30, 5, 1}, Row{"too narrow", 7, 401, 19, 19, 0},
+                         Row{"only the asking part would fit", 1, 401, 20, 20, 0},
+                         Row{"area above 32 bits", 7, (uint64_t{1} << 33) + 5, 25, 25, 1}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(pocket_callback(&problem, r.key, static_cast<uint32_t>(r.area), static_cast<uint32_t>(r.area >> 32),
+                                  r.width, r.height),
+                  r.fits);
+    }
+    nfp_builder_t* b = nfp_builder_setup(-7);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->margin, 7);
+    nfp_builder_destroy(b);
+}
