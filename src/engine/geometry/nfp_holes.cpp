@@ -145,7 +145,7 @@ bool trace_hole(nfp_hole_finder_t& hf) {
 }
 
 void walk_seed_intervals(nfp_hole_finder_t& hf, const trace_ref_t& p) {
-    const std::vector<crossing_t> list = hf.seed_list;
+    const std::vector<crossing_t>& list = hf.seed_list;  // probes list into probe_list only
     size_t k = 0;
     rational_t previous{0, 1};
     if (!list.empty() && list.front().on_p.num == 0)

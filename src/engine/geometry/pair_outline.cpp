@@ -305,8 +305,10 @@ std::vector<int32_t> outline_hull_indices(std::span<const point_t> pts) {
     // One index per distinct point: the first in outline order.
     order.erase(std::unique(order.begin(), order.end(), [&](int32_t a, int32_t b) { return at(a) == at(b); }),
                 order.end());
-    if (order.size() < 3)
+    if (order.size() < 3) {
+        std::sort(order.begin(), order.end());
         return order;
+    }
     // Monotone chain, clockwise with y up, collinear points left out.
     std::vector<int32_t> h(2 * order.size());
     size_t k = 0;
