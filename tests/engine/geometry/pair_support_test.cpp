@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <latch>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "nfp_fixtures.h"
@@ -41,15 +43,20 @@ struct EdgeMap {
     edge_map_context_t ctx;
 };
 
-// Counts the computations; blocks each one until `parties` are inside, so
-// that two threads are sure to compute one pair at the same time.
+// Counts the computations; holds each of the first `parties` until all of
+// them are inside (at most a few seconds, so a fault fails rather than
+// hangs), so that two threads are sure to compute one pair at once.
 class CountingSource : public pair_result_source_t {
 public:
-    explicit CountingSource(int parties) : m_parties(parties), m_inside(parties) {}
+    explicit CountingSource(int parties) : m_parties(parties) {}
     std::unique_ptr<pair_result_t> compute_from_scratch(const pair_cache_outline_t& a,
                                                         const pair_cache_outline_t& b) override {
-        if (scratch++ < m_parties)
-            m_inside.arrive_and_wait();
+        if (scratch++ < m_parties) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_arrived;
+            m_all_in.notify_all();
+            m_all_in.wait_for(lock, std::chrono::seconds(5), [&] { return m_arrived >= m_parties; });
+        }
         auto r = std::make_unique<pair_result_t>();
         r->loops.resize(static_cast<size_t>(1 + a.id + 10 * b.id));
         return r;
@@ -66,7 +73,9 @@ public:
 
 private:
     const int m_parties;
-    std::latch m_inside;
+    int m_arrived = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_all_in;
 };
 
 // Records which operand came first and the points it would emit.
