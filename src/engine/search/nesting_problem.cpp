@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/search/equal_closure.h"
 #include "engine/search/prep_stages.h"
 #include "engine/support/files.h"
 #include "engine/support/param_store.h"
@@ -583,10 +584,7 @@ int problem_build_parts(nesting_problem_t& p) {
     p.parts.clear();
     p.parts.reserve(static_cast<size_t>(p.part_capacity));
     give_parts(p);
-    // The equal-shape closure comes with the construction shapes; until then
-    // the records (none yet) are linked directly.
-    relate_equal_parts(p);
-    p.equal_shape_records.clear();
+    group_equal_parts(p);
     build_complement_entries(p, first_appended);
     p.stage_outline(p, 0);
     p.stage_pairwise(p, 0);
