@@ -522,6 +522,23 @@ packed_orientation inverse_orientation(packed_orientation q) {
     return q ^ 4u;
 }
 
+void problem_normalise_entry(nesting_problem_t& p, shape_entry_t& e) {
+    if (e.kind == shape_kind_closed)
+        normalise_closed(p.main_context.scanner, e.outline);
+    measure(e);
+}
+
+int32_t problem_find_equal_entry(nesting_problem_t& p, shape_entry_t& candidate) {
+    return find_equal_entry(p, candidate);
+}
+
+int32_t problem_add_entry(nesting_problem_t& p, shape_entry_t&& e) {
+    const outline_measures_t metrics = e.metrics;
+    const int32_t k = append_entry(p, std::move(e));
+    shape_index_insert(p.shape_index, metrics, k);
+    return k;
+}
+
 const equal_part_t* find_equal_part(const problem_part_t& part, int32_t other) {
     const auto at = std::lower_bound(part.equal_parts.begin(), part.equal_parts.end(), other,
                                      [](const equal_part_t& e, int32_t o) { return e.other < o; });
