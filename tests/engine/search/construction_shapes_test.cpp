@@ -220,3 +220,16 @@ TEST(ConstructionShapes, EsicupQuarterTurnsMapTheSourceOntoTheResult) {
     EXPECT_GT(symmetric, 0);
     EXPECT_GT(turned, 0);
 }
+
+TEST(ConstructionShapes, FramePointsFollowTheFirstConstruction) {
+    fixture_t f({rect(500, 200, 3000, 1000)});
+    f.b.frame_points = {{0, 0}, {3000, 0}};
+    construction_record_t c = on_entry(0, packed(180 * deg));
+    c.dx = 40;
+    f.run({c, on_entry(0, packed(90 * deg))});
+    // A half turn about the box centre takes the lower corners to the upper
+    // ones; the points stay relative to the result's lower-left corner.
+    ASSERT_EQ(f.b.frame_points.size(), 2u);
+    EXPECT_EQ(f.b.frame_points[0], (point_t{3000, 1000}));
+    EXPECT_EQ(f.b.frame_points[1], (point_t{0, 1000}));
+}
