@@ -256,8 +256,11 @@ int import_add_instance_shape_construction_ex(marker_t& m, const construction_ar
     instance_shape_t* sh = shape_with_room(m);
     if (!sh)
         return marker_fail(m, 1);
-    // Positive and finite: a NaN scale used to be stored as 0.
-    const bool scales_ok = a.scale_a > 0 && a.scale_b > 0 && std::isfinite(a.scale_a) && std::isfinite(a.scale_b);
+    // Finite, and at least 0.001: scales are kept in thousandths, so a smaller
+    // one would be stored as 0 (a NaN used to be) and the shape builder
+    // divides by it.
+    const bool scales_ok = std::isfinite(a.scale_a) && std::isfinite(a.scale_b) && a.scale_a * 1000.0 >= 1.0 &&
+                           a.scale_b * 1000.0 >= 1.0;
     if (angle_out_of(a.angle, -360.0, 360.0) || static_cast<unsigned>(a.mirror_x) > 1 ||
         static_cast<unsigned>(a.mirror_y) > 1 || a.w1 < 0 || a.w2 < 0 || a.w3 < 0 || a.w4 < 0 || a.w5 < 0 ||
         !scales_ok)
