@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "geometry/rounding.h"
 #include "model/pttn.h"
+#include "nesting/side_gaps.h"
 
 namespace nesting {
 
@@ -109,9 +111,19 @@ void GetPttnRightRuns(const CRect& usable, const CPttn& piece, int orientation, 
     const int32_t bottom = std::min(box.bottom, usable.bottom);
     if (top >= usable.bottom || bottom <= usable.top)
         return;
-    // Sampling the outline in bands needs the side-gap probe; every caller
-    // asks for the box edge (n = 1).
-    runs.push_back({box.right, top, bottom});
+    if (n <= 1) {
+        runs.push_back({box.right, top, bottom});
+        return;
+    }
+    // n bands sampled just right of the box.
+    const int32_t probe = box.right + 1;
+    int32_t prev = top;
+    for (int i = 1; i <= n; ++i) {
+        const int32_t y = geometry::RoundToInt(top + double(bottom - top) * i / n);
+        const int32_t d = CalcSegmentToOutlineGap(*clone, probe, prev, probe, y);
+        runs.push_back({static_cast<int32_t>(std::clamp<int64_t>(int64_t{probe} - d, INT32_MIN, INT32_MAX)), prev, y});
+        prev = y;
+    }
 }
 
 void AddPttnToProfile(const CRect& usable, const CPttn& piece, CSideRunArray& profile, int n) {
