@@ -7,6 +7,7 @@
 #include "engine/geometry/intersection.h"
 #include "engine/geometry/overlap.h"
 #include "engine/geometry/point_list.h"
+#include "engine/geometry/segment_projection.h"
 
 namespace {
 
@@ -42,6 +43,25 @@ void segment_intersection(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * vertices * vertices);
 }
 BENCHMARK(segment_intersection);
+
+// Every vertex of one outline projected on every edge of another, with the
+// range test the tilt-contact kernels make after it.
+void point_projection(benchmark::State& state) {
+    qlk::point_list_t a, b;
+    a.points = esicup::star(vertices, 7, 0, 0, 400000, 900000);
+    b.points = esicup::star(vertices, 8, 300000, 0, 400000, 900000);
+    std::vector<qlk::segment_t> edges;
+    qlk::build_segments(a, 1, edges);
+    for (auto _ : state) {
+        int inside = 0;
+        for (const auto& e : edges)
+            for (const auto& p : b.points)
+                inside += qlk::rational_check_range(qlk::project_point_on_segment(e, p)) == 0;
+        benchmark::DoNotOptimize(inside);
+    }
+    state.SetItemsProcessed(state.iterations() * vertices * vertices);
+}
+BENCHMARK(point_projection);
 
 void overlap_area(benchmark::State& state) {
     qlk::edge_list_t a, b;

@@ -1,6 +1,7 @@
 // Feeds random sequences of import, settings, execute and result calls
-// through the engine's operation table. Counts stay small so that a run
-// measures the call-order and argument checks, not the allocator.
+// through the engine's operation table; every marker ends with an execute.
+// Counts stay small so that a run measures the call-order and argument
+// checks, not the allocator.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -41,6 +42,9 @@ void step(Bytes& in) {
     int flags_a[3], flags_b[3];
     switch (in.byte() % 32) {
     case 0:
+        // Each imported marker goes on to execute, so the problem build
+        // meets whatever outlines the import accepted.
+        call<qlk_void_fn>(QLK_EXECUTE);
         call<qlk_void_fn>(QLK_BEGIN_MARKER);
         break;
     case 1: {
@@ -192,6 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     call<qlk_void_fn>(QLK_BEGIN_MARKER);
     for (int steps = 0; steps < 400 && !in.empty(); ++steps)
         step(in);
+    call<qlk_void_fn>(QLK_EXECUTE);
     call<qlk_void_fn>(QLK_DEINIT);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "app/associate_file_type_access.h"
 #include "app/main_frame.h"
+#include "app/pttn_buffer_hook.h"
 #include "app/qt_font.h"
 #include "app/qt_prompt.h"
 #include "app/start_screen_wnd.h"
@@ -63,6 +64,7 @@ bool CMarkerApp::InitInstance(const StartOptions& options) {
         SetDefaultColors();
     m_lfDefault = log_font_from_qfont(QApplication::font());
     LoadSettings();
+    InstallPttnBufferBuilder(Preferences.RightAngleBuffer);
     m_recent_files = m_listRecentFiles;
 
     const std::filesystem::path file = file_argument(options.args);

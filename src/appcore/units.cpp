@@ -114,3 +114,5 @@ std::string FormatDouble(double value, int decimals, bool keep_zeros) {
 }
 
 bool IsMarkElementType(int type) { return type == 2 || type == 3 || type == 4 || type == 13; }
+
+bool IsPairedFlipType(int type) { return type == 2 || type == 3 || type == 4; }

@@ -27,3 +27,7 @@ std::string FormatDouble(double value, int decimals, bool keep_zeros);
 
 // Drill hole, buttonhole, button position and notch elements (codes 2, 3, 4, 13).
 bool IsMarkElementType(int type);
+// Drill hole, buttonhole and button position (codes 2, 3, 4): the stripe-mark
+// elements a paired copy takes over from its source piece. Not the same rule
+// as IsMarkElementType.
+bool IsPairedFlipType(int type);

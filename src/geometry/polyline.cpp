@@ -199,7 +199,14 @@ int IntersectPolylines(const CPointList& a, const CPointList& b, CPointList& out
     const auto va = a.ToVector(), vb = b.ToVector();
     int n = 0;
     for (std::size_t i = 1; i < va.size(); ++i) {
+        const int32_t ax0 = std::min(va[i - 1].x, va[i].x), ax1 = std::max(va[i - 1].x, va[i].x);
+        const int32_t ay0 = std::min(va[i - 1].y, va[i].y), ay1 = std::max(va[i - 1].y, va[i].y);
         for (std::size_t j = 1; j < vb.size(); ++j) {
+            // A crossing inside both segments lies in both boxes; the exact
+            // test is far dearer than this one.
+            if (std::max(vb[j - 1].x, vb[j].x) < ax0 || std::min(vb[j - 1].x, vb[j].x) > ax1 ||
+                std::max(vb[j - 1].y, vb[j].y) < ay0 || std::min(vb[j - 1].y, vb[j].y) > ay1)
+                continue;
             CDblPoint x;
             if (CGeomCalc::IntersectSegments(va[i - 1], va[i], vb[j - 1], vb[j], x) == kCrossInside) {
                 out.AddTail(rounded(x));

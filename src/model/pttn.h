@@ -31,10 +31,13 @@ using BufferOutlineBuilder = bool (*)(const CPttn& piece, const CRect& distances
 void SetBufferOutlineBuilder(BufferOutlineBuilder builder);
 
 // Whether a placed outline counts as lying inside a contour (both in marker
-// coordinates); the nesting library registers its test with the marker's
-// overlap allowance. The default asks for the outline's bounds inside the
-// contour's, every vertex inside or on the contour and no edge crossing it.
-using ContourTest = bool (*)(const std::vector<CPoint>& outline, const std::vector<CPoint>& contour);
+// coordinates), overhanging it by at most `allowance` (the marker's maximum
+// overlap x 100, hundredths of a millimetre); the nesting library registers
+// its test (nesting::RegisterContourTest). The default ignores the allowance
+// and asks for the outline's bounds inside the contour's, every vertex inside
+// or on the contour and no edge crossing it.
+using ContourTest = bool (*)(const std::vector<CPoint>& outline, const std::vector<CPoint>& contour,
+                             double allowance);
 void SetContourTest(ContourTest test);
 
 // Where and how placed pieces are tested against each other.
@@ -42,6 +45,7 @@ struct OverlapArea {
     CRect marker;                // (0, 0, length, width) of the marker or buffer marker
     int32_t allowance = 21;      // geometry::overlap_allowance of the marker definition
     bool nest_border = false;    // "ShowOverlapByNestBorder": contours hold buffer outlines
+    double contour_allowance = 0.0;  // maximum overlap x 100: how far a piece may overhang a hole it lies in
 };
 
 // Loads the overlap measurer with a placed piece and the other pieces of its
@@ -272,8 +276,9 @@ public:
     bool CheckOverlap(bool bounds, bool buffers, const std::vector<CPttn*>& list, const CPttn* single,
                       const model::OverlapArea& area) const;
     // This piece's outline (buffer outline with `nest_border`) lies inside an
-    // active contour of the other piece's row 0.
-    bool TouchesContours(const CPttn& other, bool nest_border) const;
+    // active contour of the other piece's row 0, overhanging it by at most
+    // `allowance` (see model::ContourTest).
+    bool TouchesContours(const CPttn& other, bool nest_border, double allowance = 0.0) const;
 
     // The buffer outline overlaps, by more than `allowance` (see
     // geometry::overlap_allowance), that of `single` or, without one, of any

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool contains(const std::vector<CPoint>& outline, const std::vector<CPoint>& contour) {
+bool contains(const std::vector<CPoint>& outline, const std::vector<CPoint>& contour, double /*allowance*/) {
     if (outline.size() < 3 || contour.size() < 3)
         return false;
     const CRect box = model::PointsBoundRect(outline);
@@ -49,12 +49,12 @@ void SetPttn(COverlapCheck& check, const CPttn& piece, const std::vector<CPttn*>
 
 }  // namespace model
 
-bool CPttn::TouchesContours(const CPttn& other, bool nest_border) const {
+bool CPttn::TouchesContours(const CPttn& other, bool nest_border, double allowance) const {
     if (other.m_arContours.empty())
         return false;
     const std::vector<CPoint>& mine = nest_border ? m_ptsBuffer : m_ptsOutline;
     for (const CPttnContour& contour : other.m_arContours[0]) {
-        if (contour.m_nState && g_contour_test(mine, contour.ToMarkerPolygon(other)))
+        if (contour.m_nState && g_contour_test(mine, contour.ToMarkerPolygon(other), allowance))
             return true;
     }
     return false;
@@ -74,7 +74,8 @@ bool CPttn::CheckOverlap(bool bounds, bool buffers, const std::vector<CPttn*>& l
         theirs.SetPoints(use_buffers ? other.m_ptsBuffer : other.m_ptsOutline);
         if (mine.GetCount() < 3 || theirs.GetCount() < 3 || !mine.Overlaps(theirs, area.allowance))
             return false;
-        return !TouchesContours(other, area.nest_border) && !other.TouchesContours(*this, area.nest_border);
+        return !TouchesContours(other, area.nest_border, area.contour_allowance) &&
+               !other.TouchesContours(*this, area.nest_border, area.contour_allowance);
     };
     if (single)
         return single != this && overlaps(*single);

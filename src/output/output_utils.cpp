@@ -1,5 +1,7 @@
 #include "output/output_utils.h"
 
+#include "geometry/sort_indices.h"
+
 namespace output {
 
 void SortIndicesByValue(const double* values, int count, std::vector<int32_t>& indices) {
@@ -11,17 +13,8 @@ void SortIndicesByValue(const double* values, int count, std::vector<int32_t>& i
     }
     if (count < 1)
         return;
-    indices.clear();
-    std::vector<bool> taken(static_cast<size_t>(count), false);
-    for (int round = 0; round < count; ++round) {
-        int best = -1;
-        for (int i = 0; i < count; ++i) {
-            if (!taken[i] && (best < 0 || values[i] < values[best]))
-                best = i;
-        }
-        taken[best] = true;
-        indices.push_back(best);
-    }
+    const std::vector<int> order = geometry::SortIndicesAscending({values, static_cast<size_t>(count)});
+    indices.assign(order.begin(), order.end());
 }
 
 void TrimTrailingZeros(std::string& text) {

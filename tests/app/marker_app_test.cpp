@@ -18,6 +18,8 @@
 #include "document/file_commands.h"
 #include "document/marker_doc.h"
 #include "document/marker_fixture.h"
+#include "model/pttn.h"
+#include "model/style.h"
 #include "views/marker_view.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -307,3 +309,33 @@ TEST_F(Program, TheViewTimerShowsTheOverlapTipOfTheSelection) {
 }
 
 }  // namespace
+
+TEST_F(Program, PlacedPiecesGetBuffersOfTheStoredConstruction) {
+    struct Row { const char* name; const char* profile; bool square; };
+    for (const Row& r : {Row{"side chains by default", "", false},
+                         Row{"right angles", "[Preferences]\nRightAngleBuffer=1\n", true}}) {
+        SCOPED_TRACE(r.name);
+        theApp.ExitInstance();
+        fs::create_directories(dir.path / "settings");
+        ASSERT_TRUE(platform::write_file_atomically(dir.path / "settings" / "VX-YQM.ini", r.profile));
+        ASSERT_TRUE(start({}));
+        CStyle style;
+        style.m_nResolution = 100;
+        style.SetSizeCount(1);
+        auto source = std::make_unique<CPttn>();
+        source->SetRowCount(1);
+        CPttnElement outline(model::kElemOutline);
+        for (const CPoint& p : std::vector<CPoint>{{0, 0}, {1000, 0}, {1000, 500}, {0, 500}}) {
+            CGradedItem item;
+            item.AddSize(0, p.x, p.y);
+            outline.m_listItems.push_back(item);
+        }
+        source->m_arOutline.push_back(outline);
+        auto piece = style.AddPttn(std::move(source))->CloneRows(0, true);
+        piece->m_rows[0].buffer = CRect(100, 100, 100, 100);
+        piece->Rebuild();
+        const CRect o = piece->m_rcOutline;
+        EXPECT_EQ(piece->m_rcBuffer, CRect(o.left - 100, o.top - 100, o.right + 100, o.bottom + 100));
+        EXPECT_EQ(piece->m_ptsBuffer.size() == 4, r.square);
+    }
+}

@@ -84,7 +84,7 @@ TEST(PttnOverlap, RegisteredContourTestDecides) {
     OverlapFixture f;
     auto big = f.place(f.frame, 1000, 0);
     auto piece = f.place(f.small, 1400, 400);
-    model::SetContourTest([](const std::vector<CPoint>&, const std::vector<CPoint>&) { return false; });
+    model::SetContourTest([](const std::vector<CPoint>&, const std::vector<CPoint>&, double) { return false; });
     const bool overlaps = piece->CheckOverlap(false, false, {}, big.get(), f.area);
     model::SetContourTest(nullptr);
     EXPECT_TRUE(overlaps);

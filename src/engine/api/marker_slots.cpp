@@ -1,3 +1,5 @@
+#include <new>
+
 #include "engine/api/group_slots.h"
 #include "engine/api/import_workspace.h"
 #include "engine/api/slot_frame.h"
@@ -110,7 +112,14 @@ int close_import(const char* word, int status) {
 // the stage 1 when the set-up failed and 2 after it.
 int execute_marker(engine_t& e, marker_t& m) {
     library_event_begin(lib_event_execute);
-    const bool built = e.search->build_problem(m);
+    bool built = false;
+    try {
+        built = e.search->build_problem(m);
+    } catch (const std::bad_alloc&) {
+        // The slot answers 2; the event still closes as a failed set-up.
+        library_event_end(lib_event_execute, event_note("0", 1));
+        throw;
+    }
     int answer = built ? 1 : 0;
     if (problem_size_t size; built && e.search->problem_size(size) && adjust_buffer_levels(m, size))
         answer = 2;

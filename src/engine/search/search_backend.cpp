@@ -1,16 +1,25 @@
 #include "engine/search/search_backend.h"
 
+#include "engine/search/problem_setup.h"
+
 namespace qlk {
 
 namespace {
 
-// Stands in until the placement search exists: the problem of an executed
-// marker is empty, so no run starts and every pass reports failure.
+// Stands in until the placement search exists: execute builds the nesting
+// problem, but no run starts and every pass reports failure.
 class NoSearch final : public SearchBackend {
 public:
-    explicit NoSearch(int32_t workers) : m_max_workers(workers < 1 ? 1 : workers), m_in_use(m_max_workers) {}
+    explicit NoSearch(int32_t workers) : m_max_workers(workers < 1 ? 1 : workers), m_in_use(m_max_workers) {
+        // No worker pool yet: the preparation runs on the calling thread.
+        problem_setup_init(m_setup, 0);
+    }
     ~NoSearch() override { run_context_reset(m_best); }
-    bool build_problem(marker_t&) override { return true; }
+    bool build_problem(marker_t& marker) override {
+        problem_setup_build(m_setup, marker);
+        return true;
+    }
+    const nesting_problem_t* problem() const override { return m_setup.problem.get(); }
     bool problem_size(problem_size_t&) const override { return false; }
     bool start_run(const run_settings&, const callback_table_t&) override { return false; }
     void signal_stop() override {}
@@ -27,6 +36,7 @@ private:
     int32_t m_max_workers;
     int32_t m_in_use;
     run_context_t m_best;
+    problem_setup_t m_setup;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 namespace qlk {
 
 struct callback_table_t;
+struct nesting_problem_t;
 
 // The block of the nesting context through which a run reads its parameters.
 struct run_settings {
@@ -44,8 +45,11 @@ class SearchBackend {
 public:
     virtual ~SearchBackend() = default;
     // Turns the validated marker into the nesting problem; false when the
-    // set-up failed (execute then answers 1).
+    // set-up failed (execute then answers 1). Throws std::bad_alloc when
+    // memory ran out (execute then answers 2).
     virtual bool build_problem(marker_t& marker) = 0;
+    // The nesting problem of the last build; null when there is none.
+    virtual const nesting_problem_t* problem() const { return nullptr; }
     // The sizes of the problem just built, for the buffer scaling; false
     // when the search has none to give.
     virtual bool problem_size(problem_size_t& size) const = 0;

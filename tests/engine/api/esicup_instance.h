@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/api/qlk_interface.h"
+
 struct JsonValue {
     enum Kind { null, number, string, array, object } kind = null;
     double num = 0;
@@ -105,4 +107,39 @@ inline EsicupInstance read_esicup(const std::string& path) {
         inst.items.push_back(std::move(e));
     }
     return inst;
+}
+
+inline int rotation_sub_kind(const EsicupItem& item) {
+    return item.orientations.size() >= 4 ? 2 : item.orientations.size() == 2 ? 1 : 0;
+}
+
+// The program's road: one stencil per copy, its outline as a closed shape
+// (x 100), each item with its rotation group; the strip height as the width.
+template <class Call>
+int import_instance(const EsicupInstance& inst, Call call) {
+    const int flags[3] = {0, 0, 0};
+    int status = 0;
+    for (const EsicupItem& item : inst.items) {
+        std::vector<double> xy;
+        for (const auto& [x, y] : item.points) {
+            xy.push_back(x * 100);
+            xy.push_back(y * 100);
+        }
+        int shape = -1;
+        status |= call.template operator()<qlk_add_shape_double_fn>(QLK_ADD_GEOMETRIC_SHAPE_DOUBLE, xy.data(),
+                                                                     static_cast<int>(item.points.size()), 0, &shape);
+        int group = -1;
+        status |= call.template operator()<qlk_int2_out_fn>(QLK_ADD_GROUP, 0, rotation_sub_kind(item), &group);
+        for (int copy = 0; copy < item.demand; ++copy) {
+            status |= call.template operator()<qlk_int_fn>(QLK_BEGIN_STENCIL_IMPORT, 1);
+            status |= call.template operator()<qlk_begin_instance_fn>(QLK_BEGIN_INSTANCE_IMPORT, 1, 0.0f, 0.0f);
+            status |= call.template operator()<qlk_set_instance_groups_fn>(QLK_SET_INSTANCE_GROUPS, &group, 1);
+            status |= call.template operator()<qlk_begin_instance_shape_fn>(QLK_BEGIN_INSTANCE_SHAPE_IMPORT, 1, flags,
+                                                                              flags, 0.0, 0, 0);
+            status |= call.template operator()<qlk_add_construction_fn>(
+                QLK_ADD_INSTANCE_SHAPE_GEOMETRIC_CONSTRUCTION, shape, 0, 0, 0.0, 0, 0, 0, 0, 0, 1.0, 1.0, 0.0, 0.0, -1);
+        }
+    }
+    status |= call.template operator()<qlk_int_fn>(QLK_SET_MAIN_FABRIC, static_cast<int>(inst.strip_height * 100));
+    return status;
 }

@@ -1,0 +1,37 @@
+#include "engine/search/problem_setup.h"
+
+#include <new>
+
+namespace qlk {
+
+void problem_setup_init(problem_setup_t& s, int32_t worker_count) {
+    s.problem = problem_create(worker_count);
+    overlap_parameters_defaults(s.overlap);
+    s.geom = geom_params_t{};
+    search_state_clear(s.search_state);
+}
+
+void problem_setup_build(problem_setup_t& s, const marker_t& m) {
+    nesting_problem_t& p = *s.problem;
+    overlap_parameters_from_marker(s.overlap, m);
+    p.marker = &m;
+    p.overlap = &s.overlap;
+    p.geom = &s.geom;
+    p.search_state = &s.search_state;
+    p.marker_width = m.fabrics.width;
+    try {
+        problem_clear(p);
+        search_state_clear(s.search_state);
+        problem_build_shapes(p);
+        build_identity_search_state(s.search_state, m, p);
+        set_stage_callbacks(p);
+        problem_build_parts(p);
+        set_part_rows(p);
+    } catch (const std::bad_alloc&) {
+        problem_clear(p);
+        search_state_clear(s.search_state);
+        throw;
+    }
+}
+
+}  // namespace qlk
