@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/cut_file_reader.h"
 #include "exchange/hpgl_drawing.h"
 #include "exchange/hpgl_parser.h"
+#include "output/cut_piece_record.h"
 #include "output/driver_factory.h"
 
 namespace {
@@ -81,4 +83,67 @@ TEST(RoundTrip, PlotFileReadsBackIntoPolylinesPensAndLabel) {
     EXPECT_EQ(st.m_primitives[0].m_values.front(), 400.0);
     ASSERT_FALSE(st.m_labels.empty());
     EXPECT_EQ(st.m_labels[0].m_text, "AB");
+}
+
+
+namespace {
+
+// A 100 x 100 mm piece in 0.1 mm device units with a notch 10 mm deep on its
+// bottom edge and two drill marks, written as the cutter driver writes it.
+std::string write_cut_piece(int number, int x0, output::MemorySink& sink) {
+    CCutPieceRecord rec(&sink);
+    rec.m_number = number;
+    rec.m_snap_tolerance = 5.0;
+    const CPoint corners[] = {{x0, 0}, {x0 + 1000, 0}, {x0 + 1000, 1000}, {x0, 1000}, {x0, 0}};
+    CPoint prev = corners[0];
+    rec.m_path.push_back({corners[0].x, corners[0].y, 1, 0, 0, 0});
+    for (int i = 1; i < 5; ++i) {
+        rec.m_path.push_back({corners[i].x, corners[i].y, 0, prev.x, prev.y, 0});
+        prev = corners[i];
+    }
+    output::CutNotch notch;
+    notch.kind = 3;
+    notch.p[0] = CPoint(x0 + 400, 0);
+    notch.p[1] = CPoint(x0 + 400, 100);
+    rec.m_notches.push_back(notch);
+    rec.m_marks.push_back({x0 + 200, 300, 2});
+    rec.m_marks.push_back({x0 + 500, 600, 5});
+    rec.m_texts.push_back({x0 + 100, 100, "S-1"});
+    rec.WritePieceStart("VX_RS274D");
+    rec.WriteTexts();
+    rec.WriteMarks();
+    EXPECT_EQ(rec.WritePath(), 0);
+    return sink.bytes();
+}
+
+}  // namespace
+
+TEST(RoundTrip, CutPieceRecordsReadBackToOutlinesDrillsAndNotches) {
+    output::MemorySink sink;
+    write_cut_piece(1, 0, sink);
+    write_cut_piece(2, 2000, sink);
+    sink.write("M0*\r\n");
+    CCutFileReader reader;
+    ASSERT_EQ(reader.Read(sink.bytes(), 1.0), 1);
+    ASSERT_EQ(reader.m_lstPieces.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const double x0 = 2000.0 * k;
+        const CBuiltPiece& piece = *reader.m_lstPieces[static_cast<std::size_t>(k)];
+        ASSERT_EQ(piece.m_lstOutlines.size(), 1u);
+        Coords outline;
+        for (const CImportPoint* p : piece.m_lstOutlines[0]->m_lstPoints)
+            outline.emplace_back(p->m_x, p->m_y);
+        EXPECT_EQ(outline, (Coords{{x0, 0}, {x0 + 1000, 0}, {x0 + 1000, 1000}, {x0, 1000}}));
+        ASSERT_EQ(piece.m_lstDrills.size(), 2u);
+        EXPECT_EQ(piece.m_lstDrills[0]->m_nType, 43);
+        EXPECT_EQ(piece.m_lstDrills[0]->m_ptHole.m_x, x0 + 200);
+        EXPECT_EQ(piece.m_lstDrills[0]->m_ptHole.m_y, 300.0);
+        EXPECT_EQ(piece.m_lstDrills[1]->m_nType, 45);
+        ASSERT_EQ(piece.m_lstNotches.size(), 1u);
+        EXPECT_EQ(piece.m_lstNotches[0]->m_nDepth, 100);
+        EXPECT_EQ(piece.m_lstNotches[0]->m_ptStart.m_x, x0 + 400);
+        EXPECT_EQ(piece.m_lstNotches[0]->m_nPiece, k + 1);
+    }
+    EXPECT_EQ(reader.m_nDroppedPieces, 0);
 }
