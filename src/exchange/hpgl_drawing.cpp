@@ -381,6 +381,8 @@ bool ReadHpglFile(CPlotImport& st, std::string_view bytes, int& state, int& lett
                 st.m_terminator = c;
                 continue;
             }
+            if (c == ';')
+                st.m_terminator = 3;  // DT; restores the default
         }
         switch (state) {
         case kHpglBetween:

@@ -342,6 +342,8 @@ void CHpglParser::Scan(std::string_view text) {
                 m_chTerminator = c;
                 continue;
             }
+            if (c == ';')
+                m_chTerminator = 3;  // DT; restores the default
         }
         if (IsLetterChar(c)) {
             if (rec.m_nMnemonicLen < 2) {

@@ -189,6 +189,7 @@ TEST(HpglParser, Labels) {
         {"open label at the end", "PU1,1;LBABC", {}},
         {"DT sets the terminator", "DT@,1;LBAB@PU3,3;LBCD@;", {"AB", "CD"}},
         {"IN restores ETX", "DT@;IN;LBA@B\x03", {"A@B"}},
+        {"DT; restores ETX", "DT@;DT;LBA@B\x03", {"A@B"}},
         {"GBK bytes become UTF-8", "LB\xc3\xe6\x03", {"\xe9\x9d\xa2"}},
         {"CO comment skipped", "CO\"PD9,9\";LBOK\x03", {"OK"}},
     };
