@@ -1,5 +1,7 @@
 #include "engine/search/section_task.h"
 
+#include <cstddef>
+
 namespace qlk {
 
 void section_task_setup(section_task_t& task, task_owner_t& owner) {
@@ -12,11 +14,11 @@ void section_task_setup(section_task_t& task, task_owner_t& owner) {
 
 void section_task_reset(section_task_t& task) {
     task.active = 0;
-    for (size_t r = 0; r < task.slots.size(); ++r) {
+    for (std::size_t r = 0; r < task.slots.size(); ++r) {
         task.slots[r] = nullptr;
         if (task.owner && r < task.owner->slot_rows.size() && task.id >= 0 &&
-            static_cast<size_t>(task.id) < task.owner->slot_rows[r].size())
-            task.slots[r] = &task.owner->slot_rows[r][static_cast<size_t>(task.id)];
+            static_cast<std::size_t>(task.id) < task.owner->slot_rows[r].size())
+            task.slots[r] = &task.owner->slot_rows[r][static_cast<std::size_t>(task.id)];
     }
     task.enabled = task.owner ? task.owner->section_task_setting : 0;
 }
