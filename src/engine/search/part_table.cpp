@@ -273,7 +273,8 @@ int32_t find_identical_stencil(const part_table_t& t, int32_t s) {
         return -1;
     for (int32_t e = 0; e < s; ++e) {
         const stencil_row_t& other = t.rows[static_cast<size_t>(e)];
-        if (!other.lists || stencil_key(t.problem, stencils[e]) != key)
+        // Only stencils that found no match are remembered: a copy equals its primary.
+        if (!other.lists || !other.primary() || stencil_key(t.problem, stencils[e]) != key)
             continue;
         const std::vector<orientation_list_t>& a = *row.lists;
         const std::vector<orientation_list_t>& b = *other.lists;
