@@ -46,13 +46,28 @@ bool run_smooth(outline_task_t& t, point_list_t& list, int32_t method, int32_t a
     return default_smooth(*t.context, list, method, a, b);
 }
 
-void final_pass(prep_context_t& c, point_list_t& list, int64_t value, double angle) {
-    point_list_t work = list;
-    scan_outline_with_tolerance(1, value, 0, angle, c.scanner, work);
-    if (work.count() >= 3) {
-        list = std::move(work);
-        compute_bounds(list);
+// Drops vertices where the outline turns by less than the angle and the
+// triangle with the neighbours has a doubled area of at most `value`, until
+// none is left (at least three vertices stay).
+void final_pass(prep_context_t&, point_list_t& list, int64_t value, double angle) {
+    bool changed = true;
+    while (changed && list.count() > 3) {
+        changed = false;
+        for (int i = 0; i < list.count() && list.count() > 3; ++i) {
+            const int n = list.count();
+            const point_t a = list[(i + n - 1) % n], v = list[i], b = list[(i + 1) % n];
+            const double ux = static_cast<double>(v.x) - a.x, uy = static_cast<double>(v.y) - a.y;
+            const double wx = static_cast<double>(b.x) - v.x, wy = static_cast<double>(b.y) - v.y;
+            const double cross = ux * wy - uy * wx;
+            const double turn = std::atan2(std::fabs(cross), ux * wx + uy * wy);
+            if (std::fabs(cross) <= static_cast<double>(value) && turn <= angle) {
+                remove_point(list, i);
+                --i;
+                changed = true;
+            }
+        }
     }
+    compute_bounds(list);
 }
 
 // Drops vertices within the cell of the last kept one.
