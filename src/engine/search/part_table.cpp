@@ -151,6 +151,36 @@ void identity_row_builder_t::build_fabric_block(part_table_t& t, const fabric_t&
     row_index_variants(*block.lists);
 }
 
+void search_state_from_part_table(marker_search_state_t& state, const part_table_t& t) {
+    search_state_clear(state);
+    auto instance_row = [](const orientation_list_t& ol, instance_row_t& ir) {
+        for (const shape_variants_t& sv : ol.shapes) {
+            if (sv.variants.empty())
+                continue;
+            const variant_record_t& v = sv.variants[0];
+            for (size_t c = 0; c < v.placements.size(); ++c)
+                ir.constructions.push_back(
+                    {v.placements[c].entry, 0, c < sv.constructions.size() ? sv.constructions[c].spacing : 0});
+        }
+    };
+    for (const stencil_row_t& row : t.rows) {
+        search_stencil_row_t& sr = state.stencil_rows.emplace_back();
+        sr.column = row.index;
+        if (row.lists)
+            for (const orientation_list_t& ol : *row.lists)
+                instance_row(ol, sr.instances.emplace_back());
+    }
+    state.column_count = static_cast<int32_t>(t.rows.size());
+    state.relations.assign(static_cast<size_t>(state.column_count) * static_cast<size_t>(state.column_count), {});
+    for (const fabric_entry_t& e : t.entries) {
+        fabric_row_t& fr = state.fabric_rows.emplace_back();
+        fr.fabric = e.record;
+        if (e.block.lists)
+            for (const orientation_list_t& ol : *e.block.lists)
+                instance_row(ol, fr.instances.emplace_back());
+    }
+}
+
 // --- Build ---
 
 void row_block_free(stencil_row_t& block) {

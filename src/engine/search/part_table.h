@@ -29,6 +29,7 @@
 namespace qlk {
 
 struct nesting_problem_t;
+struct marker_search_state_t;
 
 // One construction of an instance shape, as its shape was prepared.
 struct construction_record_t {
@@ -218,6 +219,13 @@ int32_t find_identical_stencil(const part_table_t& t, int32_t s);
 bool match_instance_shapes(const orientation_list_t& a, const orientation_list_t& b);
 bool constructions_equal(const construction_record_t& a, const construction_record_t& b);
 int32_t angle_key(double degrees);
+
+// The problem build's view of the table: one stencil row per row with one
+// instance row per instance (the constructions of its shapes' first
+// variants), one fabric row per entry, no relations. With the identity
+// builder this equals build_identity_search_state, so execute can build
+// the table first and hand the problem this view.
+void search_state_from_part_table(marker_search_state_t& state, const part_table_t& t);
 
 void row_block_free(stencil_row_t& block);
 void stencil_rows_free(std::vector<stencil_row_t>& rows);

@@ -301,6 +301,49 @@ TEST(PartTable, ShapeIteratorSkipsUsedShapesAndLists) {
     EXPECT_EQ(it.current, nullptr);
 }
 
+bool same_rows(const std::vector<qlk::instance_row_t>& a, const std::vector<qlk::instance_row_t>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].orientation != b[i].orientation || a[i].constructions.size() != b[i].constructions.size())
+            return false;
+        for (size_t k = 0; k < a[i].constructions.size(); ++k) {
+            const auto &x = a[i].constructions[k], &y = b[i].constructions[k];
+            if (x.entry != y.entry || x.second_copy != y.second_copy || x.spacing != y.spacing)
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST(PartTable, SearchStateViewEqualsTheIdentityState) {
+    MarkerBuilder b;
+    const int s = b.shape(rect(0, 0, 1000, 500));
+    const int o = b.shape(rect(0, 0, 300, 300));
+    b.stencil(s);
+    b.stencil(o);
+    b.stencil(s);
+    b.fabric(0, s);
+    b.fabric(3, o);
+    b.fabric(6, s);
+    Table tb(b.m);
+    qlk::marker_search_state_t want, got;
+    qlk::build_identity_search_state(want, b.m, tb.built.p());
+    qlk::search_state_from_part_table(got, tb.t);
+    ASSERT_EQ(got.stencil_rows.size(), want.stencil_rows.size());
+    for (size_t r = 0; r < want.stencil_rows.size(); ++r) {
+        EXPECT_EQ(got.stencil_rows[r].column, want.stencil_rows[r].column);
+        EXPECT_TRUE(same_rows(got.stencil_rows[r].instances, want.stencil_rows[r].instances)) << r;
+    }
+    ASSERT_EQ(got.fabric_rows.size(), want.fabric_rows.size());
+    for (size_t r = 0; r < want.fabric_rows.size(); ++r) {
+        EXPECT_EQ(got.fabric_rows[r].fabric, want.fabric_rows[r].fabric);
+        EXPECT_TRUE(same_rows(got.fabric_rows[r].instances, want.fabric_rows[r].instances)) << r;
+    }
+    EXPECT_EQ(got.column_count, want.column_count);
+    EXPECT_EQ(got.relations.size(), want.relations.size());
+}
+
 // ESICUP instances, imported as the program does: one stencil per copy.
 const char* const esicup_names[] = {"albano", "jakobs1", "shirts", "trousers"};
 
