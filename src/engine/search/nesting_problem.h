@@ -23,6 +23,8 @@
 
 namespace qlk {
 
+struct worker_pool_t;
+
 // Shape uses (bits of the use word of a geometric shape) and the shape
 // variant each makes.
 inline constexpr int32_t variant_stencil = 0;
@@ -150,6 +152,9 @@ struct nesting_problem_t {
     part_rows_t rows;
     // Where "config.cfg" is looked for; empty: the program's folder.
     std::string config_dir;
+    // The started pool whose workers run the worker contexts' job lists (one
+    // worker per context); none: they run one after another on the caller.
+    worker_pool_t* pool = nullptr;
 
     nesting_problem_t() = default;
     nesting_problem_t(const nesting_problem_t&) = delete;

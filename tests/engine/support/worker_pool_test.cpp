@@ -12,6 +12,15 @@ namespace {
 
 using namespace qlk;
 
+int thread_count();
+
+// The threads of the process before a pool starts; a sanitiser may add a
+// helper thread of its own at the first thread creation.
+int baseline_threads() {
+    std::thread([] {}).join();
+    return thread_count();
+}
+
 int thread_count() {
     int n = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
@@ -68,7 +77,7 @@ TEST(WorkerPool, IdealProcessorsSpreadOverTheSpan) {
 // and ends only after all of them ran; the controller item runs on the
 // controller thread.
 TEST(WorkerPool, CyclesRunEachItemOncePerCycle) {
-    const int before = thread_count();
+    const int before = baseline_threads();
     std::mt19937 rng(29);
     for (int32_t n : {1, 3, 8}) {
         SCOPED_TRACE(n);
@@ -112,7 +121,7 @@ TEST(WorkerPool, CyclesRunEachItemOncePerCycle) {
 }
 
 TEST(WorkerPool, StartsAgainAfterStopAndJoin) {
-    const int before = thread_count();
+    const int before = baseline_threads();
     worker_pool_t pool;
     pool_create(pool, nullptr, 2);
     counting_item a, b, c;
@@ -150,7 +159,7 @@ TEST(WorkerPool, StopWithoutControllerDoesNothing) {
 // A pool borrowing another pool's controller is driven from the calling
 // thread; its synchronous stop leaves the lender as it found it.
 TEST(WorkerPool, BorrowedControllerStopsSynchronously) {
-    const int before = thread_count();
+    const int before = baseline_threads();
     worker_pool_t lender;
     pool_create(lender, nullptr, 0);
     counting_item lender_item;
@@ -190,7 +199,7 @@ TEST(WorkerPool, BorrowedControllerStopsSynchronously) {
 // A thread that cannot be created would leave every cycle waiting: the start
 // fails cleanly instead, whichever thread it was.
 TEST(WorkerPool, FailedThreadCreationStopsWhatStarted) {
-    const int before = thread_count();
+    const int before = baseline_threads();
     for (int32_t fail_after : {0, 2, 4}) {
         SCOPED_TRACE(fail_after);
         worker_pool_t pool;
