@@ -93,8 +93,8 @@ void execute(benchmark::State& state, std::string path) {
     call<qlk_void_fn>(QLK_DEINIT);
 }
 
-BENCHMARK(empty_cycles)->DenseRange(1, 8);
-BENCHMARK(thousand_jobs)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(empty_cycles)->DenseRange(1, 8)->UseRealTime();
+BENCHMARK(thousand_jobs)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const int registered = [] {
     const std::filesystem::path dir = std::filesystem::path(VX_SHARED_DIR) / "bench" / "esicup";
@@ -102,7 +102,8 @@ const int registered = [] {
         const std::filesystem::path path = dir / (std::string(name) + ".json");
         if (std::filesystem::exists(path))
             benchmark::RegisterBenchmark(("execute/" + std::string(name)).c_str(), execute, path.string())
-                ->Unit(benchmark::kMillisecond);
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
     }
     return 0;
 }();

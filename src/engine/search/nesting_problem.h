@@ -134,8 +134,8 @@ struct nesting_problem_t {
     point_list_t scratch_outline;
 
     prep_context_t main_context;
-    // Worker contexts 1..W. Until the engine's worker pool exists a problem
-    // made with workers runs their job lists one after another on the caller.
+    // Worker contexts 1..W: their job lists run on `pool` when it is set,
+    // else one after another on the caller.
     std::vector<std::unique_ptr<prep_context_t>> worker_contexts;
     std::vector<prep_job_t> jobs;  // the shared job list of pool mode
     stage_fn stage_outline = nullptr;

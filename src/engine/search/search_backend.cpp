@@ -19,7 +19,13 @@ public:
     int setup_stage() const override { return m_setup.stage; }
     parameter_holder* parameters() override { return &m_setup.params; }
     bool problem_size(problem_size_t&) const override { return false; }
-    bool start_run(const run_settings&, const callback_table_t&) override { return false; }
+    // A run start reloads the run parameters and writes the debug copy when
+    // asked for; the search that would then run is not built yet.
+    bool start_run(const run_settings&, const callback_table_t&) override {
+        load_run_parameters(m_setup.params);
+        dump_parameters(m_setup.params);
+        return false;
+    }
     void signal_stop() override {}
     void wait_for_run() override {}
     int run_pass(const pass_request& request, run_context_t&) override {
