@@ -110,7 +110,8 @@ int close_import(const char* word, int status) {
 
 // The problem set-up: 1 built, 2 when the buffer levels were just scaled
 // (set up again), 0 failed. The timing event closes with "<answer> (<stage>)",
-// the stage 1 when the set-up failed and 2 after it.
+// the stage 0 when the problem was never built, 1 when its check failed and
+// 2 after it.
 int execute_marker(engine_t& e, marker_t& m) {
     library_event_begin(lib_event_execute);
     bool built = false;

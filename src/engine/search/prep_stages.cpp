@@ -29,8 +29,9 @@ void reset_context(prep_context_t& c, int32_t kind) {
     c.jobs_run = 0;
 }
 
-// Runs every context's list: the caller's on the caller, the workers' on the
-// problem's pool when it has one, else one after another here too.
+// Runs every context's list: on the problem's pool when it has one (the main
+// context on the controller thread, worker context i on worker i), else all
+// on the caller one after another.
 void run_contexts(nesting_problem_t& p) {
     if (run_contexts_on_pool(p))
         return;
