@@ -23,6 +23,8 @@
 
 namespace qlk {
 
+struct worker_pool_t;
+
 // Shape uses (bits of the use word of a geometric shape) and the shape
 // variant each makes.
 inline constexpr int32_t variant_stencil = 0;
@@ -132,8 +134,8 @@ struct nesting_problem_t {
     point_list_t scratch_outline;
 
     prep_context_t main_context;
-    // Worker contexts 1..W. Until the engine's worker pool exists a problem
-    // made with workers runs their job lists one after another on the caller.
+    // Worker contexts 1..W: their job lists run on `pool` when it is set,
+    // else one after another on the caller.
     std::vector<std::unique_ptr<prep_context_t>> worker_contexts;
     std::vector<prep_job_t> jobs;  // the shared job list of pool mode
     stage_fn stage_outline = nullptr;
@@ -150,6 +152,9 @@ struct nesting_problem_t {
     part_rows_t rows;
     // Where "config.cfg" is looked for; empty: the program's folder.
     std::string config_dir;
+    // The started pool whose workers run the worker contexts' job lists (one
+    // worker per context); none: they run one after another on the caller.
+    worker_pool_t* pool = nullptr;
 
     nesting_problem_t() = default;
     nesting_problem_t(const nesting_problem_t&) = delete;

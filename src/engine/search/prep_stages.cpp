@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/search/prep_pool.h"
+
 namespace qlk {
 
 namespace {
@@ -27,9 +29,12 @@ void reset_context(prep_context_t& c, int32_t kind) {
     c.jobs_run = 0;
 }
 
-// Runs every context's list: the caller's on the caller. The worker pool
-// is not built yet, so worker contexts run one after another here too.
+// Runs every context's list: on the problem's pool when it has one (the main
+// context on the controller thread, worker context i on worker i), else all
+// on the caller one after another.
 void run_contexts(nesting_problem_t& p) {
+    if (run_contexts_on_pool(p))
+        return;
     run_prep_jobs(p.main_context);
     for (auto& w : p.worker_contexts)
         run_prep_jobs(*w);
