@@ -113,10 +113,12 @@ void prepare_part_outline(prep_context_t& c, int32_t part);
 void prepare_outline_variant(prep_context_t& c, problem_part_t& part, const shape_entry_t& source, int which);
 
 // Hull data of a closed part from its search outline: list B the indices
-// of the convex-hull vertices in outline order, list A the same vertices
-// starting at the lowest (then leftmost) one, where the decomposition
-// starts, and the reference area the hull's area (pocket percentages are
-// shares of the hull). Indices are 32-bit.
-void compute_hull_lists(problem_part_t& part);
+// of the convex-hull vertices in outline order (exact, collinear points
+// left out; outline_hull_indices is the one hull routine), list A the
+// vertices at which the outline does not turn right (the marked vertices of
+// the pair outline, where the decomposition starts), and the reference area
+// the search outline's own area (plain; pocket shares are measured on it,
+// doubled where the pocket areas are doubled). Indices are 32-bit.
+void compute_part_hulls(problem_part_t& part);
 
 }  // namespace qlk

@@ -194,7 +194,7 @@ void copy_from_base(nesting_problem_t& p, int32_t index) {
     part.ref_x = part.search_outline.min_x;
     part.ref_y = part.search_outline.min_y;
     if (part.kind == shape_kind_closed)
-        compute_hull_lists(part);
+        compute_part_hulls(part);
     if (exact && base.base_part == -1) {
         part.base_part = -1;
         part.transform_flag = base.transform_flag;
