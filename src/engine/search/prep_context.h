@@ -4,6 +4,7 @@
 // reused, and the context's job list. The calling thread's context has
 // number 0, worker contexts 1..W. A context is used by one thread at a time.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/geometry/boundary_tracer.h"
@@ -19,6 +20,7 @@ namespace qlk {
 
 struct nesting_problem_t;
 struct problem_part_t;
+struct pair_scratch_t;  // pair_setup_part.cpp
 
 // Job kinds of a context.
 inline constexpr int32_t job_outline = 0;
@@ -94,6 +96,9 @@ struct prep_context_t {
     part_data_worker_t part_data;
     straightening_t straightening;
     shape_entry_t source;  // the straightened source of the current job
+    // Decomposer, pocket finder and slot finder of the pairwise jobs; made
+    // on the context's first pairwise job.
+    std::shared_ptr<pair_scratch_t> pair_scratch;
 
     prep_context_t() = default;
     prep_context_t(const prep_context_t&) = delete;

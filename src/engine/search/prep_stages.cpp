@@ -438,6 +438,4 @@ void stage_part_data(nesting_problem_t& p) {
         distribute_jobs(p, k, n, job_part_data);
 }
 
-void pair_setup_part(prep_context_t&, int32_t) {}
-
 }  // namespace qlk
