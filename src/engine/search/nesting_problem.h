@@ -17,6 +17,7 @@
 #include "engine/model/marker.h"
 #include "engine/model/overlap_parameters.h"
 #include "engine/search/marker_search_state.h"
+#include "engine/search/part_pairwise.h"
 #include "engine/search/prep_context.h"
 #include "engine/search/shape_entry.h"
 #include "engine/search/shape_index.h"
@@ -103,6 +104,7 @@ struct problem_part_t {
     uint8_t fine_kind = shape_kind_other;
     point_list_t fine_outline;
     outline_measures_t fine_metrics;
+    part_pairwise_t pair;  // pairwise stage (pair_setup_part)
 };
 
 struct part_rows_t {
@@ -149,6 +151,7 @@ struct nesting_problem_t {
     const overlap_parameters_t* overlap = nullptr;
     int32_t marker_width = 0;  // the first value of the nester record
     int32_t option_flags[5] = {};
+    int32_t build_nfp_holes = 1;  // the nester record's switch of the pocket finder
     part_rows_t rows;
     // Where "config.cfg" is looked for; empty: the program's folder.
     std::string config_dir;

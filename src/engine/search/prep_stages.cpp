@@ -199,7 +199,7 @@ void copy_from_base(nesting_problem_t& p, int32_t index) {
     part.ref_x = part.search_outline.min_x;
     part.ref_y = part.search_outline.min_y;
     if (part.kind == shape_kind_closed)
-        compute_hull_lists(part);
+        compute_part_hulls(part);
     if (exact && base.base_part == -1) {
         part.base_part = -1;
         part.transform_flag = base.transform_flag;
@@ -442,7 +442,5 @@ void stage_part_data(nesting_problem_t& p) {
     if (k < n)
         distribute_jobs(p, k, n, job_part_data);
 }
-
-void pair_setup_part(prep_context_t&, int32_t) {}
 
 }  // namespace qlk
