@@ -35,7 +35,7 @@ void BM_PlacementStep(benchmark::State& state) {
     }
     auto candidate = box(0, 0, 2500, 5000);
     for (auto _ : state) {
-        nesting::CSideRunArray profile;
+        CSideRunArray profile;
         nesting::BuildPlacedProfile(usable, obstacles, profile, 1);
         CPoint at;
         int side = 0;

@@ -22,7 +22,7 @@ int64_t smallest_stencil_part_area2(const nesting_problem_t& p) {
     int64_t smallest = 0;
     if (!p.search_state)
         return 0;
-    for (const stencil_row_t& row : p.search_state->stencil_rows)
+    for (const search_stencil_row_t& row : p.search_state->stencil_rows)
         for (const instance_row_t& inst : row.instances)
             for (const row_construction_t& c : inst.constructions) {
                 if (c.entry < 0 || c.entry >= static_cast<int32_t>(p.shape_entries.size()))
