@@ -19,6 +19,9 @@ CMarkerDoc::~CMarkerDoc() {
 }
 
 void CMarkerDoc::DeleteContents() {
+    // Records hold pieces that point at style pieces: they go first.
+    ClearUndo();
+    m_lstUndoSnapshot.clear();
     // The document's styles are copies; their pieces belong to the markers'
     // styles, so the copies go before the markers.
     m_styles.clear();

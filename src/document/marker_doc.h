@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/marker_set.h"
+#include "document/undo.h"
 #include "platform/prompt.h"
 #include "platform/result.h"
 
@@ -211,6 +212,55 @@ public:
     bool m_merge_no_dialog = false;
     std::filesystem::path m_merge_path;
     bool m_reading_shrinkage = false;
+
+    // Undo and redo (undo.cpp). The history holds at most kMaxUndo records,
+    // oldest first; m_nUndoIndex is the last applied one (-1 empty).
+    static constexpr int kMaxUndo = 25;
+    // Commands 33179 and 33180.
+    static constexpr int kCmdUndo = 33179;
+    static constexpr int kCmdRedo = 33180;
+    // Tools under which undo and redo are off: cutting order, table matching.
+    static constexpr int kToolCutOrder = 9;
+    static constexpr int kToolTableMatch = 13;
+
+    // Clones the marker selection (the buffer selection when the marker has
+    // none) for the next RecordUndo.
+    void SnapshotSelection();
+    // Records one step of `type` (0 to 16) from the snapshot and the current
+    // selection of the view the type names; -1 records nothing.
+    void RecordUndo(int type);
+    // A nesting result adopted (type 17): the marker's pieces (and with
+    // `empty_buffer` the buffer marker's) give way to `result`, their plies
+    // going back to the box and the result's taken from it.
+    void RecordNestingStep(CMarker::PttnList result, bool empty_buffer);
+    void ClearUndo();
+    // With `redo_tail` deletes the records from `pos` to the end, last first;
+    // otherwise the oldest record pos + 1 times.
+    void DeleteUndoRecords(int pos, bool redo_tail);
+    void DeleteUndoRecord(int pos, bool redo_tail);
+    // In every record: the first occurrence of `old_piece` in each list
+    // becomes `new_piece`.
+    void ReplaceInUndo(const CPttn* old_piece, CPttn* new_piece);
+    // Copies the shape and pose of a clone back into a live piece (not the
+    // set number).
+    static void RestorePttnFrom(CPttn& piece, const CPttn& clone);
+    static bool IsPttnUnchanged(const CPttn& piece, const CPttn& snapshot);
+    void OnEditUndo();
+    void OnEditRedo();
+    bool OnUpdateEditUndo() const;
+    bool OnUpdateEditRedo() const;
+    // Selects the pieces on the marker (on the buffer marker); both
+    // selections are cleared first.
+    void SelectOnMarker(const std::vector<CPttn*>* pieces);
+    void SelectInBuffer(const std::vector<CPttn*>* pieces);
+    void RefreshMarkerAfterUndo();
+    void RefreshBufferAfterUndo();
+
+    std::vector<std::unique_ptr<CUndoRecord>> m_arUndo;
+    int32_t m_nUndoIndex = -1;
+    int32_t m_nPendingUndoType = -1;
+    std::vector<std::unique_ptr<CPttn>> m_lstUndoSnapshot;
+    DocViewHost m_view_host;
 
 private:
     void show_file_message(int message_id, const std::filesystem::path& path);
