@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kNoPieceNeeded = 1000000;
 constexpr int32_t kFacing = 1;
 
 bool in_list(const auto& list, const auto* item) { return std::find(list.begin(), list.end(), item) != list.end(); }
@@ -31,7 +30,7 @@ int CMarkerDoc::CountCompleteSets(int plies, const CStyle* style, const std::str
     const CPttnBoxList& box = *m_pPttnBox;
     if (!style || !in_list(box.m_pStyles, style) || style->m_plstPttns.empty())
         return 0;
-    int result = kNoPieceNeeded;
+    int result = CMarkerDoc::kUnlimitedSets;
     for (const auto& piece : style->m_plstPttns) {
         const int32_t q = per_set(*piece, row);
         if (q == 0 || !in_list(box.m_pPttns, piece.get()))

@@ -105,6 +105,7 @@ public:
     // `plies`. Paired copies of a one-way marker count in mirrored and
     // unmirrored halves. 0 for a style not in the box or without pieces;
     // 1000000 when no piece of the style is needed in that size.
+    static constexpr int kUnlimitedSets = 1000000;
     int CountCompleteSets(int plies, const CStyle* style, const std::string& size_name, int row) const;
     // Copies of the size name beyond `sets` sets, in pieces.
     int CountSurplusPttns(int plies, int sets, const CStyle* style, const std::string& size_name, int row) const;
@@ -190,9 +191,13 @@ public:
     std::vector<CPttn*> m_marker_selection;      // placed pieces with the selected flag
     std::vector<CPttn*> m_buffer_selection;
 
-    // The document's styles and their file paths, parallel.
+    // The document's styles, their file paths and their pieces, parallel.
+    // The pieces belong to the marker styles; a document style's own
+    // m_plstPttns holds only the pieces of a style just read, which
+    // SyncMarkersWithStyles hands to the markers.
     std::vector<std::unique_ptr<CStyle>> m_styles;
     std::vector<std::string> m_style_paths;
+    std::vector<std::vector<CPttn*>> m_style_pttns;
 
     // Settings that reach the marker file. The plot preference of the
     // cutting order replaces every definition's cut-order index on reading;
@@ -212,6 +217,17 @@ public:
     bool m_merge_no_dialog = false;
     std::filesystem::path m_merge_path;
     bool m_reading_shrinkage = false;
+
+    // The document's style list (doc_styles.cpp). Rebuilds it from the
+    // markers, headers from marker `index` (the first when outside the set).
+    void LoadMarkerStyles(int index);
+    // Brings every marker in line with the document's style list: headers,
+    // quantities, styles and pieces gone or moved to another fabric, new
+    // markers and styles, empty markers deleted, the active marker kept.
+    void SyncMarkersWithStyles();
+    // Takes document style i out of the list (its pieces stay with the
+    // markers until SyncMarkersWithStyles).
+    void RemoveDocumentStyle(int i);
 
     // Undo and redo (undo.cpp). The history holds at most kMaxUndo records,
     // oldest first; m_nUndoIndex is the last applied one (-1 empty).

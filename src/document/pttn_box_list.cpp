@@ -32,7 +32,10 @@ void CountSetsAndSurplus(const CMarkerDoc& doc, int plies, int& sets, int& surpl
     for (const CStyle* style : doc.m_pPttnBox->m_pStyles)
         for (int size = 0; size < static_cast<int>(style->m_arSizeNames.size()); ++size) {
             const std::string& name = style->m_arSizeNames[static_cast<size_t>(size)];
-            const int complete = doc.CountCompleteSets(plies, style, name, size);
+            // A size no piece needs answers "unlimited"; in the sum it is no set.
+            int complete = doc.CountCompleteSets(plies, style, name, size);
+            if (complete == CMarkerDoc::kUnlimitedSets)
+                complete = 0;
             all_sets += complete;
             all_surplus += doc.CountSurplusPttns(plies, complete, style, name, size);
         }
