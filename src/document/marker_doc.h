@@ -109,6 +109,17 @@ public:
     int CountCompleteSets(int plies, const CStyle* style, const std::string& size_name, int row) const;
     // Copies of the size name beyond `sets` sets, in pieces.
     int CountSurplusPttns(int plies, int sets, const CStyle* style, const std::string& size_name, int row) const;
+    // Select on the marker the copies of the size name that make up the first
+    // `sets` sets (SelectCompleteSets) or all the others (SelectSurplusPttns).
+    // Every piece of the style takes part; counts restart per piece.
+    void SelectCompleteSets(int sets, const CStyle* style, const std::string& size_name, int row);
+    void SelectSurplusPttns(int sets, const CStyle* style, const std::string& size_name, int row);
+    // Command 33351 (F4): the set of the one selected piece (same style,
+    // size and set number, on the marker and the buffer marker) turned by
+    // 180 degrees; the reversed-set counts follow. No undo step.
+    static constexpr int kCmdRotateSet180 = 33351;
+    void OnRotateSet180();
+    bool OnUpdateRotateSet180() const;
     // The fabric length (width) before it shrinks: length / (1 - shrinkage / 100).
     double AddShrinkageX(double length) const { return length / (1.0 - m_def.m_shrink_x / 100.0); }
     double AddShrinkageY(double length) const { return length / (1.0 - m_def.m_shrink_y / 100.0); }
