@@ -1,5 +1,7 @@
 #include "controls/base_page.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -119,6 +121,21 @@ void CBaseSheet::current_changed(int index) {
         return;
     }
     m_current = index;
+    if (isVisible())
+        init_page(index);
+}
+
+void CBaseSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    init_page(m_current);
+}
+
+void CBaseSheet::init_page(int index) {
+    auto* page = qobject_cast<CBasePage*>(m_tabs->widget(index));
+    if (!page || std::find(m_initialised.begin(), m_initialised.end(), page) != m_initialised.end())
+        return;
+    m_initialised.push_back(page);
+    page->OnInitDialog(m_store);
 }
 
 void CBaseSheet::reject() {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class QTabWidget;
 class QDialogButtonBox;
@@ -66,7 +67,13 @@ public:
 
     void reject() override;
 
+protected:
+    // Each page restores the window the first time it is shown.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void init_page(int index);
+
     void current_changed(int index);
 
     QTabWidget* m_tabs;
@@ -74,6 +81,7 @@ private:
     DialogPosStore m_store;
     int m_current = -1;
     bool m_forcing = false;
+    std::vector<QWidget*> m_initialised;
 };
 
 }  // namespace controls

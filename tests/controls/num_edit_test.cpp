@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -162,4 +165,55 @@ TEST(BasePage, RefusesOneActivation) {
     page.m_bAllowActivate = false;
     EXPECT_FALSE(page.OnSetActive());
     EXPECT_TRUE(page.OnSetActive());
+}
+
+TEST(BasePage, EveryPageSharesTheSavedRectangle) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vx_controls_dialog_pos.ini";
+    std::filesystem::remove(file);
+    const DialogPosStore store{file, true, "CHINESE_GB_YQM_DIALOG_POS"};
+    {
+        CBaseSheet sheet("Options");
+        sheet.set_position_store(store);
+        sheet.AddPage(new CBasePage("first"), "first");
+        sheet.show();
+        sheet.setGeometry(40, 50, 300, 200);
+        sheet.reject();
+    }
+    CBaseSheet other("Piece");
+    other.set_position_store(store);
+    auto* page = new CBasePage("second");
+    other.AddPage(page, "second");
+    other.show();
+    QApplication::processEvents();
+    EXPECT_EQ(other.geometry(), QRect(40, 50, 300, 200));
+    std::filesystem::remove(file);
+}
+
+TEST(PageEdit, LoneSignIsReportedAndPastedTextIsFiltered) {
+    platform::ScriptedPrompt prompt;
+    CBaseSheet sheet("Options");
+    auto* page = new CBasePage("page");
+    auto* edit = new CPageEdit(prompt, page);
+    auto* other = new QPushButton("other", page);
+    other->move(0, 40);
+    edit->SetValueRange(false, 0, false, 0, 1, 2, 0);
+    sheet.AddPage(page, "page");
+    show_active(sheet);
+    edit->setFocus();
+    edit->setText("-");
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(prompt.message_ids(), std::vector<int>{kMsgEnterData});
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->selectedText(), "-");
+
+    edit->setText("1");
+    edit->setCursorPosition(1);
+    QApplication::clipboard()->setText("2x");
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(edit, &paste);
+    EXPECT_EQ(edit->text(), "1");
+    QApplication::clipboard()->setText("25");
+    QApplication::sendEvent(edit, &paste);
+    EXPECT_EQ(edit->text(), "125");
 }
