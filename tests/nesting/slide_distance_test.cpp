@@ -11,7 +11,7 @@ using namespace nesting;
 namespace {
 
 constexpr int32_t kL = 0, kT = 0, kR = 10000, kB = 2000;
-const model::OverlapArea kArea{{kL, kT, kR, kB}, 21, false, 0.0};
+const model::OverlapArea kArea{{kL, kT, kR, kB}, 21, false, {}};
 
 // A piece whose left-most point is a spike at (1001, 50); the obstacle's right
 // edge runs from (750, 0) to (751, 100), so the spike is 250.5 from it.

@@ -18,7 +18,7 @@ using namespace nesting;
 namespace {
 
 constexpr int32_t kL = 0, kT = 0, kR = 3000, kB = 1500;
-const model::OverlapArea kArea{{kL, kT, kR, kB}, 21, false, 0.0};
+const model::OverlapArea kArea{{kL, kT, kR, kB}, 21, false, {}};
 
 // A star-shaped outline around (cx, cy): angles growing with y down run
 // clockwise on the screen; each angle stays in its own sector so that no gap

@@ -3,6 +3,7 @@
 #include "engine/api/group_slots.h"
 #include "engine/api/import_workspace.h"
 #include "engine/api/slot_frame.h"
+#include "engine/model/engine_params.h"
 #include "engine/model/marker_dump_view.h"
 #include "engine/model/marker_execute.h"
 #include "engine/model/marker_import.h"
@@ -109,7 +110,8 @@ int close_import(const char* word, int status) {
 
 // The problem set-up: 1 built, 2 when the buffer levels were just scaled
 // (set up again), 0 failed. The timing event closes with "<answer> (<stage>)",
-// the stage 1 when the set-up failed and 2 after it.
+// the stage 0 when the problem was never built, 1 when its check failed and
+// 2 after it.
 int execute_marker(engine_t& e, marker_t& m) {
     library_event_begin(lib_event_execute);
     bool built = false;
@@ -117,7 +119,7 @@ int execute_marker(engine_t& e, marker_t& m) {
         built = e.search->build_problem(m);
     } catch (const std::bad_alloc&) {
         // The slot answers 2; the event still closes as a failed set-up.
-        library_event_end(lib_event_execute, event_note("0", 1));
+        library_event_end(lib_event_execute, event_note("0", e.search->setup_stage()));
         throw;
     }
     int answer = built ? 1 : 0;
@@ -125,7 +127,7 @@ int execute_marker(engine_t& e, marker_t& m) {
         answer = 2;
     std::string number;
     append_int(number, answer);
-    library_event_end(lib_event_execute, event_note(number, built ? 2 : 1));
+    library_event_end(lib_event_execute, event_note(number, e.search->setup_stage()));
     return answer;
 }
 
@@ -138,7 +140,13 @@ int execute() {
     const int status = marker_operation([&](marker_t& m) -> int {
         admitted = true;
         engine_t& e = *library().engine;
-        if (m.dump_flag || engine_support_state().log.data_dump.level > 0) {
+        // The debug record decides the dump; the parameter file may set it.
+        int32_t dump = debug_dump_flag(m);
+        if (parameter_holder* params = e.search->parameters()) {
+            load_debug_parameters(*params, m);
+            dump = params->debug.dump_dat_file;
+        }
+        if (dump) {
             const marker_dump_t view = make_marker_dump(m);
             if (const auto path = marker_dump_path(view.name); !path.empty())
                 dump_marker(view, path);

@@ -176,7 +176,7 @@ int point_class_tolerant(const slab_outline_t& outline, point_class_scratch_t& s
     return k.j > 0 && k.c != k.j && k.c % 2 == 1 ? 1 : 2;
 }
 
-int64_t overlap_area(const edge_list_t& a, const edge_list_t& b) {
+int64_t edge_lists_overlap_area2(const edge_list_t& a, const edge_list_t& b) {
     if (a.first_linked < 0 || b.first_linked < 0)
         return 0;
     int64_t s = 0;
@@ -235,7 +235,9 @@ int64_t overlap_area(const edge_list_t& a, const edge_list_t& b) {
             }
         } while (pi != a.first_linked);
     } while (qi != b.first_linked);
-    return s > 0 ? s / 2 : 0;
+    return s > 0 ? s : 0;
 }
+
+int64_t overlap_area(const edge_list_t& a, const edge_list_t& b) { return edge_lists_overlap_area2(a, b) / 2; }
 
 }  // namespace qlk

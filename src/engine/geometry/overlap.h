@@ -23,5 +23,8 @@ int point_class_tolerant(const slab_outline_t& outline, point_class_scratch_t& s
 // computed sum is not positive. Crossing heights are truncated, so a
 // crossing at a fractional height can move the result by a sliver.
 int64_t overlap_area(const edge_list_t& a, const edge_list_t& b);
+// The same sweep without the halving: twice the common area (b's edges in
+// the outer loop, a's in the inner), 0 when the sum is not positive.
+int64_t edge_lists_overlap_area2(const edge_list_t& a, const edge_list_t& b);
 
 }  // namespace qlk

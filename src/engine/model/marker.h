@@ -220,6 +220,8 @@ struct marker_t {
 
 // Marker error codes kept in marker_t::error_code and their texts.
 const char* marker_error_text(int code);
+// The single value groups could not be merged into value lists at execute.
+inline constexpr int marker_error_value_groups = 21;
 
 // Frees every container and list of the marker and leaves them empty.
 void marker_release(marker_t& m);

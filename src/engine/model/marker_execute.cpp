@@ -237,8 +237,13 @@ int before_execute(marker_t& m, outline_scanner_t& scanner, const char** failed_
         }
     }
     if (m.group_import_mode == 1) {
-        merge_value_list_groups(m);
+        // A refused merge would drop the value groups and nest without them.
+        const bool merged = merge_value_list_groups(m);
         m.group_import_mode = 2;
+        if (!merged) {
+            m.error_code = marker_error_value_groups;
+            return fail("groups", 3);
+        }
     }
     if (const int status = build_layer_matrix(m))
         return fail("layers", status);

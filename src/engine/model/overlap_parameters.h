@@ -5,6 +5,7 @@
 // Lengths are engine units.
 #include <cstdint>
 
+#include "engine/model/engine_params.h"
 #include "engine/model/marker.h"
 #include "engine/support/param_store.h"
 
@@ -39,23 +40,5 @@ void overlap_parameters_from_marker(overlap_parameters_t& op, const marker_t& m)
 // to a parameter store, so that store_load and store_save read and write
 // the record's simplification values.
 void overlap_parameters_io(overlap_parameters_t& op, param_store_t& store);
-
-// The fields of the geometry parameters that the outline preparation reads,
-// with their defaults. The parameter file of these records belongs to the
-// run set-up; only the preparation's fields live here.
-struct geom_params_t {
-    int32_t analysis_limit = -1;
-    int32_t section_base = -1;
-    int32_t section_factor = -1;
-    int32_t corner_mode = 0;
-    int32_t corner_cross = 0;
-    int32_t processing_mode = 1;  // 1 standard, 2 sections (falls back to 1), 3 spike reduction
-    int32_t final_flag = 1;
-    int32_t frame_clip = 0;
-    int32_t nest_pt_red_spikes = 0;
-    int32_t nest_spike_width = 10000;
-    int32_t nest_spike_depth = 10000;
-    int32_t slot_value = -1;  // s of the pairwise set-up
-};
 
 }  // namespace qlk

@@ -17,11 +17,14 @@
 #include "engine/model/marker.h"
 #include "engine/model/overlap_parameters.h"
 #include "engine/search/marker_search_state.h"
+#include "engine/search/part_pairwise.h"
 #include "engine/search/prep_context.h"
 #include "engine/search/shape_entry.h"
 #include "engine/search/shape_index.h"
 
 namespace qlk {
+
+struct worker_pool_t;
 
 // Shape uses (bits of the use word of a geometric shape) and the shape
 // variant each makes.
@@ -101,6 +104,7 @@ struct problem_part_t {
     uint8_t fine_kind = shape_kind_other;
     point_list_t fine_outline;
     outline_measures_t fine_metrics;
+    part_pairwise_t pair;  // pairwise stage (pair_setup_part)
 };
 
 struct part_rows_t {
@@ -132,8 +136,8 @@ struct nesting_problem_t {
     point_list_t scratch_outline;
 
     prep_context_t main_context;
-    // Worker contexts 1..W. Until the engine's worker pool exists a problem
-    // made with workers runs their job lists one after another on the caller.
+    // Worker contexts 1..W: their job lists run on `pool` when it is set,
+    // else one after another on the caller.
     std::vector<std::unique_ptr<prep_context_t>> worker_contexts;
     std::vector<prep_job_t> jobs;  // the shared job list of pool mode
     stage_fn stage_outline = nullptr;
@@ -147,9 +151,13 @@ struct nesting_problem_t {
     const overlap_parameters_t* overlap = nullptr;
     int32_t marker_width = 0;  // the first value of the nester record
     int32_t option_flags[5] = {};
+    int32_t build_nfp_holes = 1;  // the nester record's switch of the pocket finder
     part_rows_t rows;
     // Where "config.cfg" is looked for; empty: the program's folder.
     std::string config_dir;
+    // The started pool whose workers run the worker contexts' job lists (one
+    // worker per context); none: they run one after another on the caller.
+    worker_pool_t* pool = nullptr;
 
     nesting_problem_t() = default;
     nesting_problem_t(const nesting_problem_t&) = delete;

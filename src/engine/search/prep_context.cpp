@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/geometry/pair_outline.h"
 #include "engine/search/nesting_problem.h"
 
 namespace qlk {
@@ -116,7 +117,7 @@ void prepare_part_outline(prep_context_t& c, int32_t part_index) {
     prepare_outline_variant(c, part, *source, 1);
     prepare_outline_variant(c, part, *source, 0);
     if (part.kind == shape_kind_closed)
-        compute_hull_lists(part);
+        compute_part_hulls(part);
 }
 
 void prepare_outline_variant(prep_context_t& c, problem_part_t& part, const shape_entry_t& source, int which) {
@@ -201,59 +202,11 @@ void prepare_outline_variant(prep_context_t& c, problem_part_t& part, const shap
     }
 }
 
-void compute_hull_lists(problem_part_t& part) {
-    const point_list_t& l = part.search_outline;
-    const int n = l.count();
-    part.hull_a.clear();
-    part.hull_b.clear();
-    part.reference_area = 0;
-    if (n < 3) {
-        for (int i = 0; i < n; ++i)
-            part.hull_b.push_back(i);
-        part.hull_a = part.hull_b;
-        return;
-    }
-    std::vector<point_t> sorted = l.points;
-    std::sort(sorted.begin(), sorted.end(), [](point_t a, point_t b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    // Monotone chain, strict: collinear points are not hull vertices.
-    std::vector<point_t> hull;
-    auto build = [&](auto first, auto last) {
-        const size_t base = hull.size();
-        for (auto it = first; it != last; ++it) {
-            while (hull.size() >= base + 2 && orientation_sign(hull[hull.size() - 2], hull.back(), *it) != side_left)
-                hull.pop_back();
-            hull.push_back(*it);
-        }
-        hull.pop_back();
-    };
-    build(sorted.begin(), sorted.end());
-    build(sorted.rbegin(), sorted.rend());
-    std::sort(hull.begin(), hull.end(), [](point_t a, point_t b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-    std::vector<char> taken(hull.size(), 0);
-    for (int i = 0; i < n; ++i) {
-        const auto at = std::lower_bound(hull.begin(), hull.end(), l[i],
-                                         [](point_t a, point_t b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-        if (at == hull.end() || !(*at == l[i]))
-            continue;
-        char& t = taken[static_cast<size_t>(at - hull.begin())];
-        if (t)
-            continue;
-        t = 1;
-        part.hull_b.push_back(i);
-    }
-    size_t lowest = 0;
-    for (size_t k = 1; k < part.hull_b.size(); ++k) {
-        const point_t v = l[part.hull_b[k]], w = l[part.hull_b[lowest]];
-        if (v.y < w.y || (v.y == w.y && v.x < w.x))
-            lowest = k;
-    }
-    part.hull_a.assign(part.hull_b.begin() + static_cast<std::ptrdiff_t>(lowest), part.hull_b.end());
-    part.hull_a.insert(part.hull_a.end(), part.hull_b.begin(), part.hull_b.begin() + static_cast<std::ptrdiff_t>(lowest));
-    std::vector<point_t> ring;
-    for (const int32_t k : part.hull_b)
-        ring.push_back(l[k]);
-    part.reference_area = static_cast<int64_t>(outline_area2(ring));
+void compute_part_hulls(problem_part_t& part) {
+    const std::span<const point_t> pts = part.search_outline.points;
+    part.hull_b = outline_hull_indices(pts);
+    part.hull_a = outline_marked_vertices(pts);
+    part.reference_area = static_cast<int64_t>(outline_area2(pts));
 }
 
 }  // namespace qlk

@@ -4,6 +4,7 @@
 // reused, and the context's job list. The calling thread's context has
 // number 0, worker contexts 1..W. A context is used by one thread at a time.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/geometry/boundary_tracer.h"
@@ -19,6 +20,7 @@ namespace qlk {
 
 struct nesting_problem_t;
 struct problem_part_t;
+struct pair_scratch_t;  // pair_setup_part.cpp
 
 // Job kinds of a context.
 inline constexpr int32_t job_outline = 0;
@@ -94,6 +96,9 @@ struct prep_context_t {
     part_data_worker_t part_data;
     straightening_t straightening;
     shape_entry_t source;  // the straightened source of the current job
+    // Decomposer, pocket finder and slot finder of the pairwise jobs; made
+    // on the context's first pairwise job.
+    std::shared_ptr<pair_scratch_t> pair_scratch;
 
     prep_context_t() = default;
     prep_context_t(const prep_context_t&) = delete;
@@ -113,10 +118,12 @@ void prepare_part_outline(prep_context_t& c, int32_t part);
 void prepare_outline_variant(prep_context_t& c, problem_part_t& part, const shape_entry_t& source, int which);
 
 // Hull data of a closed part from its search outline: list B the indices
-// of the convex-hull vertices in outline order, list A the same vertices
-// starting at the lowest (then leftmost) one, where the decomposition
-// starts, and the reference area the hull's area (pocket percentages are
-// shares of the hull). Indices are 32-bit.
-void compute_hull_lists(problem_part_t& part);
+// of the convex-hull vertices in outline order (exact, collinear points
+// left out; outline_hull_indices is the one hull routine), list A the
+// vertices at which the outline does not turn right (the marked vertices of
+// the pair outline, where the decomposition starts), and the reference area
+// the search outline's own area (plain; pocket shares are measured on it,
+// doubled where the pocket areas are doubled). Indices are 32-bit.
+void compute_part_hulls(problem_part_t& part);
 
 }  // namespace qlk

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/search/prep_pool.h"
+
 namespace qlk {
 
 namespace {
@@ -27,9 +29,12 @@ void reset_context(prep_context_t& c, int32_t kind) {
     c.jobs_run = 0;
 }
 
-// Runs every context's list: the caller's on the caller. The worker pool
-// is not built yet, so worker contexts run one after another here too.
+// Runs every context's list: on the problem's pool when it has one (the main
+// context on the controller thread, worker context i on worker i), else all
+// on the caller one after another.
 void run_contexts(nesting_problem_t& p) {
+    if (run_contexts_on_pool(p))
+        return;
     run_prep_jobs(p.main_context);
     for (auto& w : p.worker_contexts)
         run_prep_jobs(*w);
@@ -194,7 +199,7 @@ void copy_from_base(nesting_problem_t& p, int32_t index) {
     part.ref_x = part.search_outline.min_x;
     part.ref_y = part.search_outline.min_y;
     if (part.kind == shape_kind_closed)
-        compute_hull_lists(part);
+        compute_part_hulls(part);
     if (exact && base.base_part == -1) {
         part.base_part = -1;
         part.transform_flag = base.transform_flag;
@@ -437,7 +442,5 @@ void stage_part_data(nesting_problem_t& p) {
     if (k < n)
         distribute_jobs(p, k, n, job_part_data);
 }
-
-void pair_setup_part(prep_context_t&, int32_t) {}
 
 }  // namespace qlk

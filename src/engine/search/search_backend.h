@@ -1,8 +1,8 @@
 #pragma once
 // What the interface needs of the search and the compaction: building the
 // nesting problem of an executed marker, background runs and the synchronous
-// passes. Until the search exists, create_search_backend gives one that
-// builds an empty problem, starts no run and runs no pass.
+// passes. create_search_backend gives the engine's own: execute builds the
+// problem; until the search exists it starts no run and runs no pass.
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +14,7 @@ namespace qlk {
 
 struct callback_table_t;
 struct nesting_problem_t;
+struct parameter_holder;
 
 // The block of the nesting context through which a run reads its parameters.
 struct run_settings {
@@ -50,6 +51,11 @@ public:
     virtual bool build_problem(marker_t& marker) = 0;
     // The nesting problem of the last build; null when there is none.
     virtual const nesting_problem_t* problem() const { return nullptr; }
+    // How far the last build got: 0 the problem was never built, 1 its check
+    // failed, 2 after it.
+    virtual int setup_stage() const { return 2; }
+    // The engine's parameter records; null when the search keeps none.
+    virtual parameter_holder* parameters() { return nullptr; }
     // The sizes of the problem just built, for the buffer scaling; false
     // when the search has none to give.
     virtual bool problem_size(problem_size_t& size) const = 0;

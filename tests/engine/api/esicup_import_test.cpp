@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include "engine/search/nesting_problem.h"
+#include "engine/search/search_backend.h"
 
 #include "engine/api/library.h"
 #include "engine_library.h"
@@ -37,9 +41,18 @@ int64_t truncated_area2(const EsicupItem& item) {
     return std::llabs(sum);
 }
 
+int thread_count() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
 }  // namespace
 
 TEST(EsicupImport, ThroughTheLoadedLibrary) {
+    std::thread([] {}).join();  // a sanitiser's own helper thread starts now
+    const int threads = thread_count();
     EngineLibrary lib;
     ASSERT_TRUE(lib.loaded());
     ASSERT_EQ(lib.call<qlk_void_fn>(QLK_INIT), 0);
@@ -59,6 +72,8 @@ TEST(EsicupImport, ThroughTheLoadedLibrary) {
         ASSERT_EQ(lib.call<qlk_void_fn>(QLK_BEGIN_MARKER), 0);
         ASSERT_EQ(import_instance(inst, call), 0);
         ASSERT_EQ(lib.call<qlk_void_fn>(QLK_EXECUTE), 0);
+        // The set-up's worker pool has ended its threads.
+        EXPECT_EQ(thread_count(), threads);
         int stencils = 0, width = 0;
         ASSERT_EQ(lib.call<qlk_int_out_fn>(QLK_GET_STENCIL_COUNT, &stencils), 0);
         EXPECT_EQ(stencils, copies);
@@ -100,6 +115,11 @@ TEST(EsicupImport, EngineCountsMatchTheData) {
             instances_total += m.stencils.records[s].instance_count;
         EXPECT_EQ(instances_total, copies);
         ASSERT_EQ(call.operator()<qlk_void_fn>(QLK_EXECUTE), 0);
+        const qlk::SearchBackend& search = *qlk::library().engine->search;
+        ASSERT_NE(search.problem(), nullptr);
+        EXPECT_FALSE(search.problem()->parts.empty());
+        EXPECT_EQ(search.problem()->pool, nullptr);
+        EXPECT_EQ(search.setup_stage(), 2);
     }
     call.operator()<qlk_void_fn>(QLK_DEINIT);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/model/marker_import.h"
@@ -193,3 +194,26 @@ TEST(GroupImport, MergeRefusesBrokenPairs) {
     add_piece({g});
     EXPECT_FALSE(qlk::merge_value_list_groups(e.marker()));
 }
+
+namespace {
+
+// Value groups that cannot be merged used to vanish and execute answered 0:
+// the marker would nest without its fabric rules.
+TEST(GroupImport, ExecuteRefusesUnmergeableValueGroups) {
+    Engine e;
+    int fa = -1, fb = -1, ga = -1, gb = -1;
+    ASSERT_EQ(call<qlk_begin_fabric_fn>(QLK_BEGIN_FABRIC_IMPORT, 1, 1, &fa), 0);
+    ASSERT_EQ(call<qlk_begin_fabric_fn>(QLK_BEGIN_FABRIC_IMPORT, 1, 1, &fb), 0);
+    ASSERT_EQ(call<qlk_int2_out_fn>(QLK_ADD_VALUE_GROUP, 0, fa, &ga), 0);
+    ASSERT_EQ(call<qlk_int2_out_fn>(QLK_ADD_VALUE_GROUP, 0, fb, &gb), 0);
+    add_piece({ga, gb});
+    EXPECT_EQ(call<qlk_void_fn>(QLK_EXECUTE), 3);
+    EXPECT_EQ(e.marker().error_code, qlk::marker_error_value_groups);
+    char text[200] = {};
+    int size = sizeof(text);
+    ASSERT_EQ(call<qlk_get_last_error_text_fn>(QLK_GET_LAST_ERROR_TEXT, text, &size), 0);
+    EXPECT_NE(std::string(text).find("value lists"), std::string::npos) << text;
+    EXPECT_EQ(e.marker().executed, 0);
+}
+
+}  // namespace

@@ -108,16 +108,16 @@ TEST(PrepContext, HullLists) {
     // Clockwise L with a collinear vertex on its bottom side.
     part.search_outline.points = {{0, 0}, {0, 4000}, {1000, 4000}, {1000, 1000}, {3000, 1000}, {3000, 0}, {1500, 0}};
     qlk::compute_bounds(part.search_outline);
-    qlk::compute_hull_lists(part);
+    qlk::compute_part_hulls(part);
     EXPECT_EQ(part.hull_b, (std::vector<int32_t>{0, 1, 2, 4, 5}));
-    EXPECT_EQ(part.hull_a, (std::vector<int32_t>{0, 1, 2, 4, 5}));
-    // Hull: (0,0) (0,4000) (1000,4000) (3000,1000) (3000,0).
-    EXPECT_EQ(part.reference_area, 1000 * 4000 + 2000 * 1000 + 2000 * 3000 / 2);
-    // The list starts at the lowest, then leftmost hull vertex.
+    // List A: where the outline does not turn right (the reflex corner and
+    // the straight vertex).
+    EXPECT_EQ(part.hull_a, (std::vector<int32_t>{3, 6}));
+    EXPECT_EQ(part.reference_area, 1000 * 4000 + 2000 * 1000);
     part.search_outline.points = {{0, 4000}, {1000, 4000}, {1000, 1000}, {3000, 1000}, {3000, 0}, {0, 0}};
-    qlk::compute_hull_lists(part);
+    qlk::compute_part_hulls(part);
     EXPECT_EQ(part.hull_b, (std::vector<int32_t>{0, 1, 3, 4, 5}));
-    EXPECT_EQ(part.hull_a, (std::vector<int32_t>{5, 0, 1, 3, 4}));
+    EXPECT_EQ(part.hull_a, (std::vector<int32_t>{2}));
 }
 
 TEST(PrepContext, DefectRepair) {

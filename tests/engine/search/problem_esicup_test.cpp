@@ -6,6 +6,7 @@
 #include "engine/api/library.h"
 #include "engine/api/esicup_instance.h"
 #include "engine/api/linked_engine.h"
+#include "engine/geometry/pair_outline.h"
 #include "engine/search/nesting_problem.h"
 
 namespace {
@@ -67,8 +68,9 @@ TEST(ProblemBuild, EsicupInstancesThroughTheInterface) {
             EXPECT_EQ(part.ref_x, part.search_outline.min_x);
             EXPECT_EQ(part.ref_y, part.search_outline.min_y);
             EXPECT_TRUE(is_hull_of(part.hull_b, part.search_outline));
-            EXPECT_EQ(part.hull_a.size(), part.hull_b.size());
-            EXPECT_GE(part.reference_area, part.search_metrics.area);
+            EXPECT_EQ(part.hull_a, qlk::outline_marked_vertices(part.search_outline.points));
+            EXPECT_EQ(part.reference_area, part.search_metrics.area);
+            EXPECT_NE(part.pair.pairwise, nullptr);  // the pairwise stage ran
             EXPECT_EQ(part.index, static_cast<int32_t>(i));
         }
     }

@@ -1,0 +1,34 @@
+#pragma once
+// The engine's side of execute: resets the engine's working objects, fills
+// the parameter records from the marker and builds the nesting problem, its
+// preparation stages running on the problem's worker pool. Steps that belong
+// to parts of the engine not built yet are named hooks that do nothing.
+#include <cstdint>
+
+#include "engine/model/engine_params.h"
+#include "engine/model/marker.h"
+#include "engine/search/problem_setup.h"
+#include "engine/support/worker_pool.h"
+
+namespace qlk {
+
+struct execute_setup_t {
+    problem_setup_t setup;
+    parameter_holder params;
+    worker_pool_t pool;  // get_worker_count - 1 workers; its controller is the last thread
+    // 0 when the problem was never built, 1 when its check failed, 2 after.
+    int32_t stage = 0;
+
+    execute_setup_t() = default;
+    execute_setup_t(const execute_setup_t&) = delete;
+    execute_setup_t& operator=(const execute_setup_t&) = delete;
+    ~execute_setup_t();
+};
+
+// thread_count: get_worker_count (T); the pool gets T - 1 workers.
+void execute_setup_init(execute_setup_t& s, int32_t thread_count);
+// The set-up of execute_marker: 1 built, 0 failed. Throws std::bad_alloc when
+// memory ran out; the pool's threads have ended either way.
+int execute_setup_run(execute_setup_t& s, marker_t& m);
+
+}  // namespace qlk
