@@ -6,8 +6,10 @@
 #include <climits>
 #include <system_error>
 
+#include "output/bridged_run.h"
 #include "output/driver_factory.h"
 #include "output/drivers/plot_drv_hpgl.h"
+#include "output/soft_line.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -326,16 +328,60 @@ void CPlotJob::plain_polyline(const CPoint* points, int count) {
         LineTo(points[i].x, points[i].y);
 }
 
-// Bridges are not cut into a run yet: the run is drawn whole.
+namespace {
+
+// The pattern and bridge cutters draw through the job like any caller.
+class JobPath : public output::PenPath {
+public:
+    JobPath(CPlotJob& job, double bridge_dash) : m_job(job), m_bridge_dash(bridge_dash) {}
+    void MoveTo(int x, int y) override { m_job.MoveTo(x, y); }
+    void LineTo(int x, int y) override { m_job.LineTo(x, y); }
+    void SetBridgeStyle(bool bridge) override {
+        if (bridge)
+            m_job.SetPenStyleClipped(1, 2, 0.35, m_bridge_dash);
+        else
+            m_job.SetPenStyleClipped(1, 0, 0.35, 3.0);
+    }
+
+private:
+    CPlotJob& m_job;
+    double m_bridge_dash;
+};
+
+}  // namespace
+
+int CPlotJob::PolylineLength(const CPoint* points, int count) {
+    return output::BridgedRun::PolylineLength(points, count);
+}
+
 void CPlotJob::DrawBridgedRun(const std::vector<CPoint>& run) {
-    plain_polyline(run.data(), static_cast<int>(run.size()));
+    JobPath path(*this, m_dBridgeDash);
+    // A bridge shorter than a device unit could not be drawn; it counts as none.
+    if (m_strTypeName == "WILD" || m_dBridgeLength < 1.0) {
+        path.SetBridgeStyle(false);
+        plain_polyline(run.data(), static_cast<int>(run.size()));
+        return;
+    }
+    output::BridgedRun bridged(run.data(), static_cast<int>(run.size()), m_dBridgeLength, m_dCutLength,
+                               GetUnitsPerMm());
+    bridged.Draw(path);
+}
+
+void CPlotJob::SoftLinePolyline(const CPoint* points, int count) {
+    const auto pattern = output::soft_line_pattern(m_nLineType, GetUnitsPerMm(), m_dSoftDashLength,
+                                                   m_dSoftGapLength, m_dDashLength);
+    JobPath path(*this, m_dBridgeDash);
+    output::SoftLinePolyline(points, count, pattern, m_nLineTypeCreateMode, path);
 }
 
 void CPlotJob::Polyline(const CPoint* points, int count) {
     if (count <= 0)
         return;
+    if (m_nLineTypeCreateMode != 0 && m_nLineType > 0) {
+        SoftLinePolyline(points, count);
+        return;
+    }
     if (m_pDriver->IsCutter() || m_nLineTypeCreateMode != 0 || m_nPenMode != 1) {
-        // Software line types draw their pattern only where they exist; solid otherwise.
         plain_polyline(points, count);
         return;
     }

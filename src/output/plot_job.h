@@ -88,7 +88,11 @@ public:
 
     int MoveTo(int x, int y);
     int LineTo(int x, int y);
+    // Pen mode 1 on a plotter cuts each run on the page with bridges; the
+    // software line type mode draws a dashed line type's pattern itself.
     void Polyline(const CPoint* points, int count);
+    void SoftLinePolyline(const CPoint* points, int count);
+    static int PolylineLength(const CPoint* points, int count);
     void Rectangle(int x1, int y1, int x2, int y2);
     void Rectangle(const CRect& r) { Rectangle(r.left, r.top, r.right, r.bottom); }
     void Circle(int cx, int cy, int radius);
