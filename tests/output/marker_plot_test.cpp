@@ -40,6 +40,7 @@ fs::path plot_small_marker(const std::string& type, const fs::path& folder) {
     a.extent_x = 60;
     a.extent_y = 40;
     a.path = "marker.mkr";
+    a.bridge_length = 0;  // the plot command cuts without bridges
     auto created = CPlotJob::Create(s, a);
     EXPECT_TRUE(created) << type;
     if (!created)
