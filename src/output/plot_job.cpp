@@ -336,6 +336,9 @@ public:
     JobPath(CPlotJob& job, double bridge_dash) : m_job(job), m_bridge_dash(bridge_dash) {}
     void MoveTo(int x, int y) override { m_job.MoveTo(x, y); }
     void LineTo(int x, int y) override { m_job.LineTo(x, y); }
+    void Arc(int left, int top, int right, int bottom, CPoint start, CPoint end) override {
+        m_job.Arc(left, top, right, bottom, start, end);
+    }
     void SetBridgeStyle(bool bridge) override {
         if (bridge)
             m_job.SetPenStyleClipped(1, 2, 0.35, m_bridge_dash);

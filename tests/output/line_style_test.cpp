@@ -28,6 +28,7 @@ struct Recorder : PenPath {
             strokes.push_back({bridge, {strokes.empty() ? CPoint(x, y) : strokes.back().points.back()}});
         strokes.back().points.push_back(CPoint(x, y));
     }
+    void Arc(int, int, int, int, CPoint, CPoint) override {}
     void SetBridgeStyle(bool b) override { bridge = b; }
 };
 
