@@ -10,6 +10,7 @@
 #include "output/driver_factory.h"
 #include "output/drivers/plot_drv_hpgl.h"
 #include "output/soft_line.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -53,6 +54,8 @@ Status CPlotJob::construct(const PlotSettings& settings, const PlotJobArgs& args
         m_dSoftDashLength = m_dSoftGapLength = 0.25;
     m_nLineTypeCreateMode = args.line_type_create_mode;
     m_bOutlineTextArg = args.outline_text;
+    m_nLanguageCategory = args.language_category;
+    m_bRightToLeft = args.right_to_left;
     m_bOutlineText = settings.outline_text;
     m_bToFile = args.to_file;
     m_strOutPath = std::string(platform::trim_blanks(args.path));
@@ -76,6 +79,12 @@ Status CPlotJob::construct(const PlotSettings& settings, const PlotJobArgs& args
     auto driver = output::create_driver(m_strTypeName, &m_file, this);
     if (!driver)
         return driver.status();
+    if (!args.font_folder.empty()) {
+        auto fonts = output::LoadStrokeFonts(args.font_folder, m_nLanguageCategory);
+        if (!fonts)
+            return fonts.status();
+        m_fonts = *fonts;
+    }
     m_pDriver = std::move(*driver);
     if (m_strTypeName == "HPGL/2_1PAGE" || m_strTypeName == "HPGL/2_PROJET") {
         page_length = RoundToIntSat(args.extent_x) + 1.0;
@@ -514,11 +523,67 @@ int CPlotJob::ReverseWideString(std::u16string& text) {
     return exchanges;
 }
 
+CPlotJob& CPlotJob::SetTextFont(const platform::LogFont& font) {
+    m_logFont = font;
+    m_nTextHeight = static_cast<int>(std::min<int64_t>(std::abs(int64_t{font.lfHeight}), INT32_MAX));
+    m_dTextAngle = font.lfEscapement * kPi / 1800;
+    return *this;
+}
+
+std::string CPlotJob::ToFontBytes(const std::string& text) const {
+    if (m_nLanguageCategory == output::kLanguageThai)
+        return platform::utf8_to_tis620(text);
+    if (m_nLanguageCategory == output::kLanguageTraditionalChinese)
+        return platform::utf8_to_big5(text);
+    return platform::utf8_to_gbk(text);
+}
+
 void CPlotJob::Text(CPoint p, const std::string& text) {
-    if (!m_bDeviceText)
+    const bool outline = m_bOutlineText || m_bOutlineTextArg;
+    if (m_bDeviceText && outline) {
+        const CPoint d = to_driver(p.x, p.y);
+        m_pDriver->Text(d.x, d.y, text);
         return;
-    const CPoint d = to_driver(p.x, p.y);
-    m_pDriver->Text(d.x, d.y, text);
+    }
+    const bool vx = m_strTypeName == "HPGL_VX" || m_strTypeName == "HPGL_VX1";
+    const int line_type = m_pDriver->current_line_type();
+    const double width = m_pDriver->current_width();
+    const double dash = m_pDriver->current_dash();
+    if (vx)
+        SetPenStyle(2, 0, 0.35, 3.0);
+    if (outline) {
+        // Outline text needs a font outline source, which this job does not have yet.
+    } else if (m_nLanguageCategory == output::kLanguageThai) {
+        DrawThaiStrokeText(p.x, p.y, ToFontBytes(text));
+    } else {
+        DrawStrokeText(p.x, p.y, ToFontBytes(text));
+    }
+    if (vx)
+        SetPenStyle(1, line_type, width, dash);
+}
+
+void CPlotJob::DrawStrokeText(int x, int y, std::string_view bytes) {
+    if (!m_fonts)
+        return;
+    JobPath path(*this, m_dBridgeDash);
+    auto flag = [](void* driver, bool on) { static_cast<CPlotDriver*>(driver)->SetTextStroke(on ? 1 : 0); };
+    output::DrawStrokeText(*m_fonts, {x, y, m_nTextHeight, m_dTextAngle}, bytes, path, flag, m_pDriver.get());
+}
+
+void CPlotJob::DrawThaiStrokeText(int x, int y, std::string_view bytes) {
+    if (!m_fonts)
+        return;
+    JobPath path(*this, m_dBridgeDash);
+    output::DrawThaiStrokeText(*m_fonts, {x, y, m_nTextHeight, m_dTextAngle}, bytes, path);
+}
+
+CSize CPlotJob::GetTextExtent(std::string_view bytes, int h, int* lines) const {
+    *lines = 0;
+    if (!m_fonts)
+        return {};
+    if (m_nLanguageCategory == output::kLanguageThai)
+        return output::GetThaiTextExtent(*m_fonts, bytes, h, lines);
+    return output::GetTextExtent(*m_fonts, bytes, h, lines);
 }
 
 void CPlotJob::SetPageRange(int first, int last) {

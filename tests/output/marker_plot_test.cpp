@@ -41,12 +41,13 @@ fs::path plot_small_marker(const std::string& type, const fs::path& folder) {
     a.extent_y = 40;
     a.path = "marker.mkr";
     a.bridge_length = 0;  // the plot command cuts without bridges
+    a.outline_text = 1;   // the label goes to a device that has its own letters
     auto created = CPlotJob::Create(s, a);
     EXPECT_TRUE(created) << type;
     if (!created)
         return {};
     CPlotJob& job = **created;
-    job.SetTextFont({160, 0, 0});
+    job.SetTextFont(log_font(160));
     const std::vector<CPoint> rectangle = {{100, 100}, {1300, 100}, {1300, 900}, {100, 900}, {100, 100}};
     const std::vector<CPoint> triangle = {{1400, 200}, {2300, 200}, {1850, 1400}, {1400, 200}};
     for (int page = 0; page < job.GetPageCount(); ++page) {

@@ -471,8 +471,10 @@ TEST(PlotJob, WriteFailureLeavesNoFile) {
 
 TEST(PlotJob, DeviceTextAndPieceRecordsOnAPlotter) {
     TempDir dir;
-    auto job = make_job(settings_for("HPGL_VX_MJ", dir.path), args_for(100, 50, "m"));
-    job->SetTextFont({400, 200, 0});
+    PlotJobArgs a = args_for(100, 50, "m");
+    a.outline_text = 1;  // the device draws its own letters only in outline mode
+    auto job = make_job(settings_for("HPGL_VX_MJ", dir.path), a);
+    job->SetTextFont(log_font(400, 200));
     job->BeginNextPage(1);
     job->Text({100, 200}, "A*1");
     job->AddPieceText(0, 0, "A*B");  // plotters keep no piece records
