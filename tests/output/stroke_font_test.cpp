@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "output/driver_factory.h"
+#include "output/plot_job.h"
 #include "output/stroke_font.h"
 #include "output/test_support.h"
 #include "platform/files.h"
@@ -230,4 +232,40 @@ TEST(StrokeFont, Extents) {
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(GetThaiTextExtent(f, "\xD4", 48, &lines), CSize(0, 0));
     EXPECT_EQ(lines, 0);
+}
+
+TEST(StrokeFont, PlotJobWritesChineseAndLatinStrokeText) {
+    TempDir dir;
+    ASSERT_TRUE(platform::write_file_atomically(dir.path / "English.fnt", single_font(3, 1, 1, {{'A', 3, "\x10"}})));
+    ASSERT_TRUE(platform::write_file_atomically(dir.path / "HZ_GB.fnt", double_font(4, 10, {{0xD6D0, 0, "\x01\x24"}})));
+    PlotSettings s;
+    s.type_name = "HPGL_VX_MJ";
+    s.page_length = 100;
+    s.paper_width = 50;
+    s.join_gap = 0;
+    s.output_folder = dir.path;
+    PlotJobArgs a;
+    a.extent_x = 100;
+    a.extent_y = 50;
+    a.path = "text";
+    a.font_folder = dir.path;
+    auto job = CPlotJob::Create(s, a);
+    ASSERT_TRUE(job) << job.status().detail();
+    (*job)->SetTextFont(log_font(40));
+    (*job)->BeginNextPage(1);
+    (*job)->Text({100, 100}, "A\u4e2d");  // the UTF-8 text is looked up in GBK
+    (*job)->EndPage();
+    auto bytes = platform::read_file(dir.path / "text.plt");
+    ASSERT_TRUE(bytes);
+    // Page 2000 high: the cell top at y 100 puts the base line at 1860.
+    EXPECT_EQ(*bytes, "IN;PU100,1860;PD110,1860;PU130,1860;PD130,1868;PU4000,0;PG;");
+
+    // A font file missing: the job is refused before any file is made.
+    std::filesystem::remove(dir.path / "HZ_GB.fnt");
+    a.path = "refused";
+    auto refused = CPlotJob::Create(s, a);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.status().message_id(), kMsgFontFile);
+    EXPECT_NE(refused.status().detail().find("HZ_GB.fnt"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "refused.plt"));
 }
