@@ -552,7 +552,7 @@ void CPlotJob::Text(CPoint p, const std::string& text) {
     if (vx)
         SetPenStyle(2, 0, 0.35, 3.0);
     if (outline) {
-        // Outline text needs a font outline source, which this job does not have yet.
+        DrawOutlineText(p, text);
     } else if (m_nLanguageCategory == output::kLanguageThai) {
         DrawThaiStrokeText(p.x, p.y, ToFontBytes(text));
     } else {
@@ -560,6 +560,41 @@ void CPlotJob::Text(CPoint p, const std::string& text) {
     }
     if (vx)
         SetPenStyle(1, line_type, width, dash);
+}
+
+namespace {
+
+// Characters in reverse order, each kept whole.
+std::string reverse_characters(const std::string& utf8) {
+    std::vector<std::string_view> chars;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t n = 1;
+        while (i + n < utf8.size() && (static_cast<uint8_t>(utf8[i + n]) & 0xC0) == 0x80)
+            ++n;
+        chars.emplace_back(utf8.data() + i, n);
+        i += n;
+    }
+    std::string out;
+    for (auto it = chars.rbegin(); it != chars.rend(); ++it)
+        out += *it;
+    return out;
+}
+
+}  // namespace
+
+void CPlotJob::DrawOutlineText(CPoint p, const std::string& text) {
+    if (!m_glyphSource)
+        return;
+    const std::string ordered = m_bRightToLeft ? reverse_characters(text) : text;
+    const int code_page = m_nLanguageCategory == output::kLanguageThai                ? 874
+                          : m_nLanguageCategory == output::kLanguageTraditionalChinese ? 950
+                                                                                       : 936;
+    std::vector<output::Contour> contours;
+    output::COutlineText outline(*m_glyphSource, code_page);
+    if (!outline.TextToContours(p.x, p.y, ToFontBytes(ordered), m_logFont, &contours))
+        return;
+    for (const output::Contour& c : contours)
+        plain_polyline(c.data(), static_cast<int>(c.size()));
 }
 
 void CPlotJob::DrawStrokeText(int x, int y, std::string_view bytes) {

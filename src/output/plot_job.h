@@ -25,6 +25,7 @@
 #include "output/output_file.h"
 #include "output/plot_driver.h"
 #include "output/plot_settings.h"
+#include "output/outline_text.h"
 #include "output/stroke_font.h"
 #include "platform/log_font.h"
 #include "platform/result.h"
@@ -126,7 +127,11 @@ public:
     // One line of UTF-8 text with the top-left of its cell at p: drawn by the
     // device ("HPGL_VX_MJ" in outline mode), as outlines, or with the stroke fonts.
     void Text(CPoint p, const std::string& text);
+    // Outline text takes its letters from `source` (not owned; null: outline
+    // text draws nothing).
+    void SetGlyphSource(output::GlyphSource* source) { m_glyphSource = source; }
     void DrawStrokeText(int x, int y, std::string_view bytes);
+    void DrawOutlineText(CPoint p, const std::string& text);
     void DrawThaiStrokeText(int x, int y, std::string_view bytes);
     // Width and height of a stroke text in the job's code page at height h.
     CSize GetTextExtent(std::string_view bytes, int h, int* lines) const;
@@ -218,6 +223,7 @@ private:
     int m_nLanguageCategory = 1;
     bool m_bRightToLeft = false;
     std::shared_ptr<const output::StrokeFonts> m_fonts;
+    output::GlyphSource* m_glyphSource = nullptr;
 
     int m_nFirstPage = 0;
     int m_nLastPage = -1;
