@@ -14,6 +14,9 @@ constexpr double kDeg = kPi / 180;
 
 int R(double v) { return CPlotDriver::RoundToIntSat(v); }
 
+// Font positions of a hostile program stay well inside the int range.
+int sat(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -(int64_t{1} << 30), int64_t{1} << 30)); }
+
 class Interpreter {
 public:
     Interpreter(const GlyphFrame& f, const uint8_t* bytes, int length, bool thai, PenPath& out)
@@ -64,8 +67,8 @@ private:
     // An arc of radius r round (cx, cy) from angle a0 to a1 (degrees).
     void angle_arc(double r, double cx, double cy, double a0, double a1, bool clockwise) {
         const CPoint c(R(cx), R(cy));
-        const CPoint p0(c.x + R(r * std::cos(a0 * kDeg)), c.y + R(r * std::sin(a0 * kDeg)));
-        const CPoint p1(c.x + R(r * std::cos(a1 * kDeg)), c.y + R(r * std::sin(a1 * kDeg)));
+        const CPoint p0(sat(int64_t{c.x} + R(r * std::cos(a0 * kDeg))), sat(int64_t{c.y} + R(r * std::sin(a0 * kDeg))));
+        const CPoint p1(sat(int64_t{c.x} + R(r * std::cos(a1 * kDeg))), sat(int64_t{c.y} + R(r * std::sin(a1 * kDeg))));
         if (clockwise)
             arc(c.x, c.y, r, p1, p0);
         else
@@ -105,8 +108,8 @@ private:
         if (Dx == 0 && Dy == 0)
             return;
         if (bulge == 0) {
-            m_x += R(Dx);
-            m_y += R(Dy);
+            m_x = sat(int64_t{m_x} + R(Dx));
+            m_y = sat(int64_t{m_y} + R(Dy));
             output_point();
             return;
         }
@@ -115,7 +118,7 @@ private:
         const double nx = bulge > 0 ? Dy / Lc : -Dy / Lc;
         const double ny = bulge > 0 ? -Dx / Lc : Dx / Lc;
         double cx = 0, cy = 0, radius = 0;
-        const CPoint end(m_x + R(Dx), m_y + R(Dy));
+        const CPoint end(sat(int64_t{m_x} + R(Dx)), sat(int64_t{m_y} + R(Dy)));
         if (CircleThroughPoints(0, 0, Dx / 2 + s * nx, Dy / 2 + s * ny, Dx, Dy, &cx, &cy, &radius)) {
             const double ccx = m_x + R(cx);
             const double ccy = m_y + R(cy);
@@ -165,8 +168,8 @@ private:
             const int dx = s8();
             const int dy = s8();
             if (!skip) {
-                m_x += m_f.m * dx;
-                m_y += m_f.m * dy;
+                m_x = sat(int64_t{m_x} + int64_t{m_f.m} * dx);
+                m_y = sat(int64_t{m_y} + int64_t{m_f.m} * dy);
                 output_point();
             }
             break;
@@ -242,11 +245,11 @@ private:
             m_vertical_only = true;
             return true;
         default: {
-            const int L = ((code >> 4) * m_f.m) & 0xFFFF;
+            const int L = static_cast<int>((int64_t{code >> 4} * m_f.m) & 0xFFFF);
             if (!skip) {
                 const CPoint e = ShapeDirection(code & 15, L, m_x, m_y);
-                m_x = e.x;
-                m_y = e.y;
+                m_x = sat(e.x);
+                m_y = sat(e.y);
                 output_point();
             }
             break;
@@ -272,7 +275,8 @@ private:
 
 CPoint GlyphPoint(double u, double v, int H, int x0, int y0, double sin_t, double cos_t, double k) {
     const double w = v - H;
-    return {x0 + R((u * cos_t - w * sin_t) / k), y0 - R((u * sin_t + w * cos_t) / k)};
+    // Summed in double so that a far point saturates rather than wraps.
+    return {R(x0 + double(R((u * cos_t - w * sin_t) / k))), R(y0 - double(R((u * sin_t + w * cos_t) / k)))};
 }
 
 CPoint ShapeDirection(int d, int L, int x, int y) {

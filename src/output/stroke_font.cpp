@@ -14,6 +14,9 @@ namespace {
 
 int R(double v) { return CPlotDriver::RoundToIntSat(v); }
 
+// Pen offsets of absurdly long texts or fonts stay inside the int range.
+int sat(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -(int64_t{1} << 30), int64_t{1} << 30)); }
+
 uint16_t u16(std::string_view b, size_t at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
 }
@@ -93,7 +96,7 @@ int draw_single(const StrokeFonts& f, const TextPlacement& at, uint8_t code, int
                 void* context) {
     const int g = FindGlyph(f.single, code);
     if (g < 0)
-        return single_width(f, code) * f.hz_height;
+        return single_width(f, code) * f.hz_height;  // both 16-bit: no overflow
     const SingleGlyph& e = f.single[g];
     if (flag)
         flag(context, true);
@@ -220,7 +223,7 @@ bool FindThaiChar(uint8_t byte, int* index) {
 
 void DrawStrokeText(const StrokeFonts& f, const TextPlacement& at, std::string_view bytes, PenPath& out,
                     StrokeFlag flag, void* context) {
-    int p = 0;
+    int64_t p = 0;
     const int ab = f.above + f.below;
     for (size_t i = 0; i < bytes.size();) {
         const uint8_t b = static_cast<uint8_t>(bytes[i]);
@@ -229,24 +232,24 @@ void DrawStrokeText(const StrokeFonts& f, const TextPlacement& at, std::string_v
             i += 2;
             const int g = FindGlyph(f.dbl, code);
             if (g >= 0)
-                DrawShapeGlyph(frame_for(f, at, ab, p), program(f.double_bytes, f.dbl[g].offset), f.dbl[g].length,
+                DrawShapeGlyph(frame_for(f, at, ab, sat(p)), program(f.double_bytes, f.dbl[g].offset), f.dbl[g].length,
                                false, out);
-            p += ab * f.hz_width;
+            p += int64_t{ab} * f.hz_width;
             continue;
         }
         ++i;
-        p += draw_single(f, at, b, p, out, flag, context);
+        p += draw_single(f, at, b, sat(p), out, flag, context);
     }
 }
 
 void DrawThaiStrokeText(const StrokeFonts& f, const TextPlacement& at, std::string_view bytes, PenPath& out) {
-    int p = 0;
+    int64_t p = 0;
     const int G = f.cell();
     for (const char ch : bytes) {
         const uint8_t b = static_cast<uint8_t>(ch);
         int t = 0;
         if (!FindThaiChar(b, &t)) {
-            p += draw_single(f, at, b, p, out, nullptr, nullptr);
+            p += draw_single(f, at, b, sat(p), out, nullptr, nullptr);
             continue;
         }
         const ThaiChar& c = kThaiTable[t];
@@ -259,7 +262,7 @@ void DrawThaiStrokeText(const StrokeFonts& f, const TextPlacement& at, std::stri
                     place.x -= at.height / 4;
                     place.y += at.height / 6;
                 }
-                GlyphFrame frame = frame_for(f, place, 1, G > 0 ? static_cast<int>(int64_t{p} * kThaiCell / G) : 0);
+                GlyphFrame frame = frame_for(f, place, 1, G > 0 ? sat(p * kThaiCell / G) : 0);
                 frame.cell = kThaiCell;
                 frame.k = double(kThaiCell) / at.height;
                 const std::string_view prog = std::string_view(glyph->data).substr(zero + 1);
