@@ -92,18 +92,18 @@ GlyphFrame frame_for(const StrokeFonts& f, const TextPlacement& at, int m, int p
 }
 
 // One single-byte glyph at pen offset p; returns the advance.
-int draw_single(const StrokeFonts& f, const TextPlacement& at, uint8_t code, int p, PenPath& out, StrokeFlag flag,
+int64_t draw_single(const StrokeFonts& f, const TextPlacement& at, uint8_t code, int p, PenPath& out, StrokeFlag flag,
                 void* context) {
     const int g = FindGlyph(f.single, code);
     if (g < 0)
-        return single_width(f, code) * f.hz_height;  // both 16-bit: no overflow
+        return int64_t{single_width(f, code)} * f.hz_height;
     const SingleGlyph& e = f.single[g];
     if (flag)
         flag(context, true);
     DrawShapeGlyph(frame_for(f, at, f.hz_height, p), program(f.single_bytes, e.offset), e.length, false, out);
     if (flag)
         flag(context, false);
-    return e.width * f.hz_height;
+    return int64_t{e.width} * f.hz_height;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // each read whole once per job and checked against its length, and the
 // layout and measuring of stroke text over them.
 #include <cstdint>
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -54,7 +55,10 @@ struct StrokeFonts {
     std::vector<ThaiGlyph> thai;
 
     // G: the full cell height in the common font units.
-    int cell() const { return (above + below) * hz_height; }
+    int cell() const {
+        const int64_t g = int64_t{above + below} * hz_height;
+        return g > INT32_MAX ? INT32_MAX : static_cast<int>(g);
+    }
 };
 
 // Each false for a file that does not hold what its header says.
