@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "output/outline_text.h"
+#include "output/plot_job.h"
+#include "output/test_support.h"
+#include "platform/files.h"
 
 using namespace output;
 
@@ -167,5 +170,38 @@ TEST(OutlineText, MeasureLines) {
         int lines = -1;
         EXPECT_EQ(MeasureTextLines(r.text, r.extra, measure, &lines), r.size) << r.text;
         EXPECT_EQ(lines, r.lines) << r.text;
+    }
+}
+
+// Outline mode draws the contours as open polylines; a right-to-left locale
+// reverses the characters first.
+TEST(OutlineText, PlotJobDrawsOutlines) {
+    struct Row { bool rtl; const char* first_move; };
+    for (const Row& r : {Row{false, "PU0,1200;"}, Row{true, "PU0,1600;"}}) {
+        TempDir dir;
+        PlotSettings s;
+        s.type_name = "HPGL_SB";
+        s.page_length = 100;
+        s.paper_width = 50;
+        s.join_gap = 0;
+        s.output_folder = dir.path;
+        PlotJobArgs a;
+        a.extent_x = 100;
+        a.extent_y = 50;
+        a.path = "outline";
+        a.outline_text = 1;
+        a.right_to_left = r.rtl;
+        auto job = CPlotJob::Create(s, a);
+        ASSERT_TRUE(job) << job.status().detail();
+        FakeGlyphs glyphs;
+        (*job)->SetGlyphSource(&glyphs);
+        (*job)->SetTextFont(log_font(1000));
+        (*job)->BeginNextPage(1);
+        (*job)->Text({0, 0}, "A C");
+        (*job)->EndPage();
+        auto bytes = platform::read_file(dir.path / "outline.plt");
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(glyphs.asked.front(), r.rtl ? uint32_t{'C'} : uint32_t{'A'});
+        EXPECT_NE(bytes->find(r.first_move), std::string::npos) << *bytes;
     }
 }

@@ -269,3 +269,40 @@ TEST(StrokeFont, PlotJobWritesChineseAndLatinStrokeText) {
     EXPECT_NE(refused.status().detail().find("HZ_GB.fnt"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.path / "refused.plt"));
 }
+
+// The VX plotters draw text with pen 2 and go back to pen 1 after it.
+TEST(StrokeFont, VxPlottersSwitchPensForText) {
+    TempDir dir;
+    ASSERT_TRUE(platform::write_file_atomically(dir.path / "English.fnt", single_font(3, 1, 1, {{'A', 3, "\x10"}})));
+    ASSERT_TRUE(platform::write_file_atomically(dir.path / "HZ_GB.fnt", double_font(4, 10, {})));
+    PlotSettings s;
+    s.type_name = "HPGL_VX";
+    s.page_length = 100;
+    s.paper_width = 50;
+    s.join_gap = 0;
+    s.output_folder = dir.path;
+    PlotJobArgs a;
+    a.extent_x = 100;
+    a.extent_y = 50;
+    a.path = "vx";
+    a.font_folder = dir.path;
+    auto job = CPlotJob::Create(s, a);
+    ASSERT_TRUE(job) << job.status().detail();
+    (*job)->SetTextFont(log_font(40));
+    (*job)->BeginNextPage(1);
+    (*job)->SetPenStyle(1, 0, 0.35, 3.0);
+    (*job)->MoveTo(0, 0);
+    (*job)->LineTo(10, 0);
+    (*job)->Text({100, 100}, "A");
+    (*job)->LineTo(20, 0);
+    (*job)->EndPage();
+    auto bytes = platform::read_file(dir.path / "vx.plt");
+    ASSERT_TRUE(bytes);
+    const size_t pen2 = bytes->find("SP2;");
+    const size_t text = bytes->find("PD110,1860");
+    const size_t back = bytes->rfind("SP1;");
+    ASSERT_NE(pen2, std::string::npos) << *bytes;
+    ASSERT_NE(text, std::string::npos) << *bytes;
+    EXPECT_LT(pen2, text);
+    EXPECT_GT(back, text);
+}
