@@ -8,6 +8,7 @@
 #include "output/plot_job.h"
 #include "output/stroke_font.h"
 #include "output/test_support.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 
 using namespace output;
@@ -305,4 +306,11 @@ TEST(StrokeFont, VxPlottersSwitchPensForText) {
     ASSERT_NE(text, std::string::npos) << *bytes;
     EXPECT_LT(pen2, text);
     EXPECT_GT(back, text);
+}
+
+// Text is UTF-8 inside; each font family looks it up in its own code page.
+TEST(StrokeFont, CodePagesOfTheFonts) {
+    EXPECT_EQ(platform::utf8_to_gbk("A\u4e2d"), "A\xD6\xD0");
+    EXPECT_EQ(platform::utf8_to_big5("\u4e2d"), "\xA4\xA4");
+    EXPECT_EQ(platform::utf8_to_tis620("\u0e01\u0e34"), "\xA1\xD4");
 }
