@@ -314,3 +314,21 @@ TEST(StrokeFont, CodePagesOfTheFonts) {
     EXPECT_EQ(platform::utf8_to_big5("\u4e2d"), "\xA4\xA4");
     EXPECT_EQ(platform::utf8_to_tis620("\u0e01\u0e34"), "\xA1\xD4");
 }
+
+// The fonts the build makes load, and Latin text comes out as strokes.
+TEST(StrokeFont, GeneratedFontsDrawLatinText) {
+    auto fonts = LoadStrokeFonts(VX_FONT_DIR, kLanguageChinese);
+    ASSERT_TRUE(fonts) << fonts.status().detail();
+    Log log;
+    DrawStrokeText(**fonts, {0, 0, 320, 0}, "Hello 1", log);
+    size_t lines = 0;
+    for (size_t at = log.ops.find('L'); at != std::string::npos; at = log.ops.find('L', at + 1))
+        ++lines;
+    EXPECT_GT(lines, 20u);
+    int rows = 0;
+    const CSize size = GetTextExtent(**fonts, "Hello 1", 320, &rows);
+    EXPECT_EQ(rows, 1);
+    EXPECT_GT(size.cx, 5 * 100);
+    // A Chinese character advances a cell even without its glyph.
+    EXPECT_EQ(GetTextExtent(**fonts, "\xD6\xD0", 320, &rows).cx, 320);
+}
