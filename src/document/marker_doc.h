@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/marker_set.h"
+#include "document/plot_import.h"
 #include "platform/prompt.h"
 #include "platform/result.h"
 
@@ -211,6 +212,12 @@ public:
     bool m_merge_no_dialog = false;
     std::filesystem::path m_merge_path;
     bool m_reading_shrinkage = false;
+
+    // The older HP-GL drawing shown in place of the marker.
+    CPlotImport m_PlotImport;
+    // Start values of the plotter state before each file; keeps the drawing
+    // lists and the last pen-up x.
+    void ResetPlotImportState() { m_PlotImport.Reset(); }
 
 private:
     void show_file_message(int message_id, const std::filesystem::path& path);

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool contains(const std::vector<CPoint>& outline, const std::vector<CPoint>& contour, double /*allowance*/) {
+bool contains(const std::vector<CPoint>& outline, const std::vector<CPoint>& contour) {
     if (outline.size() < 3 || contour.size() < 3)
         return false;
     const CRect box = model::PointsBoundRect(outline);

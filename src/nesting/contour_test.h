@@ -5,6 +5,7 @@
 
 #include "geometry/dbl_point.h"
 #include "geometry/point.h"
+#include "model/pttn.h"
 
 // Whether a piece's outline P lies inside an inner contour Q (a hole) of
 // another piece, tolerating an overhang: wherever P leaves Q, the stretch

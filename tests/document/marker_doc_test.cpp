@@ -192,3 +192,28 @@ TEST(MarkerDoc, CharacterClassesOfThePlotImport) {
     EXPECT_FALSE(IsLetterChar('1'));
     EXPECT_FALSE(IsLetterChar(static_cast<char>(0xC1)));  // above 127
 }
+
+TEST(MarkerDoc, PlotImportResetKeepsTheDrawingAndTheLastPenUpX) {
+    platform::ScriptedPrompt prompt;
+    CMarkerDoc doc(prompt);
+    CPlotImport& st = doc.m_PlotImport;
+    st.m_pen = 4;
+    st.m_scale_x = 40.0;
+    st.m_terminator = '$';
+    st.m_frame_advance_seen = true;
+    st.m_drawing_shown = true;
+    st.m_last_pen_up_x = 700.0;
+    st.m_primitives.emplace_back();
+    st.m_labels.emplace_back();
+    doc.ResetPlotImportState();
+    EXPECT_EQ(st.m_pen, 0);
+    EXPECT_EQ(st.m_scale_x, 1.0);
+    EXPECT_EQ(st.m_terminator, 3);
+    EXPECT_FALSE(st.m_frame_advance_seen);
+    EXPECT_FALSE(st.m_drawing_shown);
+    EXPECT_EQ(st.m_char_height, 0.375);
+    EXPECT_EQ(st.m_hard_clip.right, 40000);
+    EXPECT_EQ(st.m_last_pen_up_x, 700.0);
+    EXPECT_EQ(st.m_primitives.size(), 1u);
+    EXPECT_EQ(st.m_labels.size(), 1u);
+}

@@ -22,7 +22,7 @@ void build_identity_search_state(marker_search_state_t& state, const marker_t& m
     search_state_clear(state);
     for (int32_t s = 0; s < m.stencils.count && m.stencils.records; ++s) {
         const stencil_t& st = m.stencils.records[s];
-        stencil_row_t& row = state.stencil_rows.emplace_back();
+        search_stencil_row_t& row = state.stencil_rows.emplace_back();
         row.column = s;
         for (int32_t i = 0; i < st.instance_count && st.instances; ++i) {
             const instance_t& in = st.instances[i];

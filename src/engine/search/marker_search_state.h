@@ -27,7 +27,7 @@ struct instance_row_t {
     std::vector<row_construction_t> constructions;
 };
 
-struct stencil_row_t {
+struct search_stencil_row_t {
     int32_t column = 0;      // stencil column of the relation table
     int32_t representative = 1;  // 1 when the row is its own representative
     std::vector<instance_row_t> instances;
@@ -49,7 +49,7 @@ struct stencil_relation_t {
 };
 
 struct marker_search_state_t {
-    std::vector<stencil_row_t> stencil_rows;
+    std::vector<search_stencil_row_t> stencil_rows;
     std::vector<fabric_row_t> fabric_rows;
     int32_t column_count = 0;
     // relations[from * column_count + to]: what a shape of column `from`

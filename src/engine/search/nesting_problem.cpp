@@ -582,13 +582,13 @@ int problem_build_parts(nesting_problem_t& p) {
         for (const fabric_row_t& f : p.search_state->fabric_rows)
             for (const instance_row_t& row : f.instances)
                 mark_instance_parts(p, row, -1, true);
-        for (const stencil_row_t& s : p.search_state->stencil_rows) {
+        for (const search_stencil_row_t& s : p.search_state->stencil_rows) {
             if (!s.representative)
                 continue;
             for (const instance_row_t& row : s.instances)
                 mark_instance_parts(p, row, s.column, false);
         }
-        for (const stencil_row_t& s : p.search_state->stencil_rows) {
+        for (const search_stencil_row_t& s : p.search_state->stencil_rows) {
             if (!s.representative)
                 continue;
             for (const instance_row_t& row : s.instances)
