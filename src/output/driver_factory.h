@@ -14,6 +14,7 @@ inline constexpr int kMsgUnknownDeviceType = 61801;
 inline constexpr int kMsgDriverNotBuilt = 61802;
 inline constexpr int kMsgBadPlotSettings = 61803;
 inline constexpr int kMsgOutputFailed = 61804;
+inline constexpr int kMsgFontFile = 61806;
 
 struct DeviceType {
     std::string_view name;  // as in the plot settings, compared exactly

@@ -12,6 +12,7 @@
 
 #include "geometry/point.h"
 #include "output/output_file.h"
+#include "platform/log_font.h"
 #include "platform/result.h"
 
 namespace output {
@@ -23,11 +24,8 @@ inline constexpr int kMsgPictureNotPlotted = 61805;
 
 // The text font a job hands to drivers that draw text themselves: height and
 // width in device units (0 width: as high as wide), escapement in tenths of a degree.
-struct PlotTextFont {
-    int height = 0;
-    int width = 0;
-    int escapement = 0;
-};
+// The font of texts the device draws itself is the program's one font record.
+using PlotTextFont = platform::LogFont;
 
 // A raster block for the drivers that plot pictures: the four corners in page
 // coordinates, then what the picture output passes through unchanged.

@@ -6,8 +6,11 @@
 #include <climits>
 #include <system_error>
 
+#include "output/bridged_run.h"
 #include "output/driver_factory.h"
 #include "output/drivers/plot_drv_hpgl.h"
+#include "output/soft_line.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -51,6 +54,8 @@ Status CPlotJob::construct(const PlotSettings& settings, const PlotJobArgs& args
         m_dSoftDashLength = m_dSoftGapLength = 0.25;
     m_nLineTypeCreateMode = args.line_type_create_mode;
     m_bOutlineTextArg = args.outline_text;
+    m_nLanguageCategory = args.language_category;
+    m_bRightToLeft = args.right_to_left;
     m_bOutlineText = settings.outline_text;
     m_bToFile = args.to_file;
     m_strOutPath = std::string(platform::trim_blanks(args.path));
@@ -74,6 +79,12 @@ Status CPlotJob::construct(const PlotSettings& settings, const PlotJobArgs& args
     auto driver = output::create_driver(m_strTypeName, &m_file, this);
     if (!driver)
         return driver.status();
+    if (!args.font_folder.empty()) {
+        auto fonts = output::LoadStrokeFonts(args.font_folder, m_nLanguageCategory);
+        if (!fonts)
+            return fonts.status();
+        m_fonts = *fonts;
+    }
     m_pDriver = std::move(*driver);
     if (m_strTypeName == "HPGL/2_1PAGE" || m_strTypeName == "HPGL/2_PROJET") {
         page_length = RoundToIntSat(args.extent_x) + 1.0;
@@ -326,16 +337,63 @@ void CPlotJob::plain_polyline(const CPoint* points, int count) {
         LineTo(points[i].x, points[i].y);
 }
 
-// Bridges are not cut into a run yet: the run is drawn whole.
+namespace {
+
+// The pattern and bridge cutters draw through the job like any caller.
+class JobPath : public output::PenPath {
+public:
+    JobPath(CPlotJob& job, double bridge_dash) : m_job(job), m_bridge_dash(bridge_dash) {}
+    void MoveTo(int x, int y) override { m_job.MoveTo(x, y); }
+    void LineTo(int x, int y) override { m_job.LineTo(x, y); }
+    void Arc(int left, int top, int right, int bottom, CPoint start, CPoint end) override {
+        m_job.Arc(left, top, right, bottom, start, end);
+    }
+    void SetBridgeStyle(bool bridge) override {
+        if (bridge)
+            m_job.SetPenStyleClipped(1, 2, 0.35, m_bridge_dash);
+        else
+            m_job.SetPenStyleClipped(1, 0, 0.35, 3.0);
+    }
+
+private:
+    CPlotJob& m_job;
+    double m_bridge_dash;
+};
+
+}  // namespace
+
+int CPlotJob::PolylineLength(const CPoint* points, int count) {
+    return output::BridgedRun::PolylineLength(points, count);
+}
+
 void CPlotJob::DrawBridgedRun(const std::vector<CPoint>& run) {
-    plain_polyline(run.data(), static_cast<int>(run.size()));
+    JobPath path(*this, m_dBridgeDash);
+    // A bridge shorter than a device unit could not be drawn; it counts as none.
+    if (m_strTypeName == "WILD" || m_dBridgeLength < 1.0) {
+        path.SetBridgeStyle(false);
+        plain_polyline(run.data(), static_cast<int>(run.size()));
+        return;
+    }
+    output::BridgedRun bridged(run.data(), static_cast<int>(run.size()), m_dBridgeLength, m_dCutLength,
+                               GetUnitsPerMm());
+    bridged.Draw(path);
+}
+
+void CPlotJob::SoftLinePolyline(const CPoint* points, int count) {
+    const auto pattern = output::soft_line_pattern(m_nLineType, GetUnitsPerMm(), m_dSoftDashLength,
+                                                   m_dSoftGapLength, m_dDashLength);
+    JobPath path(*this, m_dBridgeDash);
+    output::SoftLinePolyline(points, count, pattern, m_nLineTypeCreateMode, path);
 }
 
 void CPlotJob::Polyline(const CPoint* points, int count) {
     if (count <= 0)
         return;
+    if (m_nLineTypeCreateMode != 0 && m_nLineType > 0) {
+        SoftLinePolyline(points, count);
+        return;
+    }
     if (m_pDriver->IsCutter() || m_nLineTypeCreateMode != 0 || m_nPenMode != 1) {
-        // Software line types draw their pattern only where they exist; solid otherwise.
         plain_polyline(points, count);
         return;
     }
@@ -465,11 +523,102 @@ int CPlotJob::ReverseWideString(std::u16string& text) {
     return exchanges;
 }
 
+CPlotJob& CPlotJob::SetTextFont(const platform::LogFont& font) {
+    m_logFont = font;
+    m_nTextHeight = static_cast<int>(std::min<int64_t>(std::abs(int64_t{font.lfHeight}), INT32_MAX));
+    m_dTextAngle = font.lfEscapement * kPi / 1800;
+    return *this;
+}
+
+std::string CPlotJob::ToFontBytes(const std::string& text) const {
+    if (m_nLanguageCategory == output::kLanguageThai)
+        return platform::utf8_to_tis620(text);
+    if (m_nLanguageCategory == output::kLanguageTraditionalChinese)
+        return platform::utf8_to_big5(text);
+    return platform::utf8_to_gbk(text);
+}
+
 void CPlotJob::Text(CPoint p, const std::string& text) {
-    if (!m_bDeviceText)
+    const bool outline = m_bOutlineText || m_bOutlineTextArg;
+    if (m_bDeviceText && outline) {
+        const CPoint d = to_driver(p.x, p.y);
+        m_pDriver->Text(d.x, d.y, text);
         return;
-    const CPoint d = to_driver(p.x, p.y);
-    m_pDriver->Text(d.x, d.y, text);
+    }
+    const bool vx = m_strTypeName == "HPGL_VX" || m_strTypeName == "HPGL_VX1";
+    const int line_type = m_pDriver->current_line_type();
+    const double width = m_pDriver->current_width();
+    const double dash = m_pDriver->current_dash();
+    if (vx)
+        SetPenStyle(2, 0, 0.35, 3.0);
+    if (outline) {
+        DrawOutlineText(p, text);
+    } else if (m_nLanguageCategory == output::kLanguageThai) {
+        DrawThaiStrokeText(p.x, p.y, ToFontBytes(text));
+    } else {
+        DrawStrokeText(p.x, p.y, ToFontBytes(text));
+    }
+    if (vx)
+        SetPenStyle(1, line_type, width, dash);
+}
+
+namespace {
+
+// Characters in reverse order, each kept whole.
+std::string reverse_characters(const std::string& utf8) {
+    std::vector<std::string_view> chars;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t n = 1;
+        while (i + n < utf8.size() && (static_cast<uint8_t>(utf8[i + n]) & 0xC0) == 0x80)
+            ++n;
+        chars.emplace_back(utf8.data() + i, n);
+        i += n;
+    }
+    std::string out;
+    for (auto it = chars.rbegin(); it != chars.rend(); ++it)
+        out += *it;
+    return out;
+}
+
+}  // namespace
+
+void CPlotJob::DrawOutlineText(CPoint p, const std::string& text) {
+    if (!m_glyphSource)
+        return;
+    const std::string ordered = m_bRightToLeft ? reverse_characters(text) : text;
+    const int code_page = m_nLanguageCategory == output::kLanguageThai                ? 874
+                          : m_nLanguageCategory == output::kLanguageTraditionalChinese ? 950
+                                                                                       : 936;
+    std::vector<output::Contour> contours;
+    output::COutlineText outline(*m_glyphSource, code_page);
+    if (!outline.TextToContours(p.x, p.y, ToFontBytes(ordered), m_logFont, &contours))
+        return;
+    for (const output::Contour& c : contours)
+        plain_polyline(c.data(), static_cast<int>(c.size()));
+}
+
+void CPlotJob::DrawStrokeText(int x, int y, std::string_view bytes) {
+    if (!m_fonts)
+        return;
+    JobPath path(*this, m_dBridgeDash);
+    auto flag = [](void* driver, bool on) { static_cast<CPlotDriver*>(driver)->SetTextStroke(on ? 1 : 0); };
+    output::DrawStrokeText(*m_fonts, {x, y, m_nTextHeight, m_dTextAngle}, bytes, path, flag, m_pDriver.get());
+}
+
+void CPlotJob::DrawThaiStrokeText(int x, int y, std::string_view bytes) {
+    if (!m_fonts)
+        return;
+    JobPath path(*this, m_dBridgeDash);
+    output::DrawThaiStrokeText(*m_fonts, {x, y, m_nTextHeight, m_dTextAngle}, bytes, path);
+}
+
+CSize CPlotJob::GetTextExtent(std::string_view bytes, int h, int* lines) const {
+    *lines = 0;
+    if (!m_fonts)
+        return {};
+    if (m_nLanguageCategory == output::kLanguageThai)
+        return output::GetThaiTextExtent(*m_fonts, bytes, h, lines);
+    return output::GetTextExtent(*m_fonts, bytes, h, lines);
 }
 
 void CPlotJob::SetPageRange(int first, int last) {

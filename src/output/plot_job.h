@@ -25,6 +25,9 @@
 #include "output/output_file.h"
 #include "output/plot_driver.h"
 #include "output/plot_settings.h"
+#include "output/outline_text.h"
+#include "output/stroke_font.h"
+#include "platform/log_font.h"
 #include "platform/result.h"
 
 namespace output {
@@ -43,6 +46,10 @@ struct PlotJobArgs {
     int line_type_create_mode = 0;
     double soft_dash = 2.0;
     double soft_gap = 2.0;
+    // Where the stroke fonts are; empty: the job draws no stroke text.
+    std::filesystem::path font_folder;
+    int language_category = 1;  // output::kLanguage...
+    bool right_to_left = false; // outline text is reversed for right-to-left locales
 };
 
 }  // namespace output
@@ -88,7 +95,11 @@ public:
 
     int MoveTo(int x, int y);
     int LineTo(int x, int y);
+    // Pen mode 1 on a plotter cuts each run on the page with bridges; the
+    // software line type mode draws a dashed line type's pattern itself.
     void Polyline(const CPoint* points, int count);
+    void SoftLinePolyline(const CPoint* points, int count);
+    static int PolylineLength(const CPoint* points, int count);
     void Rectangle(int x1, int y1, int x2, int y2);
     void Rectangle(const CRect& r) { Rectangle(r.left, r.top, r.right, r.bottom); }
     void Circle(int cx, int cy, int radius);
@@ -110,11 +121,22 @@ public:
     void FlushPiece() { m_pDriver->FlushPiece(); }
     static int ReverseWideString(std::u16string& text);
 
-    // The font of texts the device draws itself.
-    void SetTextFont(const output::PlotTextFont& font) { m_textFont = font; }
-    // A text the device draws with its own font; only the devices that have
-    // one ("HPGL_VX_MJ") get it, stroked texts are drawn by the caller's lines.
+    // The font of every text: its height (absolute, input units) and
+    // escapement (tenths of a degree) size and turn stroke text too.
+    CPlotJob& SetTextFont(const platform::LogFont& font);
+    // One line of UTF-8 text with the top-left of its cell at p: drawn by the
+    // device ("HPGL_VX_MJ" in outline mode), as outlines, or with the stroke fonts.
     void Text(CPoint p, const std::string& text);
+    // Outline text takes its letters from `source` (not owned; null: outline
+    // text draws nothing).
+    void SetGlyphSource(output::GlyphSource* source) { m_glyphSource = source; }
+    void DrawStrokeText(int x, int y, std::string_view bytes);
+    void DrawOutlineText(CPoint p, const std::string& text);
+    void DrawThaiStrokeText(int x, int y, std::string_view bytes);
+    // Width and height of a stroke text in the job's code page at height h.
+    CSize GetTextExtent(std::string_view bytes, int h, int* lines) const;
+    // UTF-8 to the code page of the job's stroke fonts.
+    std::string ToFontBytes(const std::string& text) const;
 
     void SetPageRange(int first, int last);
     int GetPageCount() const { return m_nPageCount; }
@@ -138,7 +160,7 @@ public:
 
     void GetCorrectionFactors(double* fx, double* fy) const override;
     int total_width() const override { return m_sizeTotal.cx; }
-    output::PlotTextFont text_font() const override { return m_textFont; }
+    output::PlotTextFont text_font() const override { return m_logFont; }
 
     const CRect& page_rect() const { return m_rcPage; }
     CSize page_size() const { return m_sizePage; }
@@ -195,7 +217,13 @@ private:
     double m_dBridgeLength = 0.0;
     double m_dCutLength = 0.0;
     double m_dBridgeDash = 0.0;
-    output::PlotTextFont m_textFont;
+    platform::LogFont m_logFont;
+    int m_nTextHeight = 50;
+    double m_dTextAngle = 0.0;
+    int m_nLanguageCategory = 1;
+    bool m_bRightToLeft = false;
+    std::shared_ptr<const output::StrokeFonts> m_fonts;
+    output::GlyphSource* m_glyphSource = nullptr;
 
     int m_nFirstPage = 0;
     int m_nLastPage = -1;

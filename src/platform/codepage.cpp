@@ -140,8 +140,10 @@ std::string gbk_to_utf8(std::string_view gbk) {
     return out;
 }
 
-std::string utf8_to_gbk(std::string_view utf8) {
-    Converter& c = encoder();
+namespace {
+
+// Characters the code page lacks become '?', U+0080..U+00FF their own byte.
+std::string encode_utf8(Converter& c, std::string_view utf8) {
     std::string out;
     if (!c.valid())
         return std::string(utf8);
@@ -163,6 +165,20 @@ std::string utf8_to_gbk(std::string_view utf8) {
         left -= len;
     }
     return out;
+}
+
+}  // namespace
+
+std::string utf8_to_gbk(std::string_view utf8) { return encode_utf8(encoder(), utf8); }
+
+std::string utf8_to_big5(std::string_view utf8) {
+    static Converter c("BIG5", "UTF-8");
+    return encode_utf8(c, utf8);
+}
+
+std::string utf8_to_tis620(std::string_view utf8) {
+    static Converter c("TIS-620", "UTF-8");
+    return encode_utf8(c, utf8);
 }
 
 std::string text_to_utf8(std::string_view bytes) {

@@ -17,6 +17,11 @@ std::string gbk_to_utf8(std::string_view gbk);
 // GBK cannot hold becomes '?'.
 std::string utf8_to_gbk(std::string_view utf8);
 
+// The code pages of the traditional Chinese and Thai stroke fonts, with the
+// same fallbacks as utf8_to_gbk.
+std::string utf8_to_big5(std::string_view utf8);
+std::string utf8_to_tis620(std::string_view utf8);
+
 // Reads text that may be UTF-8 (with or without a byte-order mark) or GBK.
 std::string text_to_utf8(std::string_view bytes);
 

@@ -50,12 +50,14 @@ fs::path plot_small_marker(const std::string& type, const fs::path& folder) {
     a.extent_x = 60;
     a.extent_y = 40;
     a.path = "marker.mkr";
+    a.bridge_length = 0;  // the plot command cuts without bridges
+    a.outline_text = 1;   // the label goes to a device that has its own letters
     auto created = CPlotJob::Create(s, a);
     EXPECT_TRUE(created) << type;
     if (!created)
         return {};
     CPlotJob& job = **created;
-    job.SetTextFont({160, 0, 0});
+    job.SetTextFont(log_font(160));
     for (int page = 0; page < job.GetPageCount(); ++page) {
         job.BeginNextPage(1);
         job.SetPenStyleClipped(1, 0, 0.35, 3.0);

@@ -6,6 +6,7 @@
 
 #include "output/driver_factory.h"
 #include "output/drivers/plot_drv_hpgl.h"
+#include "output/test_support.h"
 
 using namespace output;
 
@@ -13,7 +14,7 @@ namespace {
 
 struct FakeHost : DriverHost {
     int width = 4000;
-    PlotTextFont font{200, 0, 0};
+    PlotTextFont font = log_font(200);
     void GetCorrectionFactors(double* fx, double* fy) const override { *fx = *fy = 1.0; }
     int total_width() const override { return width; }
     PlotTextFont text_font() const override { return font; }
@@ -254,10 +255,10 @@ TEST(HpglDrivers, TurnMergingOfVx) {
 
 TEST(HpglDrivers, DeviceTextDirectionAndSize) {
     struct Row { PlotTextFont font; const char* commands; };
-    for (const Row& r : {Row{{200, 0, 0}, "DI1.000000,0.000000;SI0.500000,0.500000;"},
-                         Row{{-200, 0, 0}, "DI1.000000,0.000000;SI0.500000,0.500000;"},
-                         Row{{0, 0, 900}, "DI0.000000,1.000000;SI0.500000,0.500000;"},
-                         Row{{400, 200, 450}, "DI0.707107,0.707107;SI0.500000,1.000000;"}}) {
+    for (const Row& r : {Row{log_font(200), "DI1.000000,0.000000;SI0.500000,0.500000;"},
+                         Row{log_font(-200), "DI1.000000,0.000000;SI0.500000,0.500000;"},
+                         Row{log_font(0, 0, 900), "DI0.000000,1.000000;SI0.500000,0.500000;"},
+                         Row{log_font(400, 200, 450), "DI0.707107,0.707107;SI0.500000,1.000000;"}}) {
         SCOPED_TRACE(r.commands);
         Rig rig("HPGL_VX_MJ");
         rig.host.font = r.font;

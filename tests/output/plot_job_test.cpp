@@ -471,8 +471,10 @@ TEST(PlotJob, WriteFailureLeavesNoFile) {
 
 TEST(PlotJob, DeviceTextAndPieceRecordsOnAPlotter) {
     TempDir dir;
-    auto job = make_job(settings_for("HPGL_VX_MJ", dir.path), args_for(100, 50, "m"));
-    job->SetTextFont({400, 200, 0});
+    PlotJobArgs a = args_for(100, 50, "m");
+    a.outline_text = 1;  // the device draws its own letters only in outline mode
+    auto job = make_job(settings_for("HPGL_VX_MJ", dir.path), a);
+    job->SetTextFont(log_font(400, 200));
     job->BeginNextPage(1);
     job->Text({100, 200}, "A*1");
     job->AddPieceText(0, 0, "A*B");  // plotters keep no piece records
@@ -581,4 +583,34 @@ TEST(PlotJob, RefusalsHaveTexts) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(table.get(id).empty());
     }
+}
+
+TEST(PlotJob, SoftwareLineTypesAndBridgesThroughTheJob) {
+    TempDir dir;
+    PlotJobArgs a = args_for(100, 50, "soft");
+    a.line_type_create_mode = 1;
+    auto job = make_job(settings_for("HPGL_VX_MJ", dir.path), a);
+    job->BeginNextPage(1);
+    job->SetPenStyle(1, 2, 0.35, 3.0);
+    const std::vector<CPoint> line{{100, 100}, {400, 100}};
+    job->Polyline(line.data(), 2);
+    job->EndPage();
+    // The device gets the solid line type; the dashes are the job's own.
+    EXPECT_EQ(read(dir.path / "soft.plt"),
+              "IN;SP1;LT;PU100,1900;PD160,1900;PU220,1900;PD280,1900;PU340,1900;PD400,1900;PU4000,0;PG;");
+
+    PlotJobArgs b = args_for(100, 50, "bridged");
+    b.bridge_length = 20;
+    b.cut_length = 200;
+    auto cut = make_job(settings_for("HPGL_VX_MJ", dir.path), b);
+    cut->BeginNextPage(1);
+    cut->SetPenStyleClipped(1, 0, 0.35, 3.0);
+    const std::vector<CPoint> square{{100, 100}, {1300, 100}, {1300, 1300}, {100, 1300}, {100, 100}};
+    cut->Polyline(square.data(), 5);
+    cut->EndPage();
+    // 20 mm bridges (dashed) centred on the corners, 10 mm cuts between them.
+    EXPECT_EQ(read(dir.path / "bridged.plt"),
+              "IN;SP1;LT2,2,1;PU900,1900;PD1300,1900;PD1300,1500;SP1;LT;PD1300,1100;SP1;LT2,2,1;PD1300,700;"
+              "PD900,700;SP1;LT;PD500,700;SP1;LT2,2,1;PD100,700;PD100,1100;SP1;LT;PD100,1500;SP1;LT2,2,1;"
+              "PD100,1900;PD500,1900;SP1;LT;PD900,1900;PU4000,0;PG;");
 }

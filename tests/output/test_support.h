@@ -18,3 +18,14 @@ struct TempDir {
             std::distance(std::filesystem::directory_iterator(path), std::filesystem::directory_iterator()));
     }
 };
+
+#include "platform/log_font.h"
+
+// A font record of a height, width and escapement (tenths of a degree).
+inline platform::LogFont log_font(int height, int width = 0, int escapement = 0) {
+    platform::LogFont f;
+    f.lfHeight = height;
+    f.lfWidth = width;
+    f.lfEscapement = escapement;
+    return f;
+}

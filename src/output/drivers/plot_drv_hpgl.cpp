@@ -117,10 +117,10 @@ void CPlotDrv_HPGL_VX_MJ::LineTo(int x, int y) { write(pen_down(x, y)); }
 
 void CPlotDrv_HPGL_VX_MJ::Text(int x, int y, const std::string& text) {
     const output::PlotTextFont font = m_pJob ? m_pJob->text_font() : output::PlotTextFont{};
-    const double angle = font.escapement / 1800.0 * 3.1415926;
+    const double angle = font.lfEscapement / 1800.0 * 3.1415926;
     const double units_per_cm = GetUnitsPerMm() * 10;
-    const double height = font.height == 0 ? 0.5 : std::abs(font.height) / units_per_cm;
-    const double width = font.width == 0 ? height : std::abs(font.width) / units_per_cm;
+    const double height = font.lfHeight == 0 ? 0.5 : std::abs(font.lfHeight) / units_per_cm;
+    const double width = font.lfWidth == 0 ? height : std::abs(font.lfWidth) / units_per_cm;
     write(pen_up(x, y) << "PA" << x << ',' << y << ';');
     write(Command() << "DI" << std::cos(angle) << ',' << std::sin(angle) << ';');
     write(Command() << "SI" << width << ',' << height << ';');
