@@ -51,7 +51,7 @@ bool CPttn::TouchesContours(const CPttn& other, bool nest_border, const model::C
         if (!contour.m_nState)
             continue;
         const std::vector<CPoint> ring = contour.ToMarkerPolygon(other);
-        if (test ? test(mine, ring) : contains(mine, ring, 0.0))
+        if (test ? test(mine, ring) : contains(mine, ring))
             return true;
     }
     return false;

@@ -84,7 +84,7 @@ bool box_growth_active(const int32_t box[4]) {
 
 void transform_construction_shape(construction_builder_t& b) {
     nesting_problem_t& p = *b.problem;
-    construction_record_t& c = b.constructions[static_cast<size_t>(b.current)];
+    construction_shape_record_t& c = b.constructions[static_cast<size_t>(b.current)];
     const shape_entry_t& source = p.shape_entries[static_cast<size_t>(b.source_entry)];
     shape_entry_t& r = c.result;
     r = shape_entry_t{};
@@ -231,7 +231,7 @@ void transform_construction_shape(construction_builder_t& b) {
     }
 }
 
-void dedup_construction_shape(construction_builder_t& b, construction_record_t& c) {
+void dedup_construction_shape(construction_builder_t& b, construction_shape_record_t& c) {
     nesting_problem_t& p = *b.problem;
     construction_placement_t& place = c.placement;
     const int32_t equal = problem_find_equal_entry(p, c.result);
@@ -265,7 +265,7 @@ void build_construction_shapes(construction_builder_t& b) {
     b.has_pivot = false;
     for (size_t i = 0; i < b.constructions.size(); ++i) {
         b.current = static_cast<int32_t>(i);
-        construction_record_t& c = b.constructions[i];
+        construction_shape_record_t& c = b.constructions[i];
         int32_t entry = -1, sdx = 0, sdy = 0;
         if (c.is_entry) {
             entry = c.shape;

@@ -25,7 +25,7 @@ struct construction_placement_t {
     int32_t box[4] = {1000, 1000, 1000, 1000};
 };
 
-struct construction_record_t {
+struct construction_shape_record_t {
     int32_t shape = -1;  // geometric shape, or shape entry with is_entry
     int32_t is_entry = 0;
     packed_orientation orientation = 0;
@@ -40,7 +40,7 @@ struct construction_record_t {
 
 struct construction_builder_t {
     int32_t variant = variant_stencil;
-    std::vector<construction_record_t> constructions;
+    std::vector<construction_shape_record_t> constructions;
     int32_t current = 0;
     // Points relative to the first construction's shape's lower-left corner.
     std::vector<point_t> frame_points;
@@ -58,6 +58,6 @@ struct construction_builder_t {
 bool box_growth_active(const int32_t box[4]);
 void build_construction_shapes(construction_builder_t& b);
 void transform_construction_shape(construction_builder_t& b);
-void dedup_construction_shape(construction_builder_t& b, construction_record_t& c);
+void dedup_construction_shape(construction_builder_t& b, construction_shape_record_t& c);
 
 }  // namespace qlk

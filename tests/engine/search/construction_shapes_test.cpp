@@ -27,8 +27,8 @@ std::vector<point_t> l_shape() {
     return {{0, 0}, {0, 3000}, {1000, 3000}, {1000, 1000}, {2000, 1000}, {2000, 0}};
 }
 
-construction_record_t on_entry(int32_t entry, packed_orientation q = 0) {
-    construction_record_t c;
+construction_shape_record_t on_entry(int32_t entry, packed_orientation q = 0) {
+    construction_shape_record_t c;
     c.shape = entry;
     c.is_entry = 1;
     c.orientation = q;
@@ -47,7 +47,7 @@ struct fixture_t {
     }
     nesting_problem_t& p() { return built->p(); }
     size_t entries() { return p().shape_entries.size(); }
-    void run(std::vector<construction_record_t> cs, packed_orientation instance = 0) {
+    void run(std::vector<construction_shape_record_t> cs, packed_orientation instance = 0) {
         b.constructions = std::move(cs);
         b.instance_orientation = instance;
         build_construction_shapes(b);
@@ -73,7 +73,7 @@ shape_entry_t oriented(nesting_problem_t& p, int32_t entry, packed_orientation q
 TEST(ConstructionShapes, PlainConstructionIsTheIdentity) {
     fixture_t f({rect(0, 0, 3000, 1000)});
     const size_t before = f.entries();
-    construction_record_t c = on_entry(0);
+    construction_shape_record_t c = on_entry(0);
     c.dx = 70;
     c.dy = -20;
     f.run({c});
@@ -151,7 +151,7 @@ TEST(ConstructionShapes, MirrorKeepsMarkedVerticesOnTheirPoints) {
 
 TEST(ConstructionShapes, UnequalScalesMakeNoRecord) {
     fixture_t f({l_shape()});
-    construction_record_t c = on_entry(0);
+    construction_shape_record_t c = on_entry(0);
     c.scale_x = 1000;
     c.scale_y = 900;
     f.run({c});
@@ -173,9 +173,9 @@ TEST(ConstructionShapes, RefusedScalesAndFlatBoxGrowthDivideByNothing) {
     EXPECT_EQ(import_add_instance_shape_construction(mb.m, shape, 0, 0, 0.0, 0, 0, 0, 0, 0, 0.001, 1.0, 0.0, 0.0, -1), 0);
 
     fixture_t f({l_shape()});
-    construction_record_t zero = on_entry(0);
+    construction_shape_record_t zero = on_entry(0);
     zero.scale_x = 0;  // never imported; stays unscaled in x
-    construction_record_t flat = on_entry(0);
+    construction_shape_record_t flat = on_entry(0);
     const int32_t box[4] = {500, 500, 0, 0};  // width doubled, no height ratio
     std::copy(box, box + 4, flat.box);
     f.run({zero, flat});
@@ -224,7 +224,7 @@ TEST(ConstructionShapes, EsicupQuarterTurnsMapTheSourceOntoTheResult) {
 TEST(ConstructionShapes, FramePointsFollowTheFirstConstruction) {
     fixture_t f({rect(500, 200, 3000, 1000)});
     f.b.frame_points = {{0, 0}, {3000, 0}};
-    construction_record_t c = on_entry(0, packed(180 * deg));
+    construction_shape_record_t c = on_entry(0, packed(180 * deg));
     c.dx = 40;
     f.run({c, on_entry(0, packed(90 * deg))});
     // A half turn about the box centre takes the lower corners to the upper
