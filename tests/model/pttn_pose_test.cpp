@@ -271,8 +271,11 @@ TEST(PttnPose, BufferBuilderIsUsedForOutlineBuffers) {
     piece->m_rcBuffer = CRect();
     piece->Rebuild(&builder);
     EXPECT_EQ(piece->m_rcBuffer, CRect(-50, 0, 1000, 500));
+    // A rebuild without a builder (a turn, a flip) keeps the one the piece was built with.
     piece->Rebuild();
-    EXPECT_EQ(piece->m_rcBuffer, piece->m_rcOutline);
+    EXPECT_EQ(piece->m_rcBuffer, CRect(-50, 0, 1000, 500));
+    piece->Rotate180();
+    EXPECT_EQ(builder.calls, 4);
 }
 
 TEST(PttnPose, PointTestsFollowThePlacedPiece) {
