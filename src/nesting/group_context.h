@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "geometry/point.h"
 #include "geometry/size.h"
 #include "model/fabric_repeat.h"
 #include "model/pttn.h"
@@ -28,10 +29,10 @@ struct GroupMoveContext {
     const std::vector<CPttn*>* marker_placed = nullptr;
     // Stands in for a repeat length below 0.0001 in GetRepeatCellAt.
     CSize marker_size;
-    // Moves the pieces onto the nearest free position of the stripe repeat
-    // when matching asks for it (with_stripes), otherwise may leave them.
-    // Empty: nothing happens.
-    std::function<void(std::vector<CPttn*>& pieces, bool with_stripes)> find_free_position;
+    // The marker view's free-position search: moves the pieces onto the
+    // nearest free position of the stripe repeat when matching (the stripe
+    // option, 0 for none) asks for it, and returns the move. Empty: no move.
+    std::function<CPoint(const std::vector<CPttn*>& pieces, int32_t stripe_option)> find_free_position;
 };
 
 }  // namespace nesting
