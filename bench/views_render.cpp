@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -147,12 +148,23 @@ void BM_MarkerQPainter(benchmark::State& state) {
     static QGuiApplication app(argc, argv);
     GeneratedMarker m;
     QImage image(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
     for (auto _ : state) {
         QPainter painter(&image);
         views::QtDrawOutput out(painter, m.map);
         m.drawer.OnDraw(out, CRect(0, 0, kViewWidth, kViewHeight));
     }
     state.counters["pieces"] = static_cast<double>(m.drawer.m_drawn);
+    // A digest of the frame: a change made for speed must leave it as it is.
+    uint32_t digest = 2166136261u;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (qsizetype i = 0; i < image.bytesPerLine(); ++i)
+            digest = (digest ^ line[i]) * 16777619u;
+    }
+    char label[32];
+    std::snprintf(label, sizeof label, "picture %08x", static_cast<unsigned>(digest));
+    state.SetLabel(label);
 }
 BENCHMARK(BM_MarkerQPainter)->Unit(benchmark::kMillisecond);
 #endif

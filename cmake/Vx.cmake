@@ -109,7 +109,7 @@ function(vx_tests)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     set(env "QT_QPA_PLATFORM=offscreen" "ASAN_OPTIONS=detect_leaks=0")
   else()
-    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
     set(env "")
   endif()
   target_compile_definitions(${target} PRIVATE

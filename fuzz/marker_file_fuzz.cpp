@@ -1,7 +1,9 @@
 // Opens the input as a marker file, and saves what opened. A damaged file
-// must be refused with a message, never crash or allocate what its counts claim.
+// must be refused with a message, never crash or allocate what its counts
+// claim; a file that opened must save into one that opens again.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "document/marker_doc.h"
@@ -27,7 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CMarkerDoc doc(prompt);
     if (doc.ReadMarkerFile(std::string(reinterpret_cast<const char*>(data), size), "fuzz.mkr", false)) {
         document::MemoryFile out;
-        (void)doc.WriteMarkerToFile(out);
+        // Whatever opened must save into a file that opens again.
+        if (doc.WriteMarkerToFile(out)) {
+            static CMarkerDoc again(prompt);
+            if (!again.ReadMarkerFile(out.take(), "saved.mkr", false))
+                std::abort();
+        }
     }
     return 0;
 }

@@ -37,5 +37,10 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("replayed %zu inputs\n", count);
+    // A missing or empty corpus folder would otherwise pass having checked nothing.
+    if (count == 0) {
+        std::fprintf(stderr, "no inputs found to replay\n");
+        return 1;
+    }
     return 0;
 }

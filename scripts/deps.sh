@@ -11,7 +11,7 @@ packages=(
   fonts-noto-cjk
   zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libopenjp2-7-dev
   coinor-libclp-dev libzip-dev libxlsxwriter-dev libfreexl-dev
-  unixodbc-dev libsqliteodbc
+  unixodbc-dev libsqliteodbc libssl-dev
   xvfb xauth hp2xx
 )
 

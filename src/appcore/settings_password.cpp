@@ -1,11 +1,14 @@
 #include "appcore/settings_password.h"
 
-#include <charconv>
-#include <optional>
-#include <random>
-#include <vector>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 
-#include "appcore/sha256.h"
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <vector>
 
 namespace appcore {
 namespace {
@@ -67,18 +70,27 @@ std::optional<Record> parse(std::string_view stored) {
     return r;
 }
 
-std::string_view as_text(const std::vector<uint8_t>& bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+// Failure here means libcrypto itself is broken or out of memory: a record
+// must never be made from a hash that was not computed.
+std::vector<uint8_t> derive(std::string_view password, const std::vector<uint8_t>& salt, uint32_t iterations) {
+    if (password.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+        iterations > static_cast<uint32_t>(std::numeric_limits<int>::max()))
+        throw std::length_error("password too long to hash");
+    std::vector<uint8_t> hash(kHashBytes);
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
+                          static_cast<int>(salt.size()), static_cast<int>(iterations), EVP_sha256(),
+                          static_cast<int>(hash.size()), hash.data()) != 1)
+        throw std::runtime_error("password hashing failed");
+    return hash;
 }
 
 }  // namespace
 
 std::string make_password_record(std::string_view password, uint32_t iterations) {
-    std::random_device source;
     std::vector<uint8_t> salt(kSaltBytes);
-    for (uint8_t& b : salt)
-        b = static_cast<uint8_t>(source() & 0xFF);
-    const std::vector<uint8_t> hash = pbkdf2_hmac_sha256(password, as_text(salt), iterations, kHashBytes);
+    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
+        throw std::runtime_error("no random bytes for the password salt");
+    const std::vector<uint8_t> hash = derive(password, salt, iterations);
     return std::string(kPrefix) + std::to_string(iterations) + "$" + to_hex(salt) + "$" + to_hex(hash);
 }
 
@@ -88,11 +100,9 @@ bool verify_password_record(std::string_view record, std::string_view password) 
     const std::optional<Record> r = parse(record);
     if (!r)
         return false;
-    const std::vector<uint8_t> hash = pbkdf2_hmac_sha256(password, as_text(r->salt), r->iterations, kHashBytes);
-    uint8_t diff = 0;  // no early exit: the time taken says nothing about where they differ
-    for (size_t i = 0; i < kHashBytes; ++i)
-        diff |= static_cast<uint8_t>(hash[i] ^ r->hash[i]);
-    return diff == 0;
+    const std::vector<uint8_t> hash = derive(password, r->salt, r->iterations);
+    // Constant time: how long the check takes says nothing about where they differ.
+    return CRYPTO_memcmp(hash.data(), r->hash.data(), kHashBytes) == 0;
 }
 
 }  // namespace appcore

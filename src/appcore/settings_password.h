@@ -10,7 +10,9 @@ namespace appcore {
 
 inline constexpr uint32_t kPasswordIterations = 50000;
 
-// A fresh random salt each time: two records of one password differ.
+// Hashing and the salt come from libcrypto. A fresh random salt each time: two
+// records of one password differ. Throws only when libcrypto cannot give
+// random bytes or a hash (no record is better than a weak one).
 std::string make_password_record(std::string_view password, uint32_t iterations = kPasswordIterations);
 bool is_password_record(std::string_view stored);
 // False for a record that does not parse.

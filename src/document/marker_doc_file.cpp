@@ -152,7 +152,9 @@ bool CMarkerDoc::ReadMarkerFile(std::string image, const std::filesystem::path& 
         show_file_message(kMsgNotValidDocument, path);
         return false;
     }
-    if (v > m_newest_version) {
+    // Only majors 1 to 3 were ever written; any other would open as an empty
+    // document, the file's content silently gone.
+    if (v > m_newest_version || file.major < 1 || file.major > 3) {
         show_file_message(kMsgVersionIncompatible, path);
         return false;
     }
@@ -178,18 +180,15 @@ bool CMarkerDoc::ReadMarkerFile(std::string image, const std::filesystem::path& 
     file.body.cut_order_setting = m_cut_order_setting;
     file.body.notch_length = m_notch_length;
     file.body.notch_width = m_notch_width;
-    if (file.major == 1 || file.major == 2 || file.major == 3) {
-        // Files of one marker, shared-style files and bodies before 2.03 have
-        // layouts of their own that this reader does not take yet.
-        if (file.major == 1 || file.magic == "KQMF" || v < 203) {
-            show_file_message(kMsgVersionIncompatible, path);
-            return false;
-        }
-        if (!file.set.ReadMarkerSet(in, 0, v, file.body)) {
-            show_file_message(kMsgNotValidDocument, path);
-            return false;
-        }
-    } else if (in.failed()) {
+    // Files of one marker, shared-style files and bodies before 2.03 have
+    // layouts of their own that this reader does not take yet.
+    if (file.major == 1 || file.magic == "KQMF" || v < 203) {
+        show_file_message(kMsgVersionIncompatible, path);
+        return false;
+    }
+    // The body ends the file: bytes left over mean a count read wrong and
+    // content lost, which must not open as if the file were whole.
+    if (!file.set.ReadMarkerSet(in, 0, v, file.body) || in.remaining() != 0) {
         show_file_message(kMsgNotValidDocument, path);
         return false;
     }

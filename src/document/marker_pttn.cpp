@@ -17,6 +17,8 @@ constexpr int32_t kAidLine = model::kElemAidLine;
 
 // Least bytes of one size row, and of records inside the per-size lists.
 constexpr size_t kRowBytes = 13 * kIntBytes;
+// What one element holds per size row in memory: ten per-size integer tables.
+constexpr uint64_t kElementBytesPerRow = 10 * sizeof(int32_t);
 
 int32_t value_at(const model::RowValues& list, int row, int32_t fallback) {
     return CGradedItem::At(list, row, fallback);
@@ -133,6 +135,11 @@ void read_elements(CReadBuffer& in, CPttn& piece, int v, const BodyReadState& st
     if (!in.ReadCount(count, 2 * kIntBytes + per_size * static_cast<size_t>(rows)))
         return;
     for (int32_t i = 0; i < count && !in.failed(); ++i) {
+        // Every element holds its per-size tables, which files before 1.24
+        // do not store: charge them, or a small file of many elements and
+        // many sizes could ask for memory quadratic in its length.
+        if (!in.Charge(static_cast<uint64_t>(rows), kElementBytesPerRow))
+            return;
         auto e = std::make_unique<CPttnElement>();
         in.ReadInt(e->m_nType);
         const int32_t type = e->m_nType;
@@ -353,7 +360,10 @@ bool read_picture(CReadBuffer& in, CPttnPicture& p) {
     in.ReadInt(p.m_stride);
     in.ReadInt(block_format);
     const int64_t bytes = std::abs(int64_t{p.m_stride}) * block_height;
-    if (in.failed() || block_height < 0 || static_cast<uint64_t>(bytes) > in.remaining()) {
+    // The writer describes the block by the image's own size: a block of
+    // another size would be saved into a file that no longer reads.
+    if (in.failed() || block_height < 0 || block_width != p.m_width || block_height != p.m_height ||
+        static_cast<uint64_t>(bytes) > in.remaining()) {
         in.Fail();
         return false;
     }
@@ -707,6 +717,11 @@ void write_grain_line(CWriteBuffer& out, const CPttn& companion) {
         return;
     }
     const int sizes = grain->m_listItems.back().SizeCount();
+    if (sizes <= 0) {  // points without coordinates carry nothing
+        out.WriteInt(0);
+        out.WriteInt(0);
+        return;
+    }
     out.WriteInt(sizes);
     out.WriteInt(static_cast<int32_t>(grain->m_listItems.size()));
     for (const CGradedItem& p : grain->m_listItems)
@@ -718,14 +733,17 @@ void write_grain_line(CWriteBuffer& out, const CPttn& companion) {
 
 void read_grain_line(CReadBuffer& in, CPttn& companion) {
     int32_t sizes = 0, points = 0;
-    if (!in.ReadCount(sizes, 0) || !in.ReadInt(points))
+    if (!in.ReadInt(sizes) || !in.ReadInt(points))
         return;
-    if (points < 0 || (points > 0 && static_cast<uint64_t>(points) * static_cast<uint64_t>(sizes) * 8 > in.remaining())) {
+    if (sizes == 0 && points == 0)
+        return;
+    // The writer stores 0, 0 for no grain line and never one count without
+    // the other: points without coordinates would be read without end.
+    const size_t point_bytes = static_cast<size_t>(sizes < 0 ? 0 : sizes) * 2 * kIntBytes;
+    if (sizes <= 0 || points <= 0 || static_cast<size_t>(points) > in.remaining() / point_bytes) {
         in.Fail();
         return;
     }
-    if (points == 0)
-        return;
     CPttnElement* grain = companion.m_pGrainLine;
     if (!grain)
         grain = companion.AddElement(std::make_unique<CPttnElement>(model::kElemGrainLine));

@@ -294,7 +294,12 @@ void write_style_header(CWriteBuffer& out, const CStyle& style, const BodyWriteM
     out.WriteInt(style.m_header_h);
     out.WriteInt(style.m_header_values[0]);
     out.WriteInt(style.m_header_values[1]);
-    out.WriteDateTime(date_time_from_seconds(style.m_modified_time));
+    const CStyle::StoredDate& stored = style.m_modified_stored;
+    if (stored.present && stored.as_seconds == style.m_modified_time)
+        for (const int32_t field : stored.fields)
+            out.WriteInt(field);
+    else
+        out.WriteDateTime(date_time_from_seconds(style.m_modified_time));
     out.WriteInt(style.m_nResolution);
     for (const std::string* s : {&style.m_strCustomer, &style.m_strOrderNo, &style.m_strName, &style.m_strStyleFabric,
                                  &style.m_fifth_text, &style.m_strFilePath, &style.m_strInfo})
@@ -324,9 +329,19 @@ bool read_style_header(CReadBuffer& in, CStyle& style, int v) {
         in.ReadInt(style.m_header_values[1]);
     }
     if (v >= 331) {
+        CStyle::StoredDate& stored = style.m_modified_stored;
+        for (int32_t& field : stored.fields)
+            in.ReadInt(field);
         DateTime t;
-        in.ReadDateTime(t);
+        t.year = static_cast<int16_t>(stored.fields[0]);
+        t.month = static_cast<int16_t>(stored.fields[1]);
+        t.day = static_cast<int16_t>(stored.fields[2]);
+        t.hour = static_cast<int16_t>(stored.fields[3]);
+        t.minute = static_cast<int16_t>(stored.fields[4]);
+        t.second = static_cast<int16_t>(stored.fields[5]);
         style.m_modified_time = seconds_from_date_time(t);
+        stored.as_seconds = style.m_modified_time;
+        stored.present = true;
     }
     in.ReadInt(style.m_nResolution);
     for (std::string* s : {&style.m_strCustomer, &style.m_strOrderNo, &style.m_strName, &style.m_strStyleFabric,

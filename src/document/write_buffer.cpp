@@ -20,52 +20,24 @@ bool is_ascii(std::string_view text) {
 
 void CWriteBuffer::FreeBlock::operator()(char* p) const { std::free(p); }
 
-CWriteBuffer::CWriteBuffer(std::string image) : m_image(std::move(image)) {}
+CWriteBuffer::CWriteBuffer(std::string image) : m_image(std::move(image)), m_reader(m_image) {}
 
 CWriteBuffer::~CWriteBuffer() = default;
 
-bool CWriteBuffer::take(void* destination, size_t count) {
-    if (count == 0)
-        return !m_failed;
-    if (m_failed || count > remaining()) {
-        m_failed = true;
-        std::memset(destination, 0, count);
-        return false;
-    }
-    std::memcpy(destination, m_image.data() + m_position, count);
-    m_position += count;
-    return true;
-}
-
-bool CWriteBuffer::ReadChar(char& value) { return take(&value, 1); }
+bool CWriteBuffer::ReadChar(char& value) { return m_reader.read_bytes(&value, 1); }
 
 bool CWriteBuffer::ReadShort(int16_t& value) {
-    uint8_t b[2];
-    const bool ok = take(b, 2);
-    value = static_cast<int16_t>(b[0] | (b[1] << 8));
+    uint16_t u = 0;
+    const bool ok = m_reader.u16(u);
+    value = static_cast<int16_t>(u);
     return ok;
 }
 
-bool CWriteBuffer::read_uint_at_end(uint32_t& value) {
-    uint8_t b[4];
-    const bool ok = take(b, 4);
-    value = uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
-    return ok;
-}
-
-bool CWriteBuffer::ReadDouble(double& value) {
-    uint8_t b[8];
-    const bool ok = take(b, 8);
-    uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i)
-        bits = (bits << 8) | b[i];
-    std::memcpy(&value, &bits, 8);
-    return ok;
-}
+bool CWriteBuffer::ReadDouble(double& value) { return m_reader.f64(value); }
 
 bool CWriteBuffer::ReadPoint(CPoint& value) {
     uint8_t b[8];
-    const bool ok = take(b, 8);
+    const bool ok = m_reader.read_bytes(b, 8);
     const auto word = [&](int k) {
         return static_cast<int32_t>(uint32_t{b[k]} | (uint32_t{b[k + 1]} << 8) | (uint32_t{b[k + 2]} << 16) |
                                     (uint32_t{b[k + 3]} << 24));
@@ -93,40 +65,34 @@ bool CWriteBuffer::ReadDateTime(document::DateTime& value) {
 
 bool CWriteBuffer::ReadString(std::string& value) {
     value.clear();
+    const size_t start = m_reader.position();
     int32_t n = 0;
     if (!ReadInt(n))
         return false;
     if (n <= 0)
         return true;
-    if (static_cast<size_t>(n) > remaining()) {
-        m_position -= 4;
-        m_failed = true;
+    if (!m_reader.fits(n, 1)) {
+        m_reader.seek(start);
+        m_reader.fail();
         return false;
     }
-    std::string_view bytes(m_image.data() + m_position, static_cast<size_t>(n));
-    m_position += static_cast<size_t>(n);
+    std::string_view bytes = m_reader.take(static_cast<size_t>(n));
     bytes = bytes.substr(0, bytes.find('\0'));
     value = is_ascii(bytes) ? std::string(bytes) : platform::gbk_to_utf8(bytes);
     return true;
 }
 
-bool CWriteBuffer::ReadBytes(void* destination, size_t count) { return take(destination, count); }
+bool CWriteBuffer::ReadBytes(void* destination, size_t count) { return m_reader.read_bytes(destination, count); }
 
-bool CWriteBuffer::Skip(size_t count) {
-    if (m_failed || count > remaining()) {
-        m_failed = true;
-        return false;
-    }
-    m_position += count;
-    return true;
-}
+bool CWriteBuffer::Skip(size_t count) { return m_reader.skip(count); }
 
 bool CWriteBuffer::ReadCount(int32_t& count, size_t min_record_bytes) {
+    const size_t start = m_reader.position();
     if (!ReadInt(count))
         return false;
-    if (count < 0 || (min_record_bytes > 0 && static_cast<size_t>(count) > remaining() / min_record_bytes)) {
-        m_position -= 4;
-        m_failed = true;
+    if (!m_reader.fits(count, min_record_bytes)) {
+        m_reader.seek(start);
+        m_reader.fail();
         count = 0;
         return false;
     }
@@ -134,9 +100,9 @@ bool CWriteBuffer::ReadCount(int32_t& count, size_t min_record_bytes) {
 }
 
 Status CWriteBuffer::status() const {
-    if (!m_failed)
+    if (!failed())
         return {};
-    return Status::error("damaged or truncated data at byte " + std::to_string(m_position) + " of " +
+    return Status::error("damaged or truncated data at byte " + std::to_string(position()) + " of " +
                          std::to_string(m_image.size()));
 }
 

@@ -6,9 +6,11 @@
 // Every value is little-endian with no padding. Strings are a 32-bit byte
 // count and the bytes in GBK; in memory they are UTF-8.
 //
-// Reading is bounds-checked: a value or a count that does not fit in the
-// bytes left makes the read fail, yields zero (or empty), and leaves the
-// buffer failed, so a caller may read a whole record and test once.
+// Reading goes through platform::ByteReader: a value or a count that does not
+// fit in the bytes left makes the read fail, yields zero (or empty), and
+// leaves the buffer failed, so a caller may read a whole record and test
+// once. What a record allocates beyond its bytes is charged to the reader's
+// allocation budget (Charge).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,6 +19,7 @@
 
 #include "document/date_time.h"
 #include "geometry/point.h"
+#include "platform/byte_reader.h"
 #include "platform/result.h"
 
 namespace document {
@@ -62,22 +65,9 @@ public:
 
     bool ReadChar(char& value);
     bool ReadShort(int16_t& value);
-    bool ReadInt(int32_t& value) {
-        uint32_t u = 0;
-        const bool ok = ReadUInt(u);
-        value = static_cast<int32_t>(u);
-        return ok;
-    }
+    bool ReadInt(int32_t& value) { return m_reader.i32(value); }
     bool ReadLong(int32_t& value) { return ReadInt(value); }
-    // Most of a file is integers: the usual case reads in place, inline.
-    bool ReadUInt(uint32_t& value) {
-        if (m_failed || remaining() < 4)
-            return read_uint_at_end(value);
-        const auto* b = reinterpret_cast<const unsigned char*>(m_image.data() + m_position);
-        value = uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
-        m_position += 4;
-        return true;
-    }
+    bool ReadUInt(uint32_t& value) { return m_reader.u32(value); }
     bool ReadDWord(uint32_t& value) { return ReadUInt(value); }
     bool ReadDouble(double& value);
     bool ReadPoint(CPoint& value);
@@ -93,14 +83,17 @@ public:
     // refuses a negative one or one the bytes left cannot hold, so no caller
     // allocates what a damaged file claims.
     bool ReadCount(int32_t& count, size_t min_record_bytes);
+    // Takes count x each bytes from the allocation budget before the caller
+    // allocates them; fails the buffer once the budget is spent.
+    bool Charge(uint64_t count, uint64_t each) { return m_reader.charge(count, each); }
 
-    bool failed() const { return m_failed; }
+    bool failed() const { return m_reader.failed(); }
     // Where the first failed read started, or the position when none failed.
-    size_t position() const { return m_position; }
-    size_t remaining() const { return m_image.size() - m_position; }
+    size_t position() const { return m_reader.position(); }
+    size_t remaining() const { return m_reader.remaining(); }
     size_t size() const { return m_image.size(); }
     // Fails the buffer from outside, for a value that fits but is invalid.
-    void Fail() { m_failed = true; }
+    void Fail() { m_reader.fail(); }
     Status status() const;
 
     // Attaches `file` (not owned) and allocates the collect buffer, trying the
@@ -127,15 +120,14 @@ private:
         void operator()(char* p) const;
     };
 
-    bool take(void* destination, size_t count);
-    // ReadUInt with fewer than four bytes left or the buffer failed.
-    bool read_uint_at_end(uint32_t& value);
     void append(const void* source, size_t count);
 
+    // Reading: the image and the reader over it.
     std::string m_image;
+    platform::ByteReader m_reader;
+    // Writing: the collect buffer and how much of it is filled.
     std::unique_ptr<char, FreeBlock> m_block;
     size_t m_position = 0;
-    bool m_failed = false;
     document::OutputFile* m_file = nullptr;
     int32_t m_capacity = 0;
     bool m_write_failed = false;

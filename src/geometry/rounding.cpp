@@ -44,7 +44,7 @@ int32_t round_half_away(double x) {
     return truncate_wrapping(away_from_zero(x));
 }
 
-int32_t RoundToInt(double x) {
+int32_t detail::RoundToIntWide(double x) {
     if (huge_or_nan(x))
         return 1;
     if (x >= 0)

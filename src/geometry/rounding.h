@@ -12,9 +12,26 @@ inline constexpr double kPi = 3.141592653589793;
 // low 32 bits of the 64-bit truncation.
 int32_t round_half_away(double x);
 
+namespace detail {
+// RoundToInt for results outside the 32-bit range, and NaN.
+int32_t RoundToIntWide(double x);
+}  // namespace detail
+
 // floor(x + 0.5): halves go towards +infinity (2.5 -> 3, -2.5 -> -2); NaN and
 // magnitudes above 5e75 give 1. Out-of-range results as round_half_away.
-int32_t RoundToInt(double x);
+// Every drawn and placed point goes through it, so results inside 32 bits
+// are worked out inline.
+inline int32_t RoundToInt(double x) {
+    if (x >= 0.0 && x < 2147483647.0)
+        return static_cast<int32_t>(x + 0.5);
+    if (x < 0.0 && x > -2147483647.0) {
+        const double t = x - 0.5;
+        const auto r = static_cast<int32_t>(t);
+        // x - 0.5 whole means x was a half: the half goes up, not down.
+        return r == t ? r + 1 : r;
+    }
+    return detail::RoundToIntWide(x);
+}
 
 // Halves away from zero; results above INT32_MAX give INT32_MAX - 1 and below
 // INT32_MIN give INT32_MIN + 1 (one inside the range). NaN gives 0.

@@ -37,7 +37,6 @@ CGradedItem CGradedItem::CloneSizes(int row) const {
     model::assign_row(copy.m_arCode, m_arCode, row);
     model::assign_row(copy.m_arX, m_arX, row);
     model::assign_row(copy.m_arY, m_arY, row);
-    model::assign_row(copy.m_saved, m_saved, row);
     model::assign_row(copy.m_arPointId, m_arPointId, row);
     model::assign_row(copy.m_arSegCode, m_arSegCode, row);
     return copy;

@@ -39,7 +39,6 @@ public:
     model::RowValues m_arCode;
     model::RowValues m_arX;
     model::RowValues m_arY;
-    model::RowValues m_saved;      // scratch per size; never stored in files
     model::RowValues m_arPointId;  // the point attribute: first entry names the same point in every row, -1 none
     model::RowValues m_arSegCode;  // signed segment code of the cut path (one entry)
 

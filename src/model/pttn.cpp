@@ -84,6 +84,7 @@ void CPttn::copy_from(const CPttn& other, int row, bool with_companion) {
         return it != moved.end() && it->first == e ? it->second : nullptr;
     };
     m_listInternal.clear();
+    m_listInternal.reserve(other.m_listInternal.size());
     for (const CPttnElement* e : other.m_listInternal) {
         if (CPttnElement* mapped = remap(e))
             m_listInternal.push_back(mapped);

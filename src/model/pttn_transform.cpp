@@ -60,9 +60,9 @@ CPoint MarkerPointToPttn(const CPttn& piece, int32_t x, int32_t y) {
 
 namespace {
 
-// Direction of a two-point grain line from its first to its last point at
-// size row 0, as given or taken to the marker by the piece's pose.
-double grain_direction(const CPttn& piece, bool on_marker) {
+}  // namespace
+
+double GrainLineDirection(const CPttn& piece, bool on_marker) {
     if (!piece.m_pGrainLine || piece.m_pGrainLine->m_listItems.size() != 2)
         return 0.0;
     const CGradedItem& first = piece.m_pGrainLine->m_listItems.front();
@@ -76,16 +76,14 @@ double grain_direction(const CPttn& piece, bool on_marker) {
     return std::atan2(static_cast<double>(b.y) - a.y, static_cast<double>(b.x) - a.x);
 }
 
-}  // namespace
-
 int32_t GetGrainLineTurn(const CPttn& piece) {
     constexpr double kQuarterPi = 0.7853981633974483;
     constexpr double kThreeQuarterPi = 2.356194490192345;
     constexpr double kFiveQuarterPi = 3.9269908169872414;
     constexpr double kSevenQuarterPi = 5.497787143782138;
     constexpr double kTwoPi = 6.283185307179586;
-    const double placed = grain_direction(piece, true);
-    const double style = piece.m_pStylePttn ? grain_direction(*piece.m_pStylePttn, false) : 0.0;
+    const double placed = GrainLineDirection(piece, true);
+    const double style = piece.m_pStylePttn ? GrainLineDirection(*piece.m_pStylePttn, false) : 0.0;
     double t = placed - style;
     while (t < 0)
         t += kTwoPi;

@@ -32,6 +32,11 @@ private:
 };
 CPoint MarkerPointToPttn(const CPttn& piece, int32_t x, int32_t y);
 
+// Radians of a two-point grain line from its first to its last point at size
+// row 0, in the piece's own coordinates or taken to the marker by its pose;
+// 0 when the grain line does not have exactly two points.
+double GrainLineDirection(const CPttn& piece, bool on_marker);
+
 // How far a placed piece's grain line is turned against its style piece's, in
 // quarter turns of the positive angle direction: 1 the same direction, 2, 3
 // and 4 about 90, 180 and 270 degrees. A grain line without exactly two points

@@ -7,6 +7,9 @@
 
 namespace model {
 
+// Two words on 64-bit machines: three entries or a block address and capacity, and the size.
+static_assert(sizeof(RowValues) == 16);
+
 RowValues& RowValues::operator=(const RowValues& other) {
     if (this != &other)
         assign(other.begin(), other.end());
@@ -28,15 +31,16 @@ RowValues& RowValues::operator=(std::initializer_list<int32_t> values) {
 }
 
 void RowValues::resize(size_type n, int32_t value) {
-    if (n > m_size) {
+    const size_type old = size();
+    if (n > old) {
         reserve(n);
-        std::fill(data() + m_size, data() + n, value);
+        std::fill(data() + old, data() + n, value);
     }
-    m_size = static_cast<uint32_t>(n);
+    set_size(n);
 }
 
 void RowValues::assign(size_type n, int32_t value) {
-    m_size = 0;
+    set_size(0);
     resize(n, value);
 }
 
@@ -45,21 +49,23 @@ bool operator==(const RowValues& a, const RowValues& b) {
 }
 
 void RowValues::grow(size_type need) {
-    constexpr size_type limit = std::numeric_limits<uint32_t>::max();
+    constexpr size_type limit = kSizeMask;
     if (need > limit)
         throw std::length_error("RowValues: too many entries");
-    const size_type capacity = std::min(limit, std::max(need, 2 * static_cast<size_type>(m_capacity)));
+    const size_type capacity = std::min(limit, std::max(need, 2 * this->capacity()));
     int32_t* block = std::allocator<int32_t>().allocate(capacity);
+    const size_type n = size();
     std::copy(begin(), end(), block);
     if (on_heap())
         free_heap();
-    m_heap = block;
-    m_capacity = static_cast<uint32_t>(capacity);
+    std::memcpy(m_words, &block, sizeof block);
+    m_words[2] = static_cast<int32_t>(static_cast<uint32_t>(capacity));
+    m_state = kOnHeap | static_cast<uint32_t>(n);
 }
 
 void RowValues::free_heap() {
-    std::allocator<int32_t>().deallocate(m_heap, m_capacity);
-    m_capacity = kInline;
+    std::allocator<int32_t>().deallocate(heap(), heap_capacity());
+    m_state &= kSizeMask;
 }
 
 }  // namespace model

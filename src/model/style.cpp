@@ -66,6 +66,7 @@ void CStyle::CopyHeader(const CStyle& other) {
     m_header_values[0] = other.m_header_values[0];
     m_header_values[1] = other.m_header_values[1];
     m_modified_time = other.m_modified_time;
+    m_modified_stored = other.m_modified_stored;
     m_nResolution = other.m_nResolution;
     for (int slot = 0; slot < 7; ++slot)
         TextSlot(slot) = other.TextSlot(slot);

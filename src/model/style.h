@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -116,6 +117,16 @@ public:
     int32_t m_style_id_value = 0;
     int32_t m_header_values[2] = {-1, 0};
     int64_t m_modified_time = 0;     // seconds since 1970, local time as stamped; 0 unknown
+    // The six calendar fields (year, month, day, hour, minute, second) as a
+    // marker file stored them, so that saving writes back what was read, even
+    // a date the seconds above cannot express; they stand while
+    // m_modified_time is still the time they were read as.
+    struct StoredDate {
+        std::array<int32_t, 6> fields{};
+        int64_t as_seconds = 0;
+        bool present = false;
+        bool operator==(const StoredDate&) const = default;
+    } m_modified_stored;
     std::string m_strCustomer;
     std::string m_strOrderNo;
     std::string m_strName;

@@ -1,63 +1,58 @@
 #include "styleio/byte_cursor.h"
 
-#include <cstring>
+#include <cstdint>
 
 #include "platform/codepage.h"
 
 namespace styleio {
 
 void ByteCursor::fail(std::string_view why) const {
-    throw ReadPastEnd(std::string(why) + " at byte " + std::to_string(m_pos));
-}
-
-void ByteCursor::need(size_t n) const {
-    if (n > left())
-        fail("file ends early");
+    throw ReadPastEnd(std::string(why) + " at byte " + std::to_string(pos()));
 }
 
 void ByteCursor::seek(size_t pos) {
-    if (pos > m_bytes.size())
+    if (!m_reader.seek(pos))
         fail("position " + std::to_string(pos) + " outside the file");
-    m_pos = pos;
 }
 
 void ByteCursor::skip(size_t n) {
-    need(n);
-    m_pos += n;
+    if (!m_reader.skip(n))
+        fail("file ends early");
 }
 
 std::string_view ByteCursor::take(size_t n) {
-    need(n);
-    const std::string_view out = m_bytes.substr(m_pos, n);
-    m_pos += n;
+    const std::string_view out = m_reader.take(n);
+    if (out.size() != n)
+        fail("file ends early");
     return out;
 }
 
 uint8_t ByteCursor::u8() {
-    return static_cast<uint8_t>(take(1)[0]);
+    uint8_t v = 0;
+    if (!m_reader.u8(v))
+        fail("file ends early");
+    return v;
 }
 
 uint16_t ByteCursor::u16() {
-    const std::string_view b = take(2);
-    return static_cast<uint16_t>(static_cast<uint8_t>(b[0]) | (static_cast<uint8_t>(b[1]) << 8));
+    uint16_t v = 0;
+    if (!m_reader.u16(v))
+        fail("file ends early");
+    return v;
 }
 
 int32_t ByteCursor::i32() {
-    const std::string_view b = take(4);
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<uint8_t>(b[static_cast<size_t>(i)]);
-    return static_cast<int32_t>(v);
+    int32_t v = 0;
+    if (!m_reader.i32(v))
+        fail("file ends early");
+    return v;
 }
 
 double ByteCursor::f64() {
-    const std::string_view b = take(8);
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | static_cast<uint8_t>(b[static_cast<size_t>(i)]);
-    double d;
-    std::memcpy(&d, &v, sizeof d);
-    return d;
+    double v = 0;
+    if (!m_reader.f64(v))
+        fail("file ends early");
+    return v;
 }
 
 int32_t ByteCursor::coord() {
@@ -76,7 +71,7 @@ CPoint ByteCursor::point() {
 int32_t ByteCursor::check_count(int64_t n, size_t min_bytes_each) const {
     if (n < 0)
         fail("negative count");
-    if (min_bytes_each > 0 && static_cast<uint64_t>(n) > left() / min_bytes_each)
+    if (!m_reader.fits(n, min_bytes_each) || n > INT32_MAX)
         fail("count " + std::to_string(n) + " larger than the file can hold");
     return static_cast<int32_t>(n);
 }

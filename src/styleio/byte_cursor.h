@@ -1,9 +1,10 @@
 #pragma once
-// A bounds-checked little-endian reader over a style file held in memory.
-// Every read that would pass the end, and every count that the bytes left
-// cannot hold, throws ReadPastEnd; the family readers let it travel to the
-// public entry point, which turns it into a refusal. Nothing is read or
-// allocated on the strength of an unchecked count.
+// The style-file face of platform::ByteReader: a bounds-checked little-endian
+// reader over a style file held in memory. Every read that would pass the
+// end, every count that the bytes left cannot hold, and every allocation
+// charge past the reader's budget throws ReadPastEnd; the family readers let
+// it travel to the public entry point, which turns it into a refusal.
+// Nothing is read or allocated on the strength of an unchecked count.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "geometry/point.h"
+#include "platform/byte_reader.h"
 
 namespace styleio {
 
@@ -23,12 +25,17 @@ inline constexpr int32_t kMaxCoordinate = 1 << 28;
 
 class ByteCursor {
 public:
-    explicit ByteCursor(std::string_view bytes) : m_bytes(bytes) {}
+    // What a style file's read may build beyond its bytes: 4 Mi cells and 16
+    // cells a byte of the file, a cell being one 32-bit value.
+    static constexpr uint64_t kCellBytes = 4;
+    static uint64_t allocation_budget(size_t size) { return kCellBytes * ((uint64_t{1} << 22) + 16 * uint64_t{size}); }
 
-    size_t size() const { return m_bytes.size(); }
-    size_t pos() const { return m_pos; }
-    size_t left() const { return m_bytes.size() - m_pos; }
-    std::string_view bytes() const { return m_bytes; }
+    explicit ByteCursor(std::string_view bytes) : m_reader(bytes, allocation_budget(bytes.size())) {}
+
+    size_t size() const { return m_reader.size(); }
+    size_t pos() const { return m_reader.position(); }
+    size_t left() const { return m_reader.remaining(); }
+    std::string_view bytes() const { return m_reader.bytes(); }
 
     // Absolute positions; past the end throws.
     void seek(size_t pos);
@@ -51,6 +58,9 @@ public:
     int32_t count(size_t min_bytes_each);
     // The same check for a count read elsewhere.
     int32_t check_count(int64_t n, size_t min_bytes_each) const;
+    // Takes count x each bytes from the allocation budget before the caller
+    // allocates them; false (and nothing taken) once the budget is spent.
+    bool charge(uint64_t count, uint64_t each) { return m_reader.charge(count, each); }
 
     // A string with the class library's archive length prefix (one byte; 255
     // then a 16-bit length; 0xFFFF then a 32-bit one; 0xFFFE marks UTF-16 and
@@ -62,11 +72,9 @@ public:
     [[noreturn]] void fail(std::string_view why) const;
 
 private:
-    void need(size_t n) const;
     size_t archive_length(bool& utf16);
 
-    std::string_view m_bytes;
-    size_t m_pos = 0;
+    platform::ByteReader m_reader;
 };
 
 // UTF-16LE code units to UTF-8; an unpaired surrogate becomes U+FFFD.

@@ -10,12 +10,11 @@
 namespace styleio::detail {
 
 ReadContext::ReadContext(ByteCursor& cursor, CStyle& target, const ReadOptions& opts)
-    : in(cursor), style(target), options(opts), m_budget((size_t{1} << 22) + 16 * cursor.size()) {}
+    : in(cursor), style(target), options(opts) {}
 
 void ReadContext::charge(size_t cells) {
-    if (cells > m_budget)
+    if (!in.charge(cells, ByteCursor::kCellBytes))
         damaged("the file's counts need far more memory than its size allows");
-    m_budget -= cells;
 }
 
 int32_t ReadContext::pref_units(double hundredths) const {

@@ -33,17 +33,15 @@ struct ReadContext {
     int32_t version = 0;
 
     int sizes() const { return style.m_nSizes; }
-    // Counts what the read builds from the file. Every size row and every
-    // per-size entry costs; a file whose counts multiply into far more than
-    // its own length is refused instead of exhausting memory.
+    // Counts what the read builds from the file against the cursor's
+    // allocation budget. Every size row and every per-size entry costs; a
+    // file whose counts multiply into far more than its own length is refused
+    // instead of exhausting memory.
     void charge(size_t cells);
     void charge_rows(size_t rows) { charge(rows * 64); }
     // A file-unit length for a preference in hundredths of a millimetre.
     int32_t pref_units(double hundredths) const;
     [[noreturn]] void damaged(const std::string& why) const;
-
-private:
-    size_t m_budget;
 };
 
 // The header's geometry resolution: file units per millimetre, above 0.

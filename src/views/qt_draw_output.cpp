@@ -42,6 +42,14 @@ QtDrawOutput::QtDrawOutput(QPainter& painter, const ViewMapping& map, int mode, 
     pen_changed();
 }
 
+QtDrawOutput::~QtDrawOutput() {
+    // The painter is left as every call used to leave it: the current pen,
+    // no brush.
+    use_pen();
+    if (m_fill_on_painter)
+        m_painter.setBrush(Qt::NoBrush);
+}
+
 QPoint QtDrawOutput::map(CPoint p) const {
     m_map.MarkerToScreen(p);
     return {p.x, p.y};
@@ -63,11 +71,17 @@ const QPolygon& QtDrawOutput::mapped(const CPoint* points, size_t count) {
     const int dx = kViewBorder - m.m_ptScroll.x;
     const int dy = kViewBorder - m.m_ptScroll.y;
     m_buffer.resize(static_cast<int>(count));
+    // Written through the raw block: QPolygon's operator[] checks for a
+    // shared copy at every call.
+    QPoint* out = m_buffer.data();
     int n = 0;
+    QPoint last;
     for (size_t i = 0; i < count; ++i) {
         const QPoint q(geometry::RoundToInt(points[i].x * kx) + dx, geometry::RoundToInt(points[i].y * ky) + dy);
-        if (n == 0 || m_buffer[n - 1] != q)
-            m_buffer[n++] = q;
+        if (n == 0 || last != q) {
+            out[n++] = q;
+            last = q;
+        }
     }
     m_buffer.resize(n);
     m_mapped_input.assign(points, points + count);
@@ -80,28 +94,43 @@ void QtDrawOutput::pen_changed() {
     if (pen() == m_applied)
         return;
     m_applied = pen();
-    m_painter.setPen(qt_pen(m_applied));
+    m_qpen = qt_pen(m_applied);
+    m_pen_on_painter = false;
+}
+
+void QtDrawOutput::use_pen() {
+    // A pen reaches the painter only when something is drawn with it: a
+    // piece sets and restores pens for lines it may not have (buffer, net
+    // line), and every change costs the raster engine a new setup.
+    if (m_pen_on_painter)
+        return;
+    m_painter.setPen(m_qpen);
+    m_pen_on_painter = true;
 }
 
 void QtDrawOutput::move_to(CPoint p) { m_at = map(p); }
 
 void QtDrawOutput::line_to(CPoint p) {
+    use_pen();
     const QPoint to = map(p);
     m_painter.drawLine(m_at, to);
     m_at = to;
 }
 
 void QtDrawOutput::dotted_line_to(CPoint p) {
-    QPen dotted = m_painter.pen();
+    QPen dotted = m_qpen;
     dotted.setStyle(Qt::DotLine);
     m_painter.setPen(dotted);
-    line_to(p);
-    m_painter.setPen(qt_pen(m_applied));
+    m_pen_on_painter = false;
+    const QPoint to = map(p);
+    m_painter.drawLine(m_at, to);
+    m_at = to;
 }
 
 void QtDrawOutput::polyline(const CPoint* points, size_t count) {
     if (count == 0)
         return;
+    use_pen();
     const QPolygon& poly = mapped(points, count);
     if (count == 1)
         m_painter.drawPoint(poly[0]);
@@ -115,6 +144,7 @@ void QtDrawOutput::polygon(const CPoint* points, size_t count) {
         return;
     // An open polyline and its closing line: the raster engine strokes them
     // faster than an unfilled polygon.
+    use_pen();
     const QPolygon& poly = mapped(points, count);
     m_painter.drawPolyline(poly);
     m_painter.drawLine(poly.last(), poly.first());
@@ -128,13 +158,23 @@ void QtDrawOutput::fill_polygon(const CPoint* points, size_t count, uint32_t col
                                  : brush == Brush::HatchForward ? Qt::FDiagPattern
                                                                 : Qt::BDiagPattern;
     m_painter.setPen(Qt::NoPen);
-    m_painter.setBrush(QBrush(to_qcolor(color), style));
+    m_pen_on_painter = false;
+    // Nothing else this output draws fills, so the brush stays on the
+    // painter until the next fill or the end, and is set again only when it
+    // changes.
+    if (!m_fill_on_painter || color != m_fill_color || brush != m_fill_brush) {
+        m_painter.setBrush(QBrush(to_qcolor(color), style));
+        m_fill_on_painter = true;
+        m_fill_color = color;
+        m_fill_brush = brush;
+    }
     m_painter.drawPolygon(mapped(points, count));
-    m_painter.setBrush(Qt::NoBrush);
-    m_painter.setPen(qt_pen(m_applied));
 }
 
-void QtDrawOutput::pixel_line(CPoint a, CPoint b) { m_painter.drawLine(a.x, a.y, b.x, b.y); }
+void QtDrawOutput::pixel_line(CPoint a, CPoint b) {
+    use_pen();
+    m_painter.drawLine(a.x, a.y, b.x, b.y);
+}
 
 void QtDrawOutput::fill_pixel_rect(const CRect& r, uint32_t color) {
     m_painter.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), to_qcolor(color));
@@ -142,8 +182,8 @@ void QtDrawOutput::fill_pixel_rect(const CRect& r, uint32_t color) {
 
 void QtDrawOutput::pixel_text(CPoint at, const std::string& text) {
     m_painter.setPen(to_qcolor(text_color()));
+    m_pen_on_painter = false;
     m_painter.drawText(QPoint(at.x, at.y + m_painter.fontMetrics().ascent()), QString::fromStdString(text));
-    m_painter.setPen(qt_pen(m_applied));
 }
 
 }  // namespace views

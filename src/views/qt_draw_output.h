@@ -4,6 +4,7 @@
 // printer page). Drawing is not anti-aliased, so one-pixel lines stay sharp.
 #include <QColor>
 #include <QPainter>
+#include <QPen>
 #include <QPolygon>
 #include <vector>
 
@@ -19,6 +20,7 @@ public:
     // Neither is owned; the mapping is read at every point, so a change of
     // scroll or scale takes effect at once.
     QtDrawOutput(QPainter& painter, const ViewMapping& map, int mode = kOutputScreen, bool printing = false);
+    ~QtDrawOutput() override;
 
     void move_to(CPoint p) override;
     void line_to(CPoint p) override;
@@ -37,6 +39,8 @@ protected:
 
 private:
     QPoint map(CPoint p) const;
+    // Puts the current pen on the painter if another one is there.
+    void use_pen();
     // The points mapped into m_buffer, pixel repeats dropped. A fill and
     // the outline drawn over it map the same points once.
     const QPolygon& mapped(const CPoint* points, size_t count);
@@ -46,7 +50,12 @@ private:
     bool m_printing;
     QPoint m_at;
     QPolygon m_buffer;  // reused: outlines are mapped into it without allocating
-    Pen m_applied{-1, 0, 0};
+    Pen m_applied{-1, 0, 0};  // the current pen, as m_qpen holds it
+    QPen m_qpen;
+    bool m_pen_on_painter = false;  // false: the painter holds another pen
+    bool m_fill_on_painter = false;  // the brush of the last fill is on the painter
+    uint32_t m_fill_color = 0;
+    Brush m_fill_brush = Brush::Solid;
     std::vector<CPoint> m_mapped_input;  // what m_buffer holds, compared by value
     ViewMapping m_mapped_with;
 };

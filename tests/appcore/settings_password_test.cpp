@@ -5,59 +5,37 @@
 #include <string>
 
 #include "appcore/marker_app_settings.h"
-#include "appcore/sha256.h"
 #include "temp_dir.h"
 
 namespace {
-
-template <class Bytes>
-std::string hex(const Bytes& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (const uint8_t b : bytes) {
-        out += kDigits[b >> 4];
-        out += kDigits[b & 0xF];
-    }
-    return out;
-}
 
 // Few rounds keep the settings tests quick; the rounds are in the record.
 constexpr uint32_t kQuick = 10;
 
 }  // namespace
 
-TEST(Sha256, KnownDigests) {
-    struct Row { const char* name; std::string message; const char* digest; };
+// Records written before the hashing moved to libcrypto, and the published
+// PBKDF2-HMAC-SHA256 answers written as records: each must keep verifying.
+TEST(SettingsPassword, KnownRecordsVerify) {
+    struct Row { const char* name; const char* record; const char* password; };
     for (const Row& r : {
-             Row{"empty", "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-             Row{"abc", "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-             Row{"two blocks of padding", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-                 "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-             Row{"many blocks", std::string(1000, 'a'),
-                 "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3"},
+             Row{"earlier program, 1000 rounds",
+                 "$pbkdf2-sha256$1000$7882bf1070e8e1a4d659e310198b0457$"
+                 "1ee1a56166454c43ee64763cb34bd242d78567c29b81e0063692f7844d887549",
+                 "Kennwort"},
+             Row{"earlier program, empty password",
+                 "$pbkdf2-sha256$1$150b523f18e47b2cf20eb70c1578299a$"
+                 "c7741538bb265fac2f6596bd9b6fe2695768b36f6402aadb8fb7b28b40186d65",
+                 ""},
+             Row{"published answer, 4096 rounds of \"salt\"",
+                 "$pbkdf2-sha256$4096$73616c74$c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a",
+                 "password"},
          }) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(hex(appcore::sha256(r.message)), r.digest);
+        EXPECT_TRUE(appcore::is_password_record(r.record));
+        EXPECT_TRUE(appcore::verify_password_record(r.record, r.password));
+        EXPECT_FALSE(appcore::verify_password_record(r.record, std::string(r.password) + "x"));
     }
-    appcore::Sha256 pieces;  // fed in odd pieces, the same digest
-    for (size_t i = 0; i < 1000; i += 7)
-        pieces.update(std::string(std::min<size_t>(7, 1000 - i), 'a'));
-    EXPECT_EQ(hex(pieces.finish()), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
-}
-
-TEST(Sha256, HmacAndPbkdf2KnownAnswers) {
-    EXPECT_EQ(hex(appcore::hmac_sha256(std::string(20, '\x0b'), "Hi There")),
-              "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
-    EXPECT_EQ(hex(appcore::hmac_sha256("Jefe", "what do ya want for nothing?")),
-              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
-    EXPECT_EQ(hex(appcore::hmac_sha256(std::string(131, '\xaa'),
-                                       "Test Using Larger Than Block-Size Key - Hash Key First")),
-              "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
-    EXPECT_EQ(hex(appcore::pbkdf2_hmac_sha256("passwd", "salt", 1, 64)),
-              "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
-              "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
-    EXPECT_EQ(hex(appcore::pbkdf2_hmac_sha256("password", "salt", 4096, 32)),
-              "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
 }
 
 TEST(SettingsPassword, RecordHoldsNoTraceOfThePassword) {

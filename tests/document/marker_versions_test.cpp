@@ -248,6 +248,7 @@ struct PieceRow {
     int32_t placed = 3;
     int32_t remaining = 4;
     int32_t buffer = 25;  // one value before 127
+    int32_t rows = 1;     // size rows, each stored alike
     // Sub-records as stored, when not empty: the element list, the outline
     // rows, the inner rows (1.02 to 1.22) and the old placed copies.
     std::string elements;
@@ -289,37 +290,39 @@ std::string piece_record(int v, const PieceRow& row) {
     w.i32(1);
     if (v >= 213)
         w.f64(1.5);
-    w.i32(1);  // rows
-    w.i32(0).str("M").str("m").str("medium");
-    if (v >= 338)
-        w.i32(6);
-    w.i32(row.placed).i32(row.remaining);
-    if (v >= 108)
-        w.i32(5).i32(2);
-    if (v >= 127)
-        w.i32(10).i32(20).i32(30).i32(40);
-    else if (v >= 117)
-        w.i32(row.buffer);
-    if (v >= 117)
-        w.i32(7);
-    if (v >= 210)
-        w.i32(1);
-    w.i32(1).i32(2).i32(3).i32(1).i32(0).i32(0);
-    if (v >= 208)
-        w.i32(9);
-    if (v < 114)
-        w.i32(0).i32(0);
-    if (v < 124)
-        w.f64(0).i32(0);
-    w.f64(0.25);
-    if (v == 323)
-        w.i32(1).i32(2).i32(3);
-    else if (v == 324)
-        w.i32(1).i32(2).i32(3).i32(4).i32(0);
-    else if (v >= 325 && v <= 340)
-        w.i32(1).i32(2).i32(3).i32(0);
-    else if (v >= 341)
-        w.i32(1).i32(1).i32(2).i32(3).i32(0);
+    w.i32(row.rows);
+    for (int32_t r = 0; r < row.rows; ++r) {
+        w.i32(0).str("M").str("m").str("medium");
+        if (v >= 338)
+            w.i32(6);
+        w.i32(row.placed).i32(row.remaining);
+        if (v >= 108)
+            w.i32(5).i32(2);
+        if (v >= 127)
+            w.i32(10).i32(20).i32(30).i32(40);
+        else if (v >= 117)
+            w.i32(row.buffer);
+        if (v >= 117)
+            w.i32(7);
+        if (v >= 210)
+            w.i32(1);
+        w.i32(1).i32(2).i32(3).i32(1).i32(0).i32(0);
+        if (v >= 208)
+            w.i32(9);
+        if (v < 114)
+            w.i32(0).i32(0);
+        if (v < 124)
+            w.f64(0).i32(0);
+        w.f64(0.25);
+        if (v == 323)
+            w.i32(1).i32(2).i32(3);
+        else if (v == 324)
+            w.i32(1).i32(2).i32(3).i32(4).i32(0);
+        else if (v >= 325 && v <= 340)
+            w.i32(1).i32(2).i32(3).i32(0);
+        else if (v >= 341)
+            w.i32(1).i32(1).i32(2).i32(3).i32(0);
+    }
     if (v >= 124)
         w.f64(1.0).f64(2.0);
     else if (v >= 109)
@@ -758,4 +761,28 @@ TEST(MarkerVersions, PlacedCopiesInsideOldPieceRecords) {
     EXPECT_EQ(copy.m_rows[0].cut_start, 2);
     EXPECT_EQ(copy.m_rows[0].cut_dir, 0);
     EXPECT_EQ(copy.m_rows[0].cut_end, -1);
+}
+
+// Before 1.24 an element stores nothing per size row, yet holds its per-size
+// tables in memory: a file of many elements and many rows, a few megabytes
+// long, must be refused before it asks for tens of gigabytes.
+TEST(MarkerVersions, OldElementsCannotAskForMemoryQuadraticInTheFile) {
+    constexpr int32_t kElements = 100000;
+    ByteWriter e;
+    e.i32(kElements);
+    for (int32_t i = 0; i < kElements; ++i)
+        e.i32(13).i32(0);  // a notch without points
+    PieceRow row;
+    row.rows = 5000;
+    row.elements = e.bytes();
+    OldPiece read(101, row);
+    EXPECT_TRUE(read.failed);
+    EXPECT_LT(read.piece->m_listElements.size(), static_cast<size_t>(kElements));
+
+    // The same elements over few rows are an ordinary file.
+    row.rows = 2;
+    OldPiece small(101, row);
+    EXPECT_FALSE(small.failed);
+    EXPECT_EQ(small.sentinel, 12345);
+    EXPECT_EQ(small.piece->m_listElements.size(), static_cast<size_t>(kElements));
 }

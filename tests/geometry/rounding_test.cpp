@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 using namespace geometry;
 
@@ -53,6 +54,27 @@ TEST(Rounding, RoundToIntIsFloorOfXPlusHalfAcrossNegatives) {
         const double x = i / 4.0;
         SCOPED_TRACE(x);
         EXPECT_EQ(RoundToInt(x), static_cast<int32_t>(std::floor(x + 0.5)));
+    }
+}
+
+// The inline path takes results inside 32 bits; the out-of-line one has
+// every rule. They must agree where they meet and on the awkward values
+// near halves and the ends of the range.
+TEST(Rounding, InlineRoundToIntAgreesWithTheFullRule) {
+    std::vector<double> values = {0.0, -0.0, 0.49999999999999994, -0.49999999999999994, 0.5, -0.5,
+                                  1e-300, -1e-300, 4503599627370495.5, -4503599627370495.5};
+    for (double edge : {2147483647.0, 2147483646.5, 2147483646.0, 1073741823.5}) {
+        for (double v : {edge, -edge, edge + 1.0, -edge - 1.0, -edge - 1.5}) {
+            values.push_back(v);
+            values.push_back(std::nextafter(v, 0.0));
+            values.push_back(std::nextafter(v, v > 0 ? 1e300 : -1e300));
+        }
+    }
+    for (int i = -2000; i <= 2000; ++i)
+        values.push_back(i / 8.0 + 1e-9 * (i % 3));
+    for (double x : values) {
+        SCOPED_TRACE(testing::Message() << std::hexfloat << x);
+        EXPECT_EQ(RoundToInt(x), detail::RoundToIntWide(x));
     }
 }
 

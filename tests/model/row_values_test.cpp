@@ -71,6 +71,39 @@ TEST(RowValues, CopiesAndMovesKeepEntriesAcrossTheInlineLimit) {
     }
 }
 
+// A list that grew onto the heap and shrank back to a few entries keeps its
+// block: its entries are read from there, and copies and moves of it come
+// out equal and independent.
+TEST(RowValues, ShrunkListOnTheHeapCopiesAndMoves) {
+    const size_t limit = RowValues::kInline;
+    for (size_t kept : {size_t{0}, size_t{1}, limit}) {
+        SCOPED_TRACE(testing::Message() << kept << " kept");
+        RowValues r = pushed(counting(4 * limit, 1));
+        const size_t room = r.capacity();
+        r.resize(kept);
+        EXPECT_EQ(r.capacity(), room);
+        const std::vector<int32_t> want = counting(kept, 1);
+        EXPECT_EQ(r, want);
+
+        RowValues copied(r);
+        EXPECT_EQ(copied, want);
+        RowValues assigned = pushed(counting(2 * limit, 50));
+        assigned = r;
+        EXPECT_EQ(assigned, want);
+        r.push_back(-7);
+        EXPECT_EQ(copied, want);
+        EXPECT_EQ(r.size(), kept + 1);
+        EXPECT_EQ(r.back(), -7);
+
+        RowValues moved(std::move(r));
+        EXPECT_EQ(moved.size(), kept + 1);
+        EXPECT_EQ(moved.capacity(), room);
+        EXPECT_TRUE(r.empty());
+        r.push_back(3);  // a moved-from list is usable
+        EXPECT_EQ(r, std::vector<int32_t>{3});
+    }
+}
+
 TEST(RowValues, ResizeAndAssignFillWithTheGivenValue) {
     RowValues r = pushed(counting(6, 1));
     r.resize(2);

@@ -256,3 +256,22 @@ TEST(GradingFormat, GrainLineOfOnePointLeavesThePieceUnturned) {
         max_y = std::max(max_y, item.m_arY[0]);
     EXPECT_EQ(max_y, 1000) << "not turned";
 }
+
+// Every element holds per-size tables the file does not store: a file of
+// many elements and many sizes, a few megabytes long, must be refused before
+// it asks for gigabytes.
+TEST(GradingFormat, ElementsTimesSizesCannotOutgrowTheFile) {
+    const Element notch{13, {}, {{0, 1, 1}, {0, 2, 2}}};
+    std::vector<Element> list{kOutline, kGrain};
+    list.insert(list.end(), 50000, notch);
+    GrxFile f;
+    f.sizes.assign(20000, "S");
+    auto style = read(f, list);
+    ASSERT_FALSE(style);
+    EXPECT_EQ(style.status().message_id(), styleio::kMsgIncomplete) << style.status().detail();
+
+    // The same elements over a few sizes read.
+    GrxFile few;
+    auto small = read(few, list);
+    ASSERT_TRUE(small) << small.status().detail();
+}

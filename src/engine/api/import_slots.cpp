@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/api/group_slots.h"
 #include "engine/api/import_workspace.h"
 #include "engine/api/slot_frame.h"
@@ -16,6 +18,15 @@ int32_t coordinate(int v) {
     return v;
 }
 
+// A NaN or an infinity is no coordinate: refused rather than stored as 0 or
+// as the end of the int range.
+bool usable(double v) {
+    return std::isfinite(v);
+}
+bool usable(int) {
+    return true;
+}
+
 template <class T>
 int add_shape_xy(int slot, const T* xs, const T* ys, int count, int type, int* id) {
     api_log(slot, log_array<T>{xs, count}, log_array<T>{ys, count}, count, type, log_out{});
@@ -26,15 +37,20 @@ int add_shape_xy(int slot, const T* xs, const T* ys, int count, int type, int* i
             return marker_fail(m, QLK_INVALID_ARGUMENT);
         point_list_t& points = library().engine->import->points;
         points.points.resize(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
+            if (!usable(xs[i]) || !usable(ys[i]))
+                return marker_fail(m, QLK_INVALID_ARGUMENT);
             points.points[static_cast<size_t>(i)] = point_t{coordinate(xs[i]), coordinate(ys[i])};
+        }
         return import_add_geometric_shape(m, points, library().engine->import->scanner, type, id);
     });
 }
 
 template <class T>
 int add_shape_pairs(int slot, const T* xy, int count, int type, int* id) {
-    api_log(slot, log_array<T>{xy, count > 0 ? 2 * count : 0}, count, type, log_out{});
+    // Twice a count of 2^30 or more does not fit an int: such a call is
+    // logged without its values and refused below.
+    api_log(slot, log_array<T>{xy, count > 0 && count <= INT32_MAX / 2 ? 2 * count : 0}, count, type, log_out{});
     return marker_operation([&](marker_t& m) -> int {
         if (count < 0 || count > INT32_MAX / 2)
             return marker_fail(m, QLK_INVALID_ARGUMENT);
@@ -42,8 +58,11 @@ int add_shape_pairs(int slot, const T* xy, int count, int type, int* id) {
             return marker_fail(m, QLK_INVALID_ARGUMENT);
         point_list_t& points = library().engine->import->points;
         points.points.resize(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
+            if (!usable(xy[2 * i]) || !usable(xy[2 * i + 1]))
+                return marker_fail(m, QLK_INVALID_ARGUMENT);
             points.points[static_cast<size_t>(i)] = point_t{coordinate(xy[2 * i]), coordinate(xy[2 * i + 1])};
+        }
         return import_add_geometric_shape(m, points, library().engine->import->scanner, type, id);
     });
 }

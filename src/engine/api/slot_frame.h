@@ -47,13 +47,19 @@ inline void log_arg(const api_log_hooks& h, log_array<double> a) {
 }  // namespace detail
 
 // Writes the call record when the log is on; with it off only one flag is read.
+// The log runs under its own guard: a record that cannot be written (out of
+// memory, a writer that throws) never crosses the C boundary and never
+// changes what the call does.
 template <class... A>
-void api_log(int slot, const A&... args) {
-    const api_log_hooks& h = installed_api_log_hooks();
-    if (!h.enabled || !h.call || !h.argument || !h.enabled())
-        return;
-    h.call(slot);
-    (detail::log_arg(h, args), ...);
+void api_log(int slot, const A&... args) noexcept {
+    try {
+        const api_log_hooks& h = installed_api_log_hooks();
+        if (!h.enabled || !h.call || !h.argument || !h.enabled())
+            return;
+        h.call(slot);
+        (detail::log_arg(h, args), ...);
+    } catch (...) {
+    }
 }
 
 // No exception crosses the C boundary; a failed allocation becomes 2.

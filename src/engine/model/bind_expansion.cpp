@@ -10,6 +10,7 @@
 #include "engine/model/conversions.h"
 #include "engine/model/marker_execute.h"
 #include "engine/model/marker_import.h"
+#include "engine/search/group_relation_texts.h"
 
 namespace qlk {
 
@@ -236,38 +237,16 @@ int build_bind_stencil(marker_t& m, outline_scanner_t& scanner, const bind_t& bi
     return 0;
 }
 
-// New rows and columns of the layer matrix for the bind classes.
-int grow_layer_matrix(marker_t& m, const std::vector<bind_class_t>& classes, const std::vector<int32_t>& keys) {
-    if (classes.empty())
-        return 3;
-    const int32_t old = m.layer_matrix.row_count;
-    const int32_t size = old + static_cast<int32_t>(classes.size());
-    grid_table_reserve(m.layer_matrix, size, size);
-    if (!grid_table_is_consistent(m.layer_matrix) || m.layer_matrix.row_capacity < size)
-        return 2;
-    std::vector<int32_t> all = keys;  // by layer; 0 for the fabric
-    all.resize(static_cast<size_t>(old), 0);
-    for (const bind_class_t& c : classes) {
-        int32_t total = 0;
-        for (int32_t n : c.counts)
-            total += n;
-        all.push_back(total - 1);
-    }
-    for (int32_t r = 1; r < size; ++r)
-        for (int32_t c = 0; c < size; ++c) {
-            if (r < old && c < old)
-                continue;
-            const std::string text = layer_relation_text(all[static_cast<size_t>(r)], c == 0 ? 0 : all[static_cast<size_t>(c)]);
-            char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-            if (!copy)
-                return 2;
-            std::memcpy(copy, text.c_str(), text.size() + 1);
-            std::free(m.layer_matrix.rows[r][c]);
-            m.layer_matrix.rows[r][c] = copy;
-        }
-    m.layer_matrix.row_count = size;
-    m.layer_matrix.column_count = size;
-    return 0;
+// New rows and columns of the layer matrix for the bind classes: each class
+// stands to every layer as all its members do.
+int grow_layer_matrix(marker_t& m, const std::vector<bind_class_t>& classes) {
+    group_text_builder_t builder;
+    group_text_builder_init(builder, m.layer_matrix);
+    for (const bind_class_t& c : classes)
+        builder.records.push_back({c.layers, c.counts, c.id});
+    const int status = extend_relation_texts(builder);
+    group_text_builder_free(builder);
+    return status;
 }
 
 // The orientation model over the stencils (items 0..S-1) and the binds.
@@ -562,26 +541,16 @@ int bind_expand(marker_t& m, outline_scanner_t& scanner) {
     if (m.stencils.capacity < imported + m.binds.count)
         if (const int status = stencil_container_reserve(m.stencils, imported + m.binds.count))
             return status;
-    std::vector<int32_t> keys{0};  // by layer
     int32_t largest_a = -1, largest_b = -1;
     for (int32_t s = 0; s < imported; ++s) {
-        const stencil_t& st = m.stencils.records[s];
-        largest_a = std::max(largest_a, st.key_a);
-        largest_b = std::max(largest_b, st.key_b);
-        for (int32_t j = 0; j < st.instance_count; ++j)
-            for (int32_t k = 0; k < st.instances[j].shape_count; ++k) {
-                const instance_shape_t& sh = st.instances[j].shapes[k];
-                if (sh.layer >= static_cast<int32_t>(keys.size()))
-                    keys.resize(static_cast<size_t>(sh.layer) + 1, 0);
-                if (sh.layer > 0)
-                    keys[static_cast<size_t>(sh.layer)] = sh.construction_count - 1;
-            }
+        largest_a = std::max(largest_a, m.stencils.records[s].key_a);
+        largest_b = std::max(largest_b, m.stencils.records[s].key_b);
     }
     std::vector<bind_class_t> classes;
     for (int32_t b = 0; b < m.binds.count; ++b)
         if (const int status = build_bind_stencil(m, scanner, m.binds.items[b], classes, largest_a, largest_b))
             return status;
-    if (const int status = grow_layer_matrix(m, classes, keys))
+    if (const int status = grow_layer_matrix(m, classes))
         return status;
 
     orientation_model_t model;

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/model/conversions.h"
 #include "engine/model/marker_import.h"
 
@@ -80,9 +82,10 @@ int import_add_fabric_construction(marker_t& m, int shape_id, int offset_x, int 
                                    double scale_b, double e, double f, int repeat_x, int repeat_y) {
     if (m.current_fabric < 0 || m.current_fabric >= m.fabrics.fabrics.count)
         return marker_fail(m, 1);
-    if (angle <= -360.0 || angle >= 360.0 || static_cast<unsigned>(mirror_x) > 1 ||
-        static_cast<unsigned>(mirror_y) > 1 || h < 0 || k < 0 || w5 < 0 || scale_a <= 0 || scale_b <= 0 ||
-        repeat_x < 0 || repeat_y < 0)
+    // Written so that a NaN angle or scale, or an infinite scale, is refused.
+    if (!(angle > -360.0 && angle < 360.0) || static_cast<unsigned>(mirror_x) > 1 ||
+        static_cast<unsigned>(mirror_y) > 1 || h < 0 || k < 0 || w5 < 0 || !(scale_a > 0) || !(scale_b > 0) ||
+        !std::isfinite(scale_a) || !std::isfinite(scale_b) || repeat_x < 0 || repeat_y < 0)
         return marker_fail(m, 3);
     fabric_t& fabric = m.fabrics.fabrics.items[m.current_fabric];
     geometric_construction_t* c = array_push_slot(fabric.constructions);

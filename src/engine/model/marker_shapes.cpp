@@ -96,13 +96,16 @@ int geometric_container_check_shapes(const geometric_container_t& c) {
             return 18;
         if (s.type != 0)
             continue;
-        int64_t sum = 0;
+        // Exact: the caller's coordinates may span the whole int range, where
+        // 32-bit differences and sums wrap and a large outline could pass
+        // as a small one (or the reverse).
+        __int128 sum = 0;
         for (int32_t k = 0; k < s.point_count; ++k) {
             const point_t a = s.points[k];
             const point_t b = s.points[(k + 1) % s.point_count];
-            sum += int64_t{diff32(a.x, b.x)} * static_cast<int32_t>(static_cast<uint32_t>(b.y) + static_cast<uint32_t>(a.y));
+            sum += static_cast<__int128>(int64_t{a.x} - b.x) * (int64_t{b.y} + a.y);
         }
-        const int64_t area = sum / 2;
+        const __int128 area = sum / 2;
         if (area > -1000000 && area < 1000000)
             return 19;
     }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,8 +47,9 @@ void stencil_free(stencil_t& s) {
 }
 
 // Angles outside (-limit, limit) fail; a NaN compares as inside.
+// Written so that a NaN is out of every range.
 bool angle_out_of(double angle, double low, double high) {
-    return angle <= low || angle >= high;
+    return !(angle > low && angle < high);
 }
 
 // Each begin call closes the levels below it: 0 from the stencil down, 1
@@ -142,7 +144,7 @@ int import_begin_instance(marker_t& m, int shape_count, float angle_a, float ang
     stencil_t& s = m.stencils.records[m.current_stencil];
     if (!s.instances || s.instance_count >= m.declared_instances || s.instance_count >= s.instance_capacity)
         return marker_fail(m, 1);
-    if (angle_a < 0 || angle_a >= 360.0f || angle_b < 0 || angle_b >= 360.0f)
+    if (!(angle_a >= 0 && angle_a < 360.0f) || !(angle_b >= 0 && angle_b < 360.0f))
         return marker_fail(m, 3);
     if (shape_count < 1 || shape_count > 65534)
         return marker_fail(m, 3);
@@ -254,7 +256,11 @@ int import_add_instance_shape_construction_ex(marker_t& m, const construction_ar
     instance_shape_t* sh = shape_with_room(m);
     if (!sh)
         return marker_fail(m, 1);
-    const bool scales_ok = !(a.scale_a <= 0) && !(a.scale_b <= 0);
+    // Finite, and at least 0.001: scales are kept in thousandths, so a smaller
+    // one would be stored as 0 (a NaN used to be) and the shape builder
+    // divides by it.
+    const bool scales_ok = std::isfinite(a.scale_a) && std::isfinite(a.scale_b) && a.scale_a * 1000.0 >= 1.0 &&
+                           a.scale_b * 1000.0 >= 1.0;
     if (angle_out_of(a.angle, -360.0, 360.0) || static_cast<unsigned>(a.mirror_x) > 1 ||
         static_cast<unsigned>(a.mirror_y) > 1 || a.w1 < 0 || a.w2 < 0 || a.w3 < 0 || a.w4 < 0 || a.w5 < 0 ||
         !scales_ok)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/search/equal_closure.h"
 #include "engine/search/prep_stages.h"
 #include "engine/support/files.h"
 #include "engine/support/param_store.h"
@@ -521,6 +522,23 @@ packed_orientation inverse_orientation(packed_orientation q) {
     return q ^ 4u;
 }
 
+void problem_normalise_entry(nesting_problem_t& p, shape_entry_t& e) {
+    if (e.kind == shape_kind_closed)
+        normalise_closed(p.main_context.scanner, e.outline);
+    measure(e);
+}
+
+int32_t problem_find_equal_entry(nesting_problem_t& p, shape_entry_t& candidate) {
+    return find_equal_entry(p, candidate);
+}
+
+int32_t problem_add_entry(nesting_problem_t& p, shape_entry_t&& e) {
+    const outline_measures_t metrics = e.metrics;
+    const int32_t k = append_entry(p, std::move(e));
+    shape_index_insert(p.shape_index, metrics, k);
+    return k;
+}
+
 const equal_part_t* find_equal_part(const problem_part_t& part, int32_t other) {
     const auto at = std::lower_bound(part.equal_parts.begin(), part.equal_parts.end(), other,
                                      [](const equal_part_t& e, int32_t o) { return e.other < o; });
@@ -583,10 +601,7 @@ int problem_build_parts(nesting_problem_t& p) {
     p.parts.clear();
     p.parts.reserve(static_cast<size_t>(p.part_capacity));
     give_parts(p);
-    // The equal-shape closure comes with the construction shapes; until then
-    // the records (none yet) are linked directly.
-    relate_equal_parts(p);
-    p.equal_shape_records.clear();
+    group_equal_parts(p);
     build_complement_entries(p, first_appended);
     p.stage_outline(p, 0);
     p.stage_pairwise(p, 0);

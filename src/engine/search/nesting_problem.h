@@ -202,6 +202,12 @@ void build_complement_entries(nesting_problem_t& p, int32_t first_appended);
 void trim_loop_sets(nesting_problem_t& p);
 const equal_part_t* find_equal_part(const problem_part_t& part, int32_t other);
 packed_orientation inverse_orientation(packed_orientation q);
+// Entry services of the construction shapes: a closed outline rescanned and
+// made clockwise, then bounds and metrics; the first entry equal to a
+// candidate (-1 when none); a new entry appended and filed in the index.
+void problem_normalise_entry(nesting_problem_t& p, shape_entry_t& e);
+int32_t problem_find_equal_entry(nesting_problem_t& p, shape_entry_t& candidate);
+int32_t problem_add_entry(nesting_problem_t& p, shape_entry_t&& e);
 
 // Test hook: the n-th growth of a problem array from now on fails as if
 // memory ran out (-1: never).

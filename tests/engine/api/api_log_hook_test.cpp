@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "linked_engine.h"
@@ -69,5 +71,22 @@ TEST(ApiLogHook, SlotsWriteTheirRecords) {
     call<qlk_int_fn>(QLK_SET_API_CALL_LOG, 0);
     call<qlk_int_fn>(QLK_SET_OVERLAP, 200);
     EXPECT_EQ(g_records, "");
+    call<qlk_void_fn>(QLK_DEINIT);
+}
+
+// A log writer that fails (here: throws, as an out-of-memory string would)
+// must neither escape through the C table nor change what the call does.
+TEST(ApiLogHook, AFailingLogWriterChangesNothing) {
+    const qlk::api_log_hooks saved = qlk::installed_api_log_hooks();
+    qlk::install_api_log_hooks({[](int) {}, [] { return true; }, [](int) { throw std::bad_alloc(); },
+                                [](const void*, int, int, int, char) { throw std::runtime_error("disk full"); }});
+    ASSERT_EQ(call<qlk_void_fn>(QLK_INIT), 0);
+    EXPECT_EQ(call<qlk_void_fn>(QLK_BEGIN_MARKER), 0);
+    EXPECT_EQ(call<qlk_int_fn>(QLK_SET_OVERLAP, 200), 0);
+    const int square[] = {0, 0, 0, 10000, 10000, 10000, 10000, 0};
+    int id = -1;
+    EXPECT_EQ(call<qlk_add_shape_int_fn>(QLK_ADD_GEOMETRIC_SHAPE_INT, square, 4, 0, &id), 0);
+    EXPECT_EQ(id, 0);
+    qlk::install_api_log_hooks(saved);
     call<qlk_void_fn>(QLK_DEINIT);
 }

@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine_library.h"
@@ -209,4 +211,102 @@ TEST(BadImport, RefusedWithTheirCodes) {
         EXPECT_EQ(add_piece(lib, square(lib)), 0);
         EXPECT_EQ(lib.call<qlk_void_fn>(QLK_EXECUTE), 0);
     }
+}
+
+// A NaN or an infinity is refused with 3 wherever a coordinate, a scale or an
+// angle comes in, and so is a point count whose doubled value does not fit an
+// int. Each is refused by the call that carries it, and sticks as the others do.
+TEST(BadImport, NonFiniteValuesAndHugeCountsAreRefused) {
+    EngineLibrary lib;
+    ASSERT_TRUE(lib.loaded());
+    ASSERT_EQ(lib.call<qlk_void_fn>(QLK_INIT), 0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const float nan_f = std::numeric_limits<float>::quiet_NaN();
+    // A stencil, instance and instance shape ready for its construction.
+    const auto open_shape = [&] {
+        const int shape = square(lib);
+        lib.call<qlk_int_fn>(QLK_BEGIN_STENCIL_IMPORT, 1);
+        lib.call<qlk_begin_instance_fn>(QLK_BEGIN_INSTANCE_IMPORT, 1, 0.0f, 0.0f);
+        lib.call<qlk_begin_instance_shape_fn>(QLK_BEGIN_INSTANCE_SHAPE_IMPORT, 1, no_flags, no_flags, 0.0, 0, 0);
+        return shape;
+    };
+    const auto construction = [&](double angle, double scale_a, double scale_b) {
+        const int shape = open_shape();
+        return lib.call<qlk_add_construction_fn>(QLK_ADD_INSTANCE_SHAPE_GEOMETRIC_CONSTRUCTION, shape, 0, 0, angle, 0,
+                                                 0, 0, 0, 0, scale_a, scale_b, 0.0, 0.0, -1);
+    };
+    const auto fabric = [&](double angle, double scale) {
+        const int shape = square(lib);
+        int index = -1;
+        lib.call<qlk_begin_fabric_fn>(QLK_BEGIN_FABRIC_IMPORT, 0, 1, &index);
+        return lib.call<qlk_add_fabric_construction_fn>(QLK_ADD_FABRIC_GEOMETRIC_CONSTRUCTION, shape, 0, 0, angle, 0,
+                                                        0, 0, 0, 0, scale, 1.0, 0.0, 0.0, 0, 0);
+    };
+    struct Row {
+        const char* name;
+        std::function<int()> call;
+    };
+    const Row rows[] = {
+        {"NaN coordinate in pairs",
+         [&] {
+             const double xy[] = {0, 0, 0, 10000, nan, 10000, 10000, 0};
+             int id = -1;
+             return lib.call<qlk_add_shape_double_fn>(QLK_ADD_GEOMETRIC_SHAPE_DOUBLE, xy, 4, 0, &id);
+         }},
+        {"infinite coordinate in separate arrays",
+         [&] {
+             const double xs[] = {0, 0, 10000, 10000}, ys[] = {0, 10000, inf, 0};
+             int id = -1;
+             return lib.call<qlk_add_shape_xy_double_fn>(QLK_ADD_GEOMETRIC_SHAPE_XY_DOUBLE, xs, ys, 4, 0, &id);
+         }},
+        {"NaN float coordinate",
+         [&] {
+             const float xy[] = {0, 0, 0, 10000, 10000, nan_f, 10000, 0};
+             int id = -1;
+             return lib.call<qlk_add_shape_float_fn>(QLK_ADD_GEOMETRIC_SHAPE_FLOAT, xy, 4, 0, &id);
+         }},
+        {"2^30 points in pairs",
+         [&] {
+             const double xy[] = {0, 0};
+             int id = -1;
+             return lib.call<qlk_add_shape_double_fn>(QLK_ADD_GEOMETRIC_SHAPE_DOUBLE, xy, 1 << 30, 0, &id);
+         }},
+        {"largest count in pairs",
+         [&] {
+             const int xy[] = {0, 0};
+             int id = -1;
+             return lib.call<qlk_add_shape_int_fn>(QLK_ADD_GEOMETRIC_SHAPE_INT, xy, INT32_MAX, 0, &id);
+         }},
+        {"NaN instance angle",
+         [&] {
+             square(lib);
+             lib.call<qlk_int_fn>(QLK_BEGIN_STENCIL_IMPORT, 1);
+             return lib.call<qlk_begin_instance_fn>(QLK_BEGIN_INSTANCE_IMPORT, 1, 0.0f, nan_f);
+         }},
+        {"NaN instance shape angle",
+         [&] {
+             lib.call<qlk_int_fn>(QLK_BEGIN_STENCIL_IMPORT, 1);
+             lib.call<qlk_begin_instance_fn>(QLK_BEGIN_INSTANCE_IMPORT, 1, 0.0f, 0.0f);
+             return lib.call<qlk_begin_instance_shape_fn>(QLK_BEGIN_INSTANCE_SHAPE_IMPORT, 1, no_flags, no_flags, nan,
+                                                          0, 0);
+         }},
+        {"NaN construction angle", [&] { return construction(nan, 1.0, 1.0); }},
+        {"NaN scale", [&] { return construction(0.0, nan, 1.0); }},
+        {"infinite scale", [&] { return construction(0.0, 1.0, inf); }},
+        {"NaN fabric angle", [&] { return fabric(nan, 1.0); }},
+        {"NaN fabric scale", [&] { return fabric(0.0, nan); }},
+        {"infinite fabric scale", [&] { return fabric(0.0, inf); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(lib.call<qlk_void_fn>(QLK_BEGIN_MARKER), 0);
+        EXPECT_EQ(r.call(), 3);
+        EXPECT_EQ(lib.call<qlk_int_fn>(QLK_SET_MAIN_FABRIC, 1000), 1);
+    }
+    // The same calls with finite values are taken.
+    ASSERT_EQ(lib.call<qlk_void_fn>(QLK_BEGIN_MARKER), 0);
+    EXPECT_EQ(construction(45.0, 1.5, 0.5), 0);
+    ASSERT_EQ(lib.call<qlk_void_fn>(QLK_BEGIN_MARKER), 0);
+    EXPECT_EQ(fabric(-45.0, 2.0), 0);
 }

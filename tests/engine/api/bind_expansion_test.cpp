@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/geometry/relation_text.h"
 #include "engine/model/bind_expansion.h"
 #include "linked_engine.h"
 
@@ -175,4 +176,31 @@ TEST(BindExpansion, GroupListsAreRebuilt) {
     EXPECT_EQ(std::vector<int>(in.groups, in.groups + 3), (std::vector<int>{13, 6, 8}));
     EXPECT_EQ(e.marker().groups.items[13].type, 5);
     EXPECT_EQ(e.marker().groups.items[in.groups[3]].type, 0);
+}
+
+TEST(BindExpansion, BindLayerTextsJoinTheMembersTexts) {
+    Engine e;
+    add_piece(2);
+    add_piece(3);
+    bind({{0, 0.0}, {1, 0.0}});
+    ASSERT_EQ(call<qlk_void_fn>(QLK_EXECUTE), 0);
+    const qlk::marker_t& m = e.marker();
+    ASSERT_EQ(m.layer_matrix.row_count, 4);
+    // Layer 3 is the bind: its members are layers 1 and 2 with two and three
+    // outlines, so the second member's own indices start at 2.
+    ASSERT_NE(m.layer_matrix.rows[3][1], nullptr);
+    EXPECT_STREQ(m.layer_matrix.rows[3][1], "((0o0)+(0i1)+(1c0))*((2o0)+(2i1)+((3c0)+(4c0)))");
+    qlk::relation_parser_t parser;
+    qlk::relation_parser_init(parser);
+    for (int r = 1; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            if (r < 3 && c < 3)
+                continue;
+            SCOPED_TRACE(testing::Message() << r << "," << c);
+            ASSERT_NE(m.layer_matrix.rows[r][c], nullptr);
+            qlk::relation_desc_t desc;
+            EXPECT_EQ(qlk::parse_relation_text(parser, desc, m.layer_matrix.rows[r][c]), 1);
+            qlk::free_relation_list(desc);
+        }
+    qlk::relation_parser_free(parser);
 }

@@ -21,14 +21,7 @@ struct LevelTwo {
 const LevelTwo level_two[] = {{"albano", 0}, {"jakobs1", 3}, {"shirts", 3}, {"trousers", 3}};
 
 std::string instance_path(const char* name) {
-    return std::string(VX_SHARED_DIR) + "/bench/esicup/" + name + ".json";
-}
-
-bool instances_present() {
-    for (const char* name : instances)
-        if (!std::filesystem::exists(instance_path(name)))
-            return false;
-    return true;
+    return std::string(VX_TEST_DATA_DIR) + "/esicup/" + name + ".json";
 }
 
 // x100, then truncated by the engine: the reference area uses the same values.
@@ -47,8 +40,6 @@ int64_t truncated_area2(const EsicupItem& item) {
 }  // namespace
 
 TEST(EsicupImport, ThroughTheLoadedLibrary) {
-    if (!instances_present())
-        GTEST_SKIP() << "benchmark instances not found under " << VX_SHARED_DIR;
     EngineLibrary lib;
     ASSERT_TRUE(lib.loaded());
     ASSERT_EQ(lib.call<qlk_void_fn>(QLK_INIT), 0);
@@ -81,8 +72,6 @@ TEST(EsicupImport, ThroughTheLoadedLibrary) {
 }
 
 TEST(EsicupImport, EngineCountsMatchTheData) {
-    if (!instances_present())
-        GTEST_SKIP() << "benchmark instances not found under " << VX_SHARED_DIR;
     const auto call = []<class Fn>(int slot, auto... args) {
         return reinterpret_cast<Fn>(qlk_get_interface()->slot[slot])(args...);
     };

@@ -1,5 +1,5 @@
 #pragma once
-// Reads the strip-packing instances of ../shared/bench/esicup: just enough
+// Reads the strip-packing instances of tests/engine/data/esicup: just enough
 // JSON for their layout (objects, arrays, numbers, strings).
 #include <charconv>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ struct EsicupInstance {
 
 inline EsicupInstance read_esicup(const std::string& path) {
     std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error("cannot read the instance " + path);
     std::stringstream buffer;
     buffer << in.rdbuf();
     const JsonValue root = JsonReader(buffer.str()).read();

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,12 +57,22 @@ inline std::vector<std::vector<qlk::point_t>> load_shapes(const std::filesystem:
     return shapes;
 }
 
+// The tests read the copy kept in the repository; the benchmarks, which see
+// no test data folder, read the shared benchmark data.
+inline std::filesystem::path data_dir() {
+#ifdef VX_TEST_DATA_DIR
+    return std::filesystem::path(VX_TEST_DATA_DIR) / "esicup";
+#else
+    return std::filesystem::path(VX_SHARED_DIR) / "bench" / "esicup";
+#endif
+}
+
+// Every outline of every instance. Missing data throws: a caller that quietly
+// went on with its synthetic outlines alone would check less than it claims.
 inline std::vector<std::vector<qlk::point_t>> load_all(double scale) {
     std::vector<std::vector<qlk::point_t>> all;
-    const std::filesystem::path dir = std::filesystem::path(VX_SHARED_DIR) / "bench" / "esicup";
+    const std::filesystem::path dir = data_dir();
     std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec))
-        return all;
     std::vector<std::filesystem::path> files;
     for (const auto& e : std::filesystem::directory_iterator(dir, ec))
         if (e.path().extension() == ".json")
@@ -70,6 +81,8 @@ inline std::vector<std::vector<qlk::point_t>> load_all(double scale) {
     for (const auto& f : files)
         for (auto& s : load_shapes(f, scale))
             all.push_back(std::move(s));
+    if (all.empty())
+        throw std::runtime_error("no instance outlines found in " + dir.string());
     return all;
 }
 

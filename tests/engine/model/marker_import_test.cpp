@@ -107,6 +107,11 @@ TEST(ShapeImport, ShapeCheckOfValidationLevel2) {
         {"999,000 square units", {{0, 999}, {1000, 999}, {1000, 0}, {0, 0}}, 0, 19},
         {"one square millimetre", {{0, 1000}, {1000, 1000}, {1000, 0}, {0, 0}}, 0, 0},
         {"crossing polyline", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, 1, 18},
+        // A sliver one unit wide over the whole int range: some 2^31 square
+        // units, which sums of y kept in 32 bits made 0.
+        {"sliver across the int range", {{0, INT32_MAX}, {1, INT32_MAX}, {0, INT32_MIN}}, 0, 0},
+        {"small outline far out", {{INT32_MAX - 999, INT32_MAX}, {INT32_MAX, INT32_MAX}, {INT32_MAX, INT32_MAX - 998},
+                                   {INT32_MAX - 999, INT32_MAX - 998}}, 0, 19},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

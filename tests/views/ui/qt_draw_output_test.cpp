@@ -64,6 +64,49 @@ TEST(QtDrawOutput, PenStylesAndHatches) {
     EXPECT_LT(hatched, 40 * 40 / 2);
 }
 
+// A fill puts its own brush and no pen on the painter, and text its own
+// pen: lines after them are drawn with the output's pen, a second fill of
+// the same colour still fills, and the painter is left with the current pen
+// and no brush.
+TEST(QtDrawOutput, LinesAfterFillsAndTextTakeTheCurrentPen) {
+    Canvas c;
+    QPainter painter(&c.image);
+    {
+        QtDrawOutput out(painter, c.map);
+        out.set_pen({views::kPenSolid, 1, 0x0000FF});
+        const std::vector<CPoint> left = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+        const std::vector<CPoint> right = {{40, 0}, {60, 0}, {60, 20}, {40, 20}};
+        out.fill_polygon(left.data(), left.size(), 0x00FF00, views::Brush::Solid);
+        out.polygon(left.data(), left.size());
+        out.set_pen({views::kPenSolid, 1, 0xFF0000});  // set and taken back, nothing drawn
+        out.set_pen({views::kPenSolid, 1, 0x0000FF});
+        out.fill_polygon(right.data(), right.size(), 0x00FF00, views::Brush::Solid);
+        out.move_to({40, 30});
+        out.line_to({60, 30});
+        out.pixel_text(CPoint(70, 0), "M");
+        out.set_pen({views::kPenSolid, 1, 0xFF0000});
+        out.move_to({0, 40});
+        out.dotted_line_to({60, 40});
+        out.move_to({0, 50});
+        out.line_to({60, 50});
+    }
+    EXPECT_EQ(painter.brush().style(), Qt::NoBrush);
+    EXPECT_EQ(painter.pen().color(), QColor(0, 0, 255));
+    painter.end();
+    EXPECT_EQ(c.at(10, 10), QColor(0, 255, 0));
+    EXPECT_EQ(c.at(0, 10), QColor(255, 0, 0));
+    EXPECT_EQ(c.at(20, 10), QColor(255, 0, 0));
+    EXPECT_EQ(c.at(50, 10), QColor(0, 255, 0));
+    EXPECT_EQ(c.at(50, 30), QColor(255, 0, 0));
+    int dots = 0;
+    for (int x = 0; x < 60; ++x) {
+        dots += c.at(x, 40) == QColor(0, 0, 255);
+        ASSERT_EQ(c.at(x, 50), QColor(0, 0, 255)) << x;
+    }
+    EXPECT_GT(dots, 10);
+    EXPECT_LT(dots, 50);
+}
+
 }  // namespace
 
 TEST(QtDrawOutput, PixelTextHangsBelowItsPointInTheTextColour) {

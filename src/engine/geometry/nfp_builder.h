@@ -1,0 +1,71 @@
+#pragma once
+// The no-fit builder: for a moving and a fixed pair outline it generates the
+// convolution segments (directly, or by runs when the work estimate is
+// large), indexes them, traces the outer boundary of the no-fit region
+// (loop 0) and searches its holes. An offset t (added to every point of the
+// moving outline) lies inside loop 0 and outside every hole exactly when the
+// two outlines overlap. One builder per worker; it keeps its storage
+// between computations.
+#include <cstdint>
+#include <vector>
+
+#include "engine/geometry/monotone.h"
+#include "engine/geometry/nfp_holes.h"
+
+namespace qlk {
+
+struct nfp_builder_t {
+    bool runs_method = false;
+    int32_t long_run = 3;
+    segment_set_t segments;
+    run_stats_t stats;
+    index_set_t index_set;
+    nfp_tracer_t tracer;
+    std::vector<uint8_t> removal_flags;
+    nfp_hole_finder_t holes;
+    index_params_t params;
+    double long_share = 0.33;
+    pair_outline_t loop0;
+    // False after a failed outer trace: the pair has no usable region and
+    // callers must treat it as never free.
+    bool loop0_valid = false;
+    std::vector<point_t> scratch;
+    monotone_builder_t output;
+    int32_t margin = 0;  // s: sweep-edge tolerance factor and loop box margin
+};
+
+// The builder owns everything it allocates; destroy frees it.
+nfp_builder_t* nfp_builder_create();
+void nfp_builder_destroy(nfp_builder_t* builder);
+void nfp_builder_reset(nfp_builder_t& builder);
+// The search's set-up of a worker's builder: margin s = |distance|.
+nfp_builder_t* nfp_builder_setup(int32_t distance);
+
+// Computes loop 0 and the holes, replacing the previous results. False when
+// the outer boundary could not be traced closed: the builder then holds no
+// loop 0 and no holes.
+bool pair_compute(nfp_builder_t& builder, const pair_outline_t& moving, const pair_outline_t& fixed);
+int32_t nfp_hole_count(const nfp_builder_t& builder);
+
+// One loop of the last computation, shifted by minus loop 0's lower-left
+// corner: its points, its sweep slabs (threshold s x length on slanted
+// edges) and its box values (max corner, and the max corner less b, where
+// b = s + 1 for loop 0 and -(s + 1) for a hole).
+struct nfp_loop_t {
+    slab_outline_t outline;
+};
+
+// i = 0 loop 0, i >= 1 hole i - 1. False when there is no such loop.
+bool nfp_get_loop(nfp_builder_t& builder, int i, nfp_loop_t& loop, point_t* min_corner = nullptr,
+                  point_t* shrunk_corner = nullptr, int32_t* extreme_a = nullptr, int32_t* extreme_b = nullptr);
+
+// Steps of the computation, for the tests that run them one by one.
+double edge_count_factor(int n);
+int64_t pair_work_estimate(const pair_outline_t& moving, const pair_outline_t& fixed);
+bool runs_method_chosen(int64_t estimate, const index_params_t& params, double long_share);
+// The vertices of a loop, shifted; with extremes, the farther-apart pair of
+// (bottom, top) and (left, right) as vertex indices.
+void loop_points_extreme(const pair_outline_t& loop, point_t shift, std::vector<point_t>& points, int32_t* a,
+                         int32_t* b);
+
+}  // namespace qlk
