@@ -6,7 +6,6 @@
 #include "appcore/units.h"
 #include "document/marker_doc.h"
 #include "geometry/point_list.h"
-#include "geometry/rounding.h"
 #include "views/core/view_mapping.h"
 
 namespace views {
