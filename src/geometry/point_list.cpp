@@ -73,3 +73,18 @@ CPointList::Position CPointList::FindIndex(std::size_t index) const {
         return {};
     return Position(std::next(m_nodes.begin(), static_cast<std::ptrdiff_t>(index)));
 }
+
+void RemoveDuplicatePoints(CPoint* points, int count, int* pCount) {
+    if (!points || count < 2)
+        return;
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        bool seen = false;
+        for (int j = 0; j < kept && !seen; ++j)
+            seen = points[j] == points[i];
+        if (!seen)
+            points[kept++] = points[i];
+    }
+    if (pCount)
+        *pCount -= count - kept;
+}

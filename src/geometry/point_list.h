@@ -89,3 +89,8 @@ private:
 
     Nodes m_nodes;
 };
+
+// Removes every point equal to an earlier one of points[0, count), keeping
+// the order of the others, and lowers *pCount by one for each removed point.
+// A count below 2 changes nothing.
+void RemoveDuplicatePoints(CPoint* points, int count, int* pCount);

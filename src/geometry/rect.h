@@ -91,3 +91,10 @@ struct CRect {
     friend constexpr CRect operator|(CRect a, const CRect& b) { return a |= b; }
     friend constexpr bool operator==(const CRect&, const CRect&) = default;
 };
+
+// 1 when left <= x <= right and top <= y <= bottom: unlike PtInRect, the
+// right and bottom edges belong to the rectangle. The one point-in-rectangle
+// test of the stripe lattice and the drawing code.
+constexpr int IsPointInRect(int32_t x, int32_t y, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return left <= x && x <= right && top <= y && y <= bottom ? 1 : 0;
+}

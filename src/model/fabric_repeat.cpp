@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 #include "geometry/rounding.h"
 
@@ -161,4 +162,78 @@ CDblPoint FabricRepeat::MoveForPhase(double d_across, double d_along) const {
     const double a = rad(angle_h);
     const double b = rad(angle_v);
     return {std::cos(a) * d_along + std::sin(b) * d_across, std::cos(b) * d_across - std::sin(a) * d_along};
+}
+
+double FabricRepeat::StripeSpacing(bool horizontal) const {
+    const double r = horizontal ? repeat_y : repeat_x;
+    return std::fabs(r * std::sin(rad(90.0 + angle_v - angle_h)));
+}
+
+size_t FabricRepeat::GetStripeLinePoints(bool horizontal, int64_t n, int32_t left, int32_t top, int32_t right,
+                                         int32_t bottom, std::vector<CPoint>& out) const {
+    const double spacing = StripeSpacing(horizontal);
+    if (spacing == 0.0)
+        return 0;
+    const CDblPoint o = Origin();
+    const double own = horizontal ? angle_h : angle_v;
+    const double nd = static_cast<double>(n);
+    // A coordinate far outside the rectangle is dropped before rounding: the
+    // rounding keeps only the low 32 bits of what does not fit.
+    auto near = [](double v, int32_t lo, int32_t hi) { return v >= lo - 1.0 && v <= hi + 1.0; };
+    const size_t before = out.size();
+    auto keep = [&](double x, double y) {
+        if (!near(x, left, right) || !near(y, top, bottom))
+            return;
+        const CPoint p(geometry::RoundToInt(x), geometry::RoundToInt(y));
+        if (IsPointInRect(p.x, p.y, left, top, right, bottom))
+            out.push_back(p);
+    };
+    if (own == 0.0) {
+        if (horizontal) {
+            const double y = o.y + nd * std::fabs(repeat_y * std::cos(rad(angle_v)));
+            keep(left, y);
+            keep(right, y);
+        } else {
+            const double x = o.x + nd * std::fabs(repeat_x * std::cos(rad(angle_h)));
+            keep(x, top);
+            keep(x, bottom);
+        }
+        return out.size() - before;
+    }
+    const double theta = rad(horizontal ? angle_h : 90.0 + angle_v);
+    const double tn = std::tan(theta);
+    const double ky = spacing / std::cos(theta);
+    const double kx = spacing / std::sin(theta);
+    keep(left, o.y - (left - o.x) * tn + nd * ky);
+    keep(right, o.y - (right - o.x) * tn + nd * ky);
+    keep(o.x - (top - o.y) / tn + nd * kx, top);
+    keep(o.x - (bottom - o.y) / tn + nd * kx, bottom);
+    return out.size() - before;
+}
+
+bool FabricRepeat::GetStripeLineRange(bool horizontal, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                      int64_t& first, int64_t& last) const {
+    const double spacing = StripeSpacing(horizontal);
+    if ((horizontal ? repeat_y : repeat_x) == 0.0 || spacing == 0.0)
+        return false;
+    const CDblPoint o = Origin();
+    const double theta = rad(horizontal ? angle_h : 90.0 + angle_v);
+    const double s = std::sin(theta);
+    const double c = std::cos(theta);
+    // Line n holds the points with (x - X0) sin(theta) + (y - Y0) cos(theta) = n * spacing.
+    double lo = 0.0, hi = 0.0;
+    bool any = false;
+    for (const auto& [x, y] : {std::pair{left, top}, std::pair{right, top}, std::pair{left, bottom},
+                               std::pair{right, bottom}}) {
+        const double n = ((x - o.x) * s + (y - o.y) * c) / spacing;
+        lo = any ? std::min(lo, n) : n;
+        hi = any ? std::max(hi, n) : n;
+        any = true;
+    }
+    constexpr double kLimit = 4e18;
+    if (!(lo > -kLimit && hi < kLimit))
+        return false;
+    first = static_cast<int64_t>(std::floor(lo)) - 1;
+    last = static_cast<int64_t>(std::ceil(hi)) + 1;
+    return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +60,21 @@ struct FabricRepeat {
     // horizontal stripes and d_along along them: d_across in the direction of
     // v, d_along in the direction of u. Not rounded.
     CDblPoint MoveForPhase(double d_across, double d_along) const;
+    // The stripe lattice as drawn: line n of the horizontal family (or of the
+    // vertical one) runs at n family spacings from line 0, which passes the
+    // origin. Its points on the rectangle's edges (edges included, RoundToInt),
+    // in the order left, right, top, bottom edge (left and right only for a
+    // level horizontal line, top and bottom only for an upright vertical one),
+    // appended to `out`; the count appended. Nothing without a family spacing.
+    size_t GetStripeLinePoints(bool horizontal, int64_t n, int32_t left, int32_t top, int32_t right,
+                               int32_t bottom, std::vector<CPoint>& out) const;
+    // The indices of the lines of the family that can meet the rectangle,
+    // from the corners' distances to line 0 over the family spacing, one
+    // more on each side for the rounding. False when the family has no lines.
+    bool GetStripeLineRange(bool horizontal, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                            int64_t& first, int64_t& last) const;
+    // Spacing of the family's lines: |R sin(90 + beta - alpha)|.
+    double StripeSpacing(bool horizontal) const;
     // A phase brought into [0, |r|); with r = 0 only saturated to 32 bits.
     static int32_t ReducePhase(int64_t value, int32_t r);
 

@@ -92,3 +92,23 @@ TEST(DblPoint, ArithmeticAndExactEquality) {
     EXPECT_FALSE(CDblPoint(2.0000001, 1.0) == CPoint(2, 1));
     EXPECT_NE(a + CDblPoint(1, 1), a);
 }
+
+TEST(RemoveDuplicatePoints, KeepsOrderAndLowersTheCount) {
+    CPoint p[] = {{5, 5}, {5, 5}, {5, 5}, {9, 1}};
+    int count = 4;
+    RemoveDuplicatePoints(p, 4, &count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(p[0], CPoint(5, 5));
+    EXPECT_EQ(p[1], CPoint(9, 1));
+
+    CPoint q[] = {{1, 1}, {2, 2}, {1, 1}, {3, 3}, {2, 2}};
+    count = 5;
+    RemoveDuplicatePoints(q, 5, &count);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(q[2], CPoint(3, 3));
+
+    CPoint one[] = {{7, 7}};
+    count = 1;
+    RemoveDuplicatePoints(one, 1, &count);
+    EXPECT_EQ(count, 1);
+}

@@ -64,3 +64,13 @@ TEST(Rect, MovesAndInflates) {
     EXPECT_EQ(r, CRect(0, 0, 8, 3));
     EXPECT_EQ(CRect(CPoint(1, 2), CSize(3, 4)), CRect(1, 2, 4, 6));
 }
+
+TEST(IsPointInRect, AllFourEdgesBelongOneUnitOutsideDoesNot) {
+    struct Case {
+        int32_t x, y;
+        int expected;
+    } cases[] = {{10, 50, 1},  {100, 50, 1}, {50, 20, 1}, {50, 80, 1}, {10, 20, 1}, {100, 80, 1}, {9, 50, 0},
+                 {101, 50, 0}, {50, 19, 0},  {50, 81, 0}, {55, 55, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPointInRect(c.x, c.y, 10, 20, 100, 80), c.expected) << c.x << ", " << c.y;
+}

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
+
+#include "geometry/point_list.h"
 
 namespace {
 
@@ -137,4 +140,86 @@ TEST(FabricRepeat, RepeatCellHoldingAPoint) {
     const CRect lost = grid(1.0e300, -1.0e300, 1, 1).GetRepeatCellAt(5, -5, marker);
     EXPECT_LE(lost.left, lost.right);
     EXPECT_LE(lost.top, lost.bottom);
+}
+
+namespace {
+
+std::vector<std::vector<CPoint>> lines_in(const FabricRepeat& g, bool horizontal, const CRect& r) {
+    std::vector<std::vector<CPoint>> lines;
+    int64_t first = 0, last = 0;
+    if (!g.GetStripeLineRange(horizontal, r.left, r.top, r.right, r.bottom, first, last))
+        return lines;
+    for (int64_t n = first; n <= last; ++n) {
+        std::vector<CPoint> p;
+        g.GetStripeLinePoints(horizontal, n, r.left, r.top, r.right, r.bottom, p);
+        int count = static_cast<int>(p.size());
+        RemoveDuplicatePoints(p.data(), count, &count);
+        if (count == 2)
+            lines.push_back({p[0], p[1]});
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(StripeLattice, UprightVerticalLinesEverySpacing) {
+    for (double alpha : {0.0, 30.0}) {
+        const FabricRepeat g = grid(0, 0, 10000, 0, alpha, 0);
+        const CRect r(0, 0, 35000, 5000);
+        EXPECT_TRUE(lines_in(g, true, r).empty()) << "no horizontal family";
+        const auto v = lines_in(g, false, r);
+        const double step = std::fabs(10000 * std::cos(alpha * 3.141592653589793 / 180));
+        ASSERT_EQ(v.size(), static_cast<size_t>(35000 / step) + 1);
+        for (size_t i = 0; i < v.size(); ++i) {
+            EXPECT_EQ(v[i][0], CPoint(static_cast<int32_t>(std::lround(i * step)), 0));
+            EXPECT_EQ(v[i][1], CPoint(static_cast<int32_t>(std::lround(i * step)), 5000));
+        }
+    }
+}
+
+TEST(StripeLattice, LevelLinesOnBothSidesOfTheStart) {
+    // Line 0 at 3000, or at 13000 below the rectangle's top: either way every
+    // line that crosses the rectangle is found.
+    for (double y0 : {3000.0, 13000.0, 93000.0}) {
+        const FabricRepeat g = grid(0, y0, 0, 10000);
+        const auto h = lines_in(g, true, CRect(0, 0, 50000, 25000));
+        ASSERT_EQ(h.size(), 3u) << y0;
+        EXPECT_EQ(h[0][0], CPoint(0, 3000));
+        EXPECT_EQ(h[0][1], CPoint(50000, 3000));
+        EXPECT_EQ(h[2][0].y, 23000);
+    }
+    std::vector<CPoint> p;
+    EXPECT_EQ(grid(0, 3000, 0, 10000).GetStripeLinePoints(true, -1, 0, 0, 50000, 25000, p), 0u)
+        << "line -1 lies above";
+}
+
+TEST(StripeLattice, CornerTouchesAndSlantedLinesThroughACorner) {
+    // 45 degrees: line 0 through the origin runs y = -x, touching (0, 0) only.
+    const FabricRepeat g = grid(0, 0, 0, 10000 / std::sin(3.141592653589793 / 4), 45, 0);
+    std::vector<CPoint> p;
+    g.GetStripeLinePoints(true, 0, 0, 0, 20000, 20000, p);
+    int count = static_cast<int>(p.size());
+    RemoveDuplicatePoints(p.data(), count, &count);
+    EXPECT_EQ(count, 1) << "a corner touch is not a line";
+
+    // At -45 degrees line 0 runs y = x: through the top-left corner (from the
+    // left and the top edge alike) and out through the bottom edge.
+    const FabricRepeat down = grid(0, 0, 0, 10000 / std::sin(3.141592653589793 / 4), -45, 0);
+    p.clear();
+    down.GetStripeLinePoints(true, 0, 0, 0, 20000, 10000, p);
+    count = static_cast<int>(p.size());
+    RemoveDuplicatePoints(p.data(), count, &count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(p[0], CPoint(0, 0));
+    EXPECT_EQ(p[1], CPoint(10000, 10000));
+
+    p.clear();
+    const CRect corner(0, -20000, 20000, 0);  // line 0 enters at its bottom-left corner
+    g.GetStripeLinePoints(true, 0, corner.left, corner.top, corner.right, corner.bottom, p);
+    count = static_cast<int>(p.size());
+    RemoveDuplicatePoints(p.data(), count, &count);
+    ASSERT_EQ(count, 2) << "the left and bottom edges give one point";
+    EXPECT_EQ(p[0], CPoint(0, 0));
+    EXPECT_EQ(p[1], CPoint(20000, -20000));
+    EXPECT_EQ(lines_in(g, true, CRect(0, 0, 20000, 20000)).size(), 2u) << "lines 1 and 2; line 0 only touches";
 }

@@ -5,30 +5,19 @@
 
 #include "appcore/units.h"
 #include "document/marker_doc.h"
-#include "geometry/rounding.h"
+#include "geometry/point_list.h"
 #include "views/core/view_mapping.h"
 
 namespace views {
 
 namespace {
 
-using geometry::RoundToInt;
-
-constexpr double kDegree = 3.141592653589793 / 180.0;
 constexpr uint32_t kStripeH = 0xFF8000;     // RGB(0, 128, 255)
 constexpr uint32_t kStripeV = 0xFFFF00;     // RGB(0, 255, 255)
 constexpr uint32_t kLockedGuide = 0x28FFFF;  // RGB(255, 255, 40)
-// A stripe family whose lines never leave the marker (a repeat that the
-// angles cancel) would loop for ever; no fabric has this many lines.
+// A repeat far below the marker's size would draw lines without end; no
+// fabric has this many lines across a marker.
 constexpr int kMaxStripeLines = 100000;
-
-void remove_duplicates(std::vector<CPoint>& p) {
-    std::vector<CPoint> out;
-    for (const CPoint& q : p)
-        if (std::find(out.begin(), out.end(), q) == out.end())
-            out.push_back(q);
-    p.swap(out);
-}
 
 bool contains(const std::vector<int32_t>& list, int32_t v) { return std::find(list.begin(), list.end(), v) != list.end(); }
 
@@ -135,63 +124,33 @@ size_t MarkerDrawer::GetStripeSegmentV(std::vector<CPoint>& out, const CRect& r,
 size_t MarkerDrawer::stripe_segment(std::vector<CPoint>& out, const CRect& r, int d, bool horizontal) const {
     if (!m_doc)
         return 0;
-    const MarkerFigures& f = m_doc->m_figures;
-    const double angle_v = f.stripe_angle_x;  // the family repeated along x: the vertical lines
-    const double angle_h = f.stripe_angle_y;
-    const double x0 = std::cos(angle_h * kDegree) * f.stripe_x;
-    const double y0 = std::cos(angle_v * kDegree) * f.stripe_y;
-    const double own = horizontal ? angle_h : angle_v;
-    const double repeat = horizontal ? f.stripe_repeat_y : f.stripe_repeat_x;
-    std::vector<CPoint> candidates;
-    if (own != 0.0) {
-        const double alpha = (horizontal ? angle_h : angle_v + 90.0) * kDegree;
-        const double s = std::fabs(std::sin((angle_v + 90.0 - angle_h) * kDegree) * repeat);
-        const double kx = s / std::sin(alpha);
-        const double ky = s / std::cos(alpha);
-        const double tn = std::tan(alpha);
-        candidates = {{r.left, RoundToInt(y0 - (r.left - x0) * tn + d * ky)},
-                      {r.right, RoundToInt(y0 - (r.right - x0) * tn + d * ky)},
-                      {RoundToInt(x0 - (r.top - y0) / tn + d * kx), r.top},
-                      {RoundToInt(x0 - (r.bottom - y0) / tn + d * kx), r.bottom}};
-    } else if (horizontal) {
-        const int32_t y = RoundToInt(d * std::fabs(std::cos(angle_v * kDegree) * repeat) + y0);
-        candidates = {{r.left, y}, {r.right, y}};
-    } else {
-        const int32_t x = RoundToInt(d * std::fabs(std::cos(angle_h * kDegree) * repeat) + x0);
-        candidates = {{x, r.top}, {x, r.bottom}};
-    }
-    size_t kept = 0;
-    for (const CPoint& p : candidates) {
-        if (r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom) {
-            out.push_back(p);
-            ++kept;
-        }
-    }
-    return kept;
+    return m_doc->m_figures.GetFabricRepeat().GetStripeLinePoints(horizontal, d, r.left, r.top, r.right, r.bottom,
+                                                                  out);
 }
 
-void MarkerDrawer::stripe_family(DrawOutput& out, const CRect& r, bool horizontal, double own_angle) {
-    auto walk = [&](int first, int step) {
-        for (int n = 0, d = first; n < kMaxStripeLines; ++n, d += step) {
-            std::vector<CPoint> p;
-            if (stripe_segment(p, r, d, horizontal) == 0)
-                break;
-            remove_duplicates(p);
-            if (p.size() != 2) {
-                if (d == first)
-                    continue;
-                break;
-            }
-            out.move_to(p[0]);
-            if (out.is_printing())
-                out.line_to(p[1]);
-            else
-                out.dotted_line_to(p[1]);
-        }
-    };
-    walk(0, 1);
-    if (own_angle != 0.0)
-        walk(-1, -1);
+// Every line of the family that can meet the rectangle, on both sides of line
+// 0: a line that only touches a corner, or misses, is skipped, not taken as
+// the end of the family.
+void MarkerDrawer::stripe_family(DrawOutput& out, const CRect& r, bool horizontal) {
+    const FabricRepeat grid = m_doc->m_figures.GetFabricRepeat();
+    int64_t first = 0, last = 0;
+    if (!grid.GetStripeLineRange(horizontal, r.left, r.top, r.right, r.bottom, first, last))
+        return;
+    last = std::min(last, first + kMaxStripeLines - 1);
+    std::vector<CPoint> p;
+    for (int64_t n = first; n <= last; ++n) {
+        p.clear();
+        grid.GetStripeLinePoints(horizontal, n, r.left, r.top, r.right, r.bottom, p);
+        int count = static_cast<int>(p.size());
+        RemoveDuplicatePoints(p.data(), count, &count);
+        if (count != 2)
+            continue;
+        out.move_to(p[0]);
+        if (out.is_printing())
+            out.line_to(p[1]);
+        else
+            out.dotted_line_to(p[1]);
+    }
 }
 
 void MarkerDrawer::DrawStripeLines(DrawOutput& out) {
@@ -205,11 +164,11 @@ void MarkerDrawer::DrawStripeLines(DrawOutput& out) {
     const int style = mono ? kPenDot : m_settings.Preferences.StripePlotType;
     if (f.stripe_repeat_y != 0.0) {
         out.set_pen({style, 1, mono ? 0 : kStripeH});
-        stripe_family(out, r, true, f.stripe_angle_y);
+        stripe_family(out, r, true);
     }
     if (f.stripe_repeat_x != 0.0) {
         out.set_pen({style, 1, mono ? 0 : kStripeV});
-        stripe_family(out, r, false, f.stripe_angle_x);
+        stripe_family(out, r, false);
     }
 }
 

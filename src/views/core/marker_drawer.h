@@ -47,7 +47,7 @@ public:
 
 private:
     size_t stripe_segment(std::vector<CPoint>& out, const CRect& r, int d, bool horizontal) const;
-    void stripe_family(DrawOutput& out, const CRect& r, bool horizontal, double own_angle);
+    void stripe_family(DrawOutput& out, const CRect& r, bool horizontal);
 
     const ViewSettings m_settings;
     CMarkerDoc* m_doc = nullptr;

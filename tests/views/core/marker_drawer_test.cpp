@@ -67,6 +67,21 @@ TEST_F(MarkerDrawerFixture, StripesWhoseRepeatNeverAdvancesStop) {
     EXPECT_FALSE(out.of(Op::Dotted).empty());
 }
 
+TEST_F(MarkerDrawerFixture, StripesAboveTheStartAndBeyondTheMarkerAreDrawn) {
+    // The start lies below the marker: line 0 misses it, the lines before it
+    // cross it and are drawn.
+    m.doc.m_figures.stripe_angle_x = 0;
+    m.doc.m_figures.stripe_angle_y = 0;
+    m.doc.m_figures.stripe_y = 13000;
+    m.doc.m_figures.stripe_repeat_y = 10000;
+    m.doc.m_figures.stripe_repeat_x = 0;
+    drawer.DrawStripeLines(out);
+    const std::vector<Op> lines = out.of(Op::Dotted);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].a, CPoint(0, 3000));
+    EXPECT_EQ(lines[0].b, CPoint(100000, 3000));
+}
+
 TEST_F(MarkerDrawerFixture, OnlyPiecesInTheUpdateRectangleAreDrawn) {
     m.place(0, 0, 10000, 5000);
     m.place(40000, 0, 10000, 5000);
