@@ -165,3 +165,27 @@ TEST(GridCtrlWidget, ClickButtonTellsTheOwner) {
     click(buttons[0], QEvent::MouseButtonRelease, inside);
     EXPECT_EQ(owner.clicked, (std::vector<std::pair<int, int>>{{1, 2}}));
 }
+
+TEST(GridCtrlWidget, HeaderPressThenTypingFillsTheColumn) {
+    COrderGridCtrl grid;
+    fill_order_grid(grid);
+    controls::GridCtrlWidget view(grid);
+    view.resize(420, 260);
+    view.show();
+    QApplication::processEvents();
+
+    const QPoint header = view.visualRect(view.grid_model()->index(0, 2)).center();
+    click(view.viewport(), QEvent::MouseButtonPress, header);
+    click(view.viewport(), QEvent::MouseButtonRelease, header);
+    ASSERT_TRUE(grid.GetColumnTyping());
+    EXPECT_TRUE(view.selectionModel()->isSelected(view.grid_model()->index(6, 2)));
+
+    QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
+    QApplication::sendEvent(&view, &seven);
+    auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(view.grid_model()->index(1, 2)));
+    ASSERT_NE(editor, nullptr);
+    send_key(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    for (int r = 1; r < 7; ++r)
+        EXPECT_EQ(grid.GetItemText(r, 2), "7") << r;
+}
