@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
-  fonts-noto-cjk hershey-fonts-data python3
+  fonts-noto-cjk fonts-tlwg-garuda-ttf hershey-fonts-data python3 python3-fonttools
   zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libopenjp2-7-dev
   coinor-libclp-dev libzip-dev libxlsxwriter-dev libfreexl-dev
   unixodbc-dev libsqliteodbc libssl-dev

@@ -183,8 +183,8 @@ private:
                 if (dx == 0 && dy == 0)
                     break;
                 if (!skip) {
-                    m_x += m_f.m * dx;
-                    m_y += m_f.m * dy;
+                    m_x = sat(int64_t{m_x} + int64_t{m_f.m} * dx);
+                    m_y = sat(int64_t{m_y} + int64_t{m_f.m} * dy);
                     output_point();
                 }
             }

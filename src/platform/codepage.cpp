@@ -117,27 +117,58 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
-std::string gbk_to_utf8(std::string_view gbk) {
-    bool ascii = true;
-    for (unsigned char c : gbk)
-        ascii = ascii && c < 0x80;
-    if (ascii)
-        return std::string(gbk);
+namespace {
 
-    Converter& c = decoder();
+// Undecodable bytes are kept as Latin-1 characters, so nothing is dropped.
+std::string decode_to_utf8(Converter& c, std::string_view bytes) {
+    bool ascii = true;
+    for (unsigned char ch : bytes)
+        ascii = ascii && ch < 0x80;
+    if (ascii)
+        return std::string(bytes);
     if (!c.valid())
-        return latin1_to_utf8(gbk);
+        return latin1_to_utf8(bytes);
     std::lock_guard guard(c.m_lock);
     std::string out;
-    const char* in = gbk.data();
-    size_t left = gbk.size();
+    const char* in = bytes.data();
+    size_t left = bytes.size();
     while (!c.convert(in, left, out)) {
-        // Keep the undecodable byte as Latin-1 and carry on after it.
         out += latin1_to_utf8(std::string_view(in, 1));
         ++in;
         --left;
     }
     return out;
+}
+
+}  // namespace
+
+std::string gbk_to_utf8(std::string_view gbk) { return decode_to_utf8(decoder(), gbk); }
+
+std::string code_page_to_utf8(std::string_view bytes, int code_page) {
+    switch (code_page) {
+    case 936:
+        return gbk_to_utf8(bytes);
+    case 950: {
+        static Converter c("UTF-8", "BIG5");
+        return decode_to_utf8(c, bytes);
+    }
+    case 949: {
+        static Converter c("UTF-8", "CP949");
+        return decode_to_utf8(c, bytes);
+    }
+    case 932: {
+        static Converter c("UTF-8", "CP932");
+        return decode_to_utf8(c, bytes);
+    }
+    case 874: {
+        static Converter c("UTF-8", "TIS-620");
+        return decode_to_utf8(c, bytes);
+    }
+    default: {
+        static Converter c("UTF-8", "CP1252");
+        return decode_to_utf8(c, bytes);
+    }
+    }
 }
 
 namespace {

@@ -12,6 +12,10 @@ bool is_valid_utf8(std::string_view bytes);
 // Latin-1 characters so that nothing is dropped.
 std::string gbk_to_utf8(std::string_view gbk);
 
+// Bytes of a Windows code page (936, 950, 949, 932, 874; anything else is
+// read as 1252), with the same Latin-1 fallback.
+std::string code_page_to_utf8(std::string_view bytes, int code_page);
+
 // GBK encoding. Characters U+0080..U+00FF that GBK lacks go back out as the
 // single byte they came from (the Latin-1 fallback above); anything else that
 // GBK cannot hold becomes '?'.

@@ -271,6 +271,45 @@ TEST(StrokeFont, PlotJobWritesChineseAndLatinStrokeText) {
     EXPECT_FALSE(std::filesystem::exists(dir.path / "refused.plt"));
 }
 
+// End to end with the fonts the build makes: both scripts reach the file.
+TEST(StrokeFont, PlotJobWritesTextWithTheGeneratedFonts) {
+    TempDir dir;
+    PlotSettings s;
+    s.type_name = "HPGL_VX_MJ";
+    s.page_length = 1000;
+    s.paper_width = 500;
+    s.join_gap = 0;
+    s.output_folder = dir.path;
+    PlotJobArgs a;
+    a.extent_x = 1000;
+    a.extent_y = 500;
+    a.path = "text";
+    a.font_folder = VX_FONT_DIR;
+    auto count_pen_downs = [&](const char* text, const char* name) {
+        a.path = name;
+        auto job = CPlotJob::Create(s, a);
+        EXPECT_TRUE(job) << job.status().detail();
+        if (!job)
+            return size_t{0};
+        (*job)->SetTextFont(log_font(400));
+        (*job)->BeginNextPage(1);
+        (*job)->Text({100, 100}, text);
+        (*job)->EndPage();
+        job->reset();
+        auto bytes = platform::read_file(dir.path / (std::string(name) + ".plt"));
+        EXPECT_TRUE(bytes);
+        size_t n = 0;
+        for (size_t at = bytes ? bytes->find("PD") : std::string::npos; at != std::string::npos;
+             at = bytes->find("PD", at + 1))
+            ++n;
+        return n;
+    };
+    const size_t latin = count_pen_downs("A", "latin");
+    const size_t both = count_pen_downs("A\u4e2d", "both");
+    EXPECT_GT(latin, 0u);
+    EXPECT_GT(both, latin + 3);
+}
+
 // The VX plotters draw text with pen 2 and go back to pen 1 after it.
 TEST(StrokeFont, VxPlottersSwitchPensForText) {
     TempDir dir;
@@ -315,20 +354,55 @@ TEST(StrokeFont, CodePagesOfTheFonts) {
     EXPECT_EQ(platform::utf8_to_tis620("\u0e01\u0e34"), "\xA1\xD4");
 }
 
+size_t drawn_lines(const std::string& ops) {
+    size_t lines = 0;
+    for (size_t at = ops.find('L'); at != std::string::npos; at = ops.find('L', at + 1))
+        ++lines;
+    return lines;
+}
+
 // The fonts the build makes load, and Latin text comes out as strokes.
 TEST(StrokeFont, GeneratedFontsDrawLatinText) {
     auto fonts = LoadStrokeFonts(VX_FONT_DIR, kLanguageChinese);
     ASSERT_TRUE(fonts) << fonts.status().detail();
     Log log;
     DrawStrokeText(**fonts, {0, 0, 320, 0}, "Hello 1", log);
-    size_t lines = 0;
-    for (size_t at = log.ops.find('L'); at != std::string::npos; at = log.ops.find('L', at + 1))
-        ++lines;
-    EXPECT_GT(lines, 20u);
+    EXPECT_GT(drawn_lines(log.ops), 20u);
     int rows = 0;
     const CSize size = GetTextExtent(**fonts, "Hello 1", 320, &rows);
     EXPECT_EQ(rows, 1);
     EXPECT_GT(size.cx, 5 * 100);
-    // A Chinese character advances a cell even without its glyph.
+    // A Chinese character advances one square cell.
     EXPECT_EQ(GetTextExtent(**fonts, "\xD6\xD0", 320, &rows).cx, 320);
+}
+
+// The Chinese fonts the build makes hold the characters of their code page,
+// drawn as outlines inside the text cell.
+TEST(StrokeFont, GeneratedFontsDrawChineseText) {
+    for (const int category : {kLanguageChinese, kLanguageTraditionalChinese}) {
+        auto fonts = LoadStrokeFonts(VX_FONT_DIR, category);
+        ASSERT_TRUE(fonts) << fonts.status().detail();
+        const std::string zhong = category == kLanguageChinese ? platform::utf8_to_gbk("\u4e2d\u6587")
+                                                               : platform::utf8_to_big5("\u4e2d\u6587");
+        ASSERT_EQ(zhong.size(), 4u);
+        EXPECT_GE(FindGlyph((*fonts)->dbl, static_cast<uint16_t>(uint8_t(zhong[0]) << 8 | uint8_t(zhong[1]))), 0);
+        Log log;
+        DrawStrokeText(**fonts, {0, 0, 1000, 0}, zhong, log);
+        EXPECT_GT(drawn_lines(log.ops), 30u) << category;
+        int rows = 0;
+        EXPECT_EQ(GetTextExtent(**fonts, zhong, 1000, &rows).cx, 2000);
+    }
+}
+
+TEST(StrokeFont, GeneratedThaiFontDrawsThaiText) {
+    auto fonts = LoadStrokeFonts(VX_FONT_DIR, kLanguageThai);
+    ASSERT_TRUE(fonts) << fonts.status().detail();
+    // Every letter of the layout's table but the two obsolete ones has a glyph.
+    EXPECT_EQ((*fonts)->thai.size(), 65u);
+    Log consonant;
+    DrawThaiStrokeText(**fonts, {0, 0, 480, 0}, "\xA1", consonant);
+    Log with_vowel;
+    DrawThaiStrokeText(**fonts, {0, 0, 480, 0}, "\xA1\xD4", with_vowel);
+    EXPECT_GT(drawn_lines(consonant.ops), 10u);
+    EXPECT_GT(drawn_lines(with_vowel.ops), drawn_lines(consonant.ops));
 }

@@ -35,3 +35,20 @@ TEST(Codepage, Utf8Validation) {
 TEST(Codepage, UnencodableCharactersBecomeQuestionMarks) {
     EXPECT_EQ(utf8_to_gbk("a\xF0\x9F\x98\x80" "b"), "a?b");  // an emoji has no GBK form
 }
+
+// Each code page of the plot text decodes its own bytes.
+TEST(Codepage, CodePagesDecodeToUtf8) {
+    struct Row {
+        int code_page;
+        std::string bytes;
+        std::string utf8;
+    } rows[] = {
+        {936, "\xD6\xD0", "\u4e2d"},
+        {950, "\xA4\xA4", "\u4e2d"},
+        {874, "\xA1", "\u0e01"},
+        {1252, "A\xE9", "A\u00e9"},
+        {0, "\x80", "\u20ac"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(platform::code_page_to_utf8(r.bytes, r.code_page), r.utf8) << r.code_page;
+}
