@@ -235,21 +235,32 @@ TEST(StrokeFont, Extents) {
     EXPECT_EQ(lines, 0);
 }
 
+// A plotter page of `length` x `width` units writing into `folder`, its
+// fonts read from `fonts`.
+struct TextJobSetup {
+    PlotSettings settings;
+    PlotJobArgs args;
+    TextJobSetup(const char* type, int length, int width, const std::filesystem::path& folder,
+                 const std::filesystem::path& fonts, const char* name) {
+        settings.type_name = type;
+        settings.page_length = length;
+        settings.paper_width = width;
+        settings.join_gap = 0;
+        settings.output_folder = folder;
+        args.extent_x = length;
+        args.extent_y = width;
+        args.path = name;
+        args.font_folder = fonts;
+    }
+};
+
 TEST(StrokeFont, PlotJobWritesChineseAndLatinStrokeText) {
     TempDir dir;
     ASSERT_TRUE(platform::write_file_atomically(dir.path / "English.fnt", single_font(3, 1, 1, {{'A', 3, "\x10"}})));
     ASSERT_TRUE(platform::write_file_atomically(dir.path / "HZ_GB.fnt", double_font(4, 10, {{0xD6D0, 0, "\x01\x24"}})));
-    PlotSettings s;
-    s.type_name = "HPGL_VX_MJ";
-    s.page_length = 100;
-    s.paper_width = 50;
-    s.join_gap = 0;
-    s.output_folder = dir.path;
-    PlotJobArgs a;
-    a.extent_x = 100;
-    a.extent_y = 50;
-    a.path = "text";
-    a.font_folder = dir.path;
+    TextJobSetup setup("HPGL_VX_MJ", 100, 50, dir.path, dir.path, "text");
+    PlotSettings& s = setup.settings;
+    PlotJobArgs& a = setup.args;
     auto job = CPlotJob::Create(s, a);
     ASSERT_TRUE(job) << job.status().detail();
     (*job)->SetTextFont(log_font(40));
@@ -274,17 +285,9 @@ TEST(StrokeFont, PlotJobWritesChineseAndLatinStrokeText) {
 // End to end with the fonts the build makes: both scripts reach the file.
 TEST(StrokeFont, PlotJobWritesTextWithTheGeneratedFonts) {
     TempDir dir;
-    PlotSettings s;
-    s.type_name = "HPGL_VX_MJ";
-    s.page_length = 1000;
-    s.paper_width = 500;
-    s.join_gap = 0;
-    s.output_folder = dir.path;
-    PlotJobArgs a;
-    a.extent_x = 1000;
-    a.extent_y = 500;
-    a.path = "text";
-    a.font_folder = VX_FONT_DIR;
+    TextJobSetup setup("HPGL_VX_MJ", 1000, 500, dir.path, VX_FONT_DIR, "text");
+    PlotSettings& s = setup.settings;
+    PlotJobArgs& a = setup.args;
     auto count_pen_downs = [&](const char* text, const char* name) {
         a.path = name;
         auto job = CPlotJob::Create(s, a);
@@ -315,17 +318,9 @@ TEST(StrokeFont, VxPlottersSwitchPensForText) {
     TempDir dir;
     ASSERT_TRUE(platform::write_file_atomically(dir.path / "English.fnt", single_font(3, 1, 1, {{'A', 3, "\x10"}})));
     ASSERT_TRUE(platform::write_file_atomically(dir.path / "HZ_GB.fnt", double_font(4, 10, {})));
-    PlotSettings s;
-    s.type_name = "HPGL_VX";
-    s.page_length = 100;
-    s.paper_width = 50;
-    s.join_gap = 0;
-    s.output_folder = dir.path;
-    PlotJobArgs a;
-    a.extent_x = 100;
-    a.extent_y = 50;
-    a.path = "vx";
-    a.font_folder = dir.path;
+    TextJobSetup setup("HPGL_VX", 100, 50, dir.path, dir.path, "vx");
+    PlotSettings& s = setup.settings;
+    PlotJobArgs& a = setup.args;
     auto job = CPlotJob::Create(s, a);
     ASSERT_TRUE(job) << job.status().detail();
     (*job)->SetTextFont(log_font(40));
