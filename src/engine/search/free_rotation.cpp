@@ -243,6 +243,16 @@ void sort_and_merge_ranges(std::vector<interval_t>& list, std::vector<interval_t
     }
 }
 
+void rotation_work_init(rotation_work_t& work, int32_t width_limit, int32_t length_limit) {
+    work.width_limit = width_limit;
+    work.length_limit = length_limit < 0 ? 0 : length_limit;
+    for (std::vector<int32_t>& d : work.directions)
+        d.reserve(256);
+    work.points.reserve(256);
+    work.passes[0].reserve(16);
+    work.passes[1].reserve(16);
+}
+
 void free_rotation_ranges_all(rotation_work_t& work, std::vector<free_rotation_shape_t>& shapes) {
     for (free_rotation_shape_t& shape : shapes) {
         shape.ranges.clear();

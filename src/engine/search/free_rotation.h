@@ -45,6 +45,8 @@ struct free_rotation_shape_t {
     std::vector<interval_t> ranges;
 };
 
+// The problem's limits; a negative length limit means none.
+void rotation_work_init(rotation_work_t& work, int32_t width_limit, int32_t length_limit);
 // Every shape of rotation mode 4 gets its ranges; any other gets none. A
 // shape outside a rotation group whose linked entry is limited by the
 // length limit and marked gets none either.

@@ -173,8 +173,7 @@ TEST(FreeRotation, AgreesWithPlacedExtentsOnEsicupOutlines) {
 
 TEST(FreeRotation, ShapesOfOtherModesAndMarkedLinksGetNone) {
     rotation_work_t work;
-    work.width_limit = 1000;
-    work.length_limit = 5000;
+    rotation_work_init(work, 1000, 5000);
     const std::vector<point_t> small = rectangle(100, 100);
     std::vector<free_rotation_shape_t> shapes(5);
     for (free_rotation_shape_t& s : shapes) {
@@ -194,8 +193,9 @@ TEST(FreeRotation, ShapesOfOtherModesAndMarkedLinksGetNone) {
     EXPECT_EQ(shapes[2].ranges, all);
     EXPECT_TRUE(shapes[3].ranges.empty());
     EXPECT_EQ(shapes[4].ranges, all);
-    // Without a length limit every marked link limits.
-    work.length_limit = 0;
+    // Without a length limit (a negative one is none) every marked link limits.
+    rotation_work_init(work, 1000, -1);
+    EXPECT_EQ(work.length_limit, 0);
     free_rotation_ranges_all(work, shapes);
     EXPECT_TRUE(shapes[2].ranges.empty());
 }
