@@ -23,8 +23,13 @@ struct Shape {
 std::vector<Shape> shapes(bool dense) {
     std::vector<std::vector<qlk::point_t>> raw;
     if (dense) {
-        for (uint32_t seed = 0; seed < 20; ++seed)
-            raw.push_back(esicup::star(200, seed, 0, 0, 60000, 100000));
+        // Stretched, so that some angles fit and some do not.
+        for (uint32_t seed = 0; seed < 20; ++seed) {
+            std::vector<qlk::point_t> star = esicup::star(200, seed, 0, 0, 60000, 100000);
+            for (qlk::point_t& p : star)
+                p.y = p.y * 2 / 5;
+            raw.push_back(std::move(star));
+        }
     } else {
         raw = esicup::load_all(100.0);
     }

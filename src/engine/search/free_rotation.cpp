@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/geometry/pair_outline.h"
+#include "engine/geometry/point_list.h"
 
 namespace qlk {
 
@@ -144,18 +145,13 @@ void rotating_calipers(rotation_work_t& work, const std::vector<int32_t>& a_dirs
 
 namespace {
 
-// A point, a segment or a collinear outline: its two farthest points make
-// the only pair, over the whole turn.
+// A point, a segment or a collinear outline (no hull of three vertices):
+// its two farthest points make the only pair, over the whole turn.
 void fixed_pair_ranges(rotation_work_t& work, std::span<const point_t> outline, std::vector<interval_t>& out) {
-    point_t r = outline[0], s = outline[0];
-    int64_t best = -1;
-    for (const point_t& p : outline)
-        for (const point_t& q : outline)
-            if (distance2(p, q) > best) {
-                best = distance2(p, q);
-                r = p;
-                s = q;
-            }
+    // On one line the farthest points are the least and the greatest.
+    auto before = [](point_t a, point_t b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+    const point_t r = *std::min_element(outline.begin(), outline.end(), before);
+    const point_t s = *std::max_element(outline.begin(), outline.end(), before);
     const double dx = static_cast<double>(int64_t{s.x} - r.x), dy = static_cast<double>(int64_t{s.y} - r.y);
     const double l = std::sqrt(dx * dx + dy * dy);
     work.caliper = {{0, full_turn}};
@@ -182,14 +178,20 @@ void free_rotation_ranges(rotation_work_t& work, std::span<const point_t> outlin
         return;
     // The extent of an outline is that of its convex hull, on which the
     // calipers see every antipodal pair.
+    // The hull is taken of the engine's clockwise order, in which the edge
+    // directions rise.
+    work.source.assign(outline.begin(), outline.end());
+    if (shoelace_sum(work.source) > 0)
+        std::reverse(work.source.begin(), work.source.end());
     work.points.clear();
     if (outline.size() >= 3)
-        for (int32_t i : outline_hull_indices(outline))
-            work.points.push_back(outline[static_cast<size_t>(i)]);
+        for (int32_t i : outline_hull_indices(work.source))
+            work.points.push_back(work.source[static_cast<size_t>(i)]);
     if (work.points.size() < 3) {
         fixed_pair_ranges(work, outline, out);
         return;
     }
+
     const std::span<const point_t> hull = work.points;
     const int32_t n = static_cast<int32_t>(hull.size());
     for (std::vector<int32_t>& d : work.directions)

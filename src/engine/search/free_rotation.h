@@ -21,7 +21,8 @@ struct rotation_work_t {
     // Per vertex i: the direction of the edge from i - 1 to i and its three
     // quarter turns.
     std::vector<int32_t> directions[4];
-    std::vector<point_t> points;
+    std::vector<point_t> source;  // the outline, clockwise
+    std::vector<point_t> points;  // its hull
     int32_t min_x = 0, min_y = 0, max_x = 0, max_y = 0;
     std::vector<interval_t> allowed, caliper, meet;
     std::vector<interval_t> passes[2];

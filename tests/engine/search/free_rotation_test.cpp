@@ -118,6 +118,14 @@ TEST(FreeRotation, LongRectangleStaysNearItsAxis) {
     EXPECT_EQ(r.front().low, 0);
     EXPECT_EQ(r.back().high, full_turn);
     EXPECT_NEAR(r.front().high, reach, 2);
+    // Points on one line: their two ends are the pair, 30 degrees either side.
+    const std::vector<point_t> line = {{0, 0}, {500, 0}, {1000, 0}};
+    const std::vector<interval_t> l = ranges_of(line, 500);
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_NEAR(l[0].high, 300000, 1);
+    EXPECT_NEAR(l[1].low, 1500000, 1);
+    EXPECT_NEAR(l[1].high, 2100000, 1);
+    EXPECT_NEAR(l[2].low, 3300000, 1);
     // Too wide in every direction: nothing.
     EXPECT_TRUE(ranges_of(rectangle(1000, 600), 500).empty());
 }
@@ -153,6 +161,10 @@ TEST(FreeRotation, AgreesWithPlacedExtentsOnRandomOutlines) {
     }
     EXPECT_GT(check.admissible, 100);
     EXPECT_GT(check.rejected, 100);
+    // The same outline walked the other way round has the same ranges.
+    const std::vector<point_t> star = esicup::star(12, 3, 0, 0, 2000, 9000);
+    const std::vector<point_t> reversed(star.rbegin(), star.rend());
+    EXPECT_EQ(ranges_of(star, 9000, 12000), ranges_of(reversed, 9000, 12000));
 }
 
 TEST(FreeRotation, AgreesWithPlacedExtentsOnEsicupOutlines) {
