@@ -2,8 +2,12 @@
 // ESICUP outlines at x100 and dense synthetic outlines: free rotation
 // ranges (width limit 0.8 of each outline's diameter, without and with a
 // length limit of 0.9), corner detection with the section processing's
-// window and bend, and outline pockets against each outline's hull.
+// window and bend (the instance outlines resampled to about 400 points),
+// and outline pockets against each outline's hull.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "../tests/engine/geometry/esicup_shapes.h"
 #include "engine/geometry/line_fit.h"
@@ -66,8 +70,28 @@ void free_rotation_ranges(benchmark::State& state) {
 }
 BENCHMARK(free_rotation_ranges)->ArgNames({"dense", "length"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1});
 
+// Each edge cut into pieces of at most a four-hundredth of the perimeter,
+// so that the coarse instance outlines have corners to find.
+std::vector<Shape> resampled(std::vector<Shape> all) {
+    for (Shape& s : all) {
+        const std::vector<qlk::point_t> pts = s.outline.points;
+        const double step = qlk::outline_perimeter(pts) / 400;
+        s.outline.points.clear();
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const qlk::point_t a = pts[i], b = pts[(i + 1) % pts.size()];
+            const double len = std::sqrt(static_cast<double>(qlk::distance2(a, b)));
+            const int pieces = std::max(1, static_cast<int>(std::ceil(len / step)));
+            for (int k = 0; k < pieces; ++k)
+                s.outline.points.push_back({a.x + static_cast<int32_t>(std::lround((b.x - a.x) * double(k) / pieces)),
+                                            a.y + static_cast<int32_t>(std::lround((b.y - a.y) * double(k) / pieces))});
+        }
+        qlk::compute_bounds(s.outline);
+    }
+    return all;
+}
+
 void detect_corners(benchmark::State& state) {
-    const std::vector<Shape> all = shapes(state.range(0) != 0);
+    const std::vector<Shape> all = state.range(0) != 0 ? shapes(true) : resampled(shapes(false));
     qlk::corner_detector_t d;
     d.window = qlk::section_corner_window;
     d.threshold = qlk::section_corner_bend;

@@ -129,8 +129,8 @@ bool fit_side(corner_detector_t& d, int32_t i, int32_t step, double& tx, double&
     c.weights.clear();
     c.weight_sum = 0;
     c.fit.iterations = d.iterations;
-    std::vector<int32_t> index;
-    index.reserve(static_cast<size_t>(k));
+    std::vector<int32_t>& index = d.chain_indices;
+    index.clear();
     for (int32_t m = k - 1; m >= 0; --m)
         index.push_back(chain_index(d, i - step * m));
     for (size_t m = 0; m < index.size(); ++m) {

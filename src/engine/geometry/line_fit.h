@@ -69,6 +69,7 @@ struct corner_detector_t {
     std::vector<double> bend;
     std::vector<int32_t> corner;
     point_chain_t chain;
+    std::vector<int32_t> chain_indices;
     double backward_x = 0, backward_y = 0, forward_x = 0, forward_y = 0;
     int32_t iterations = 5;
 };

@@ -1,11 +1,14 @@
 #include "engine/geometry/line_fit.h"
-#include "engine/geometry/outline_request.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
+
+#include "engine/geometry/esicup_shapes.h"
+#include "engine/geometry/outline_request.h"
 
 using namespace qlk;
 
@@ -211,4 +214,52 @@ TEST(CornerDetection, SectionAnalysisBreaksAtRoundedCorners) {
             EXPECT_EQ(i % 36, 3) << i;  // the middle of a rounded corner
         }
     EXPECT_EQ(breaks, 4);
+}
+
+TEST(CornerDetection, ResampledEsicupOutlinesKeepTheirSharpCorners) {
+    int sharp_seen = 0, marks_seen = 0;
+    for (const std::vector<point_t>& pts : esicup::load_all(100)) {
+        // Every edge cut into pieces of at most a four-hundredth of the perimeter;
+        // `at` keeps where each original vertex landed.
+        const double step = outline_perimeter(pts) / 400;
+        std::vector<point_t> dense;
+        std::vector<int32_t> at;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const point_t a = pts[i], b = pts[(i + 1) % pts.size()];
+            const double len = std::sqrt(static_cast<double>(distance2(a, b)));
+            const int pieces = std::max(1, static_cast<int>(std::ceil(len / step)));
+            at.push_back(static_cast<int32_t>(dense.size()));
+            for (int k = 0; k < pieces; ++k)
+                dense.push_back({a.x + static_cast<int32_t>(std::lround((b.x - a.x) * double(k) / pieces)),
+                                 a.y + static_cast<int32_t>(std::lround((b.y - a.y) * double(k) / pieces))});
+        }
+        corner_detector_t d;
+        d.outline = dense;
+        d.threshold = corner_threshold(30);
+        detect_corners(d);
+        const int32_t n = static_cast<int32_t>(dense.size()), m = static_cast<int32_t>(pts.size());
+        auto gap = [n](int32_t a, int32_t b) { return std::min((a - b + n) % n, (b - a + n) % n); };
+        for (int32_t i = 0; i < m; ++i) {
+            // A corner turning well past the threshold, alone within the window.
+            // (Near-reversals are left out: a chain folded back on itself fits
+            // no direction that tells its two sides apart.)
+            const point_t p = pts[static_cast<size_t>((i + m - 1) % m)], q = pts[static_cast<size_t>(i)],
+                          r = pts[static_cast<size_t>((i + 1) % m)];
+            const double turn = std::fabs(std::remainder(
+                std::atan2(r.y - q.y, r.x - q.x) - std::atan2(q.y - p.y, q.x - p.x), 2 * std::numbers::pi));
+            const int32_t v = at[static_cast<size_t>(i)];
+            // Its neighbours lie beyond every chain that reaches into its window.
+            const int32_t apart = std::min(gap(v, at[static_cast<size_t>((i + m - 1) % m)]),
+                                           gap(v, at[static_cast<size_t>((i + 1) % m)]));
+            if (turn < 40 * std::numbers::pi / 180 || turn > 120 * std::numbers::pi / 180 || apart <= 2 * d.window)
+                continue;
+            ++sharp_seen;
+            EXPECT_EQ(d.corner[static_cast<size_t>(v)], 1) << "vertex " << i;
+            EXPECT_NEAR(d.bend[static_cast<size_t>(v)], std::numbers::pi + turn, 0.01);  // samples are rounded
+        }
+        for (int32_t c : d.corner)
+            marks_seen += c;
+    }
+    EXPECT_GT(sharp_seen, 20);
+    EXPECT_GE(marks_seen, sharp_seen);
 }
