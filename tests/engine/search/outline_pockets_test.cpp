@@ -11,6 +11,8 @@
 #include "engine/geometry/pair_outline.h"
 #include "engine/search/nesting_problem.h"
 #include "engine/search/pair_setup_part.h"
+#include "engine/search/prep_context.h"
+#include "engine/search/prep_stages.h"
 
 using namespace qlk;
 
@@ -128,4 +130,41 @@ TEST(OutlinePockets, PairSetUpGivesRegionsOnlyToNonConvexParts) {
     EXPECT_EQ(r.area2, 60000);
     EXPECT_EQ((std::array<int32_t, 4>{r.x0, r.y0, r.x1, r.y1}), (std::array<int32_t, 4>{0, 700, 1000, 1000}));
     EXPECT_GT(r.ratio, 1.06);
+}
+
+TEST(OutlinePockets, PairwiseJobAsksOnlyNonConvexPartsForRegions) {
+    // The notched square and a plain one through the pairwise job.
+    marker_search_state_t state;
+    std::unique_ptr<nesting_problem_t> p = problem_create(0);
+    p->search_state = &state;
+    instance_row_t instance;
+    const point_list_t outlines[2] = {notched_square(), [] {
+                                          point_list_t l;
+                                          l.points = {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}};
+                                          compute_bounds(l);
+                                          return l;
+                                      }()};
+    p->shape_entries.resize(2);
+    for (int32_t i = 0; i < 2; ++i) {
+        problem_part_t part;
+        part.entry = part.index = i;
+        part.kind = shape_kind_closed;
+        part.search_outline = outlines[i];
+        part.fine_outline = outlines[i];
+        outline_measures(part.search_outline, part.search_metrics);
+        compute_part_hulls(part);
+        p->parts.push_back(std::move(part));
+        p->shape_entries[static_cast<size_t>(i)].part = i;
+        p->shape_entries[static_cast<size_t>(i)].outline = outlines[i];
+        instance.constructions.push_back({i, 0, 0});
+    }
+    state.stencil_rows.push_back({0, 1, {instance}});
+    for (int32_t i = 0; i < 2; ++i)
+        pair_setup_part(p->main_context, i);
+    // The notch: 3 % of the area, 300 of a diameter of about 1414 deep.
+    EXPECT_EQ(p->parts[0].pair.regions.requested, 1);
+    ASSERT_EQ(p->parts[0].pair.regions.pockets.size(), 1u);
+    EXPECT_EQ(p->parts[0].pair.regions.pockets[0].area2, 60000);
+    EXPECT_EQ(p->parts[1].pair.regions.requested, 0);
+    EXPECT_TRUE(p->parts[1].pair.regions.pockets.empty());
 }
