@@ -192,6 +192,17 @@ void analyse_edges(edge_analysis_t& a, const point_list_t& outline, double angle
             first_turn = i;
         a.is_break[static_cast<size_t>(i)] = turn[static_cast<size_t>(i)] > section_break_angle ? 1 : 0;
     }
+    corner_detector_t& d = a.corners;
+    d.window = section_corner_window;
+    d.threshold = section_corner_bend;
+    d.iterations = 5;
+    d.closed = 1;
+    d.outline = outline.points;
+    detect_corners(d);
+    for (int i = 0; i < n; ++i)
+        if (d.corner[static_cast<size_t>(i)])
+            a.is_break[static_cast<size_t>(i)] = 1;
+    d.outline = {};
     if (first_turn < 0)
         first_turn = 0;
     int32_t group = -1;

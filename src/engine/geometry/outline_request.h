@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/geometry/line_fit.h"
 #include "engine/geometry/outline_processor.h"
 #include "engine/geometry/polygon_clipper.h"
 
@@ -53,6 +54,11 @@ outline_entry_t outline_entry_of(const outline_request_t& request, point_list_t&
 // the analysed sections run from break to break, and a section that is a
 // single group is fixed (it stays one straight edge).
 inline constexpr double section_break_angle = 0.5235987755982988;  // 30 degrees
+// Corners measured over a neighbourhood also break sections, so a curve
+// sampled finely enough to turn little at each vertex keeps its corners:
+// a window of 15 points either side, a bend of 210 degrees.
+inline constexpr int32_t section_corner_window = 15;
+inline constexpr double section_corner_bend = 3.665191429188092;  // 7 pi / 6
 
 struct analysed_section_t {
     int32_t start = 0, end = 0;
@@ -64,6 +70,7 @@ struct edge_analysis_t {
     std::vector<uint8_t> is_break;  // per vertex
     std::vector<double> group_length;
     std::vector<analysed_section_t> sections;
+    corner_detector_t corners;
 };
 
 void analyse_edges(edge_analysis_t& a, const point_list_t& outline, double angle_tolerance);

@@ -4,6 +4,7 @@
 
 #include "engine/geometry/convex_decomposition.h"
 #include "engine/search/nesting_problem.h"
+#include "engine/search/outline_pockets.h"
 #include "engine/search/prep_stages.h"
 
 namespace qlk {
@@ -68,9 +69,28 @@ int pocket_accept_small(void* context, int32_t key, uint32_t area_low, uint32_t 
     return accept_area2(*c->problem, key, 2 * area, width, height);
 }
 
-void setup_part_regions(part_regions_t& out, const problem_part_t&) {
+void setup_part_regions(part_regions_t& out, const problem_part_t& part) {
     out.pockets.clear();
     out.requested = 1;
+    outline_pocket_input_t in;
+    in.outline = &part.search_outline;
+    in.hull = part.hull_b;
+    in.depth_scale = part.search_metrics.diameter;
+    in.area_scale = static_cast<double>(part.search_metrics.area);
+    std::vector<outline_pocket_t> pockets;
+    outline_pockets(pockets, in);
+    out.pockets.reserve(pockets.size());
+    for (outline_pocket_t& p : pockets) {
+        pocket_region_t r;
+        r.x0 = p.polygon.min_x;
+        r.y0 = p.polygon.min_y;
+        r.x1 = p.polygon.max_x;
+        r.y1 = p.polygon.max_y;
+        r.area2 = 2 * p.area;
+        r.ratio = p.significance;
+        r.polygon = std::move(p.polygon);
+        out.pockets.push_back(std::move(r));
+    }
 }
 
 pocket_match_part_t pocket_match_part_of(const problem_part_t& part) {

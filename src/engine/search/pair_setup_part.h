@@ -26,8 +26,8 @@ int pocket_accept(int32_t key, const hull_pocket_t& pocket, const void* problem)
 int pocket_accept_small(void* context, int32_t key, uint32_t area_low, uint32_t area_high, int32_t width,
                         int32_t height);
 
-// Region set-up of a non-convex part. The outline-pocket analysis fills
-// the regions; until it does, the part is only marked as asking for them.
+// Region set-up of a non-convex part: its outline pockets (hull list B,
+// measured against the part's diameter and plain area) as pocket regions.
 void setup_part_regions(part_regions_t& out, const problem_part_t& part);
 
 // The matcher's view of a part: metrics, regions and polygons.
