@@ -69,8 +69,12 @@ struct part_outline_data_t {
     point_list_t outline;
 };
 
+// Outline data of a relation request: `count` stays -1 until the
+// part-data job of request 8 fills the outline.
 struct relation_request_t {
+    part_outline_data_t data{-1, {}};
     int32_t key_a = 0, key_b = 0;
+    int64_t area2 = 0;  // doubled area of the outline
 };
 
 struct problem_part_t {

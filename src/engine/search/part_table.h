@@ -54,6 +54,7 @@ struct variant_placement_t {
     int32_t x = 0, y = 0;
     int32_t min_x = 0, min_y = 0, max_x = 0, max_y = 0;
     packed_orientation orientation = 0;
+    int32_t grow_b[3] = {};  // the shape builder's reach beyond the unbuffered copy
 };
 
 // One orientation of an instance shape (a construction group).

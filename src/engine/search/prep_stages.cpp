@@ -13,17 +13,6 @@ bool has_workers(const nesting_problem_t& p) {
     return !p.worker_contexts.empty();
 }
 
-// The list the job builders fill: the main context's own without workers,
-// else the shared list.
-std::vector<prep_job_t>& current_jobs(nesting_problem_t& p) {
-    return has_workers(p) ? p.jobs : p.main_context.jobs;
-}
-
-void append_job(std::vector<prep_job_t>& list, prep_job_t job) {
-    job.sequence = static_cast<int32_t>(list.size());
-    list.push_back(job);
-}
-
 void reset_context(prep_context_t& c, int32_t kind) {
     c.kind = kind;
     c.jobs.clear();
@@ -208,6 +197,17 @@ void copy_from_base(nesting_problem_t& p, int32_t index) {
 }
 
 }  // namespace
+
+// The list the job builders fill: the main context's own without workers,
+// else the shared list.
+std::vector<prep_job_t>& current_jobs(nesting_problem_t& p) {
+    return has_workers(p) ? p.jobs : p.main_context.jobs;
+}
+
+void append_job(std::vector<prep_job_t>& list, prep_job_t job) {
+    job.sequence = static_cast<int32_t>(list.size());
+    list.push_back(job);
+}
 
 std::vector<int32_t> deal_jobs(int32_t count, int32_t workers) {
     std::vector<int32_t> thread(static_cast<size_t>(std::max(0, count)), 0);

@@ -97,6 +97,8 @@ void place_constructions(variant_row_builder_t& b, packed_orientation orientatio
         out.x = pl.offset_x;
         out.y = pl.offset_y;
         out.orientation = orientation;
+        for (int k = 0; k < 3; ++k)
+            out.grow_b[k] = pl.grow_b[k];
         if (pl.entry >= 0 && static_cast<size_t>(pl.entry) < b.problem->shape_entries.size()) {
             const point_list_t& o = b.problem->shape_entries[static_cast<size_t>(pl.entry)].outline;
             out.min_x = o.min_x + pl.offset_x;
