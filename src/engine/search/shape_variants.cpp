@@ -412,8 +412,13 @@ int rebuild_shape_variants(variant_row_builder_t& b) {
     const orientation_list base = orientations_of_angle(b.tables[0], mx, degrees, my);
     const bool second = sv.items.size() >= 3 && (sv.items[1] != sv.items[2]);
     const orientation_list list = orientations_with_tilt(b.tables[second ? 1 : 0], base, sv.tilt_a, sv.tilt_b);
-    const int32_t pairs = std::max(b.settings.max_pairs, 1);
+    // The pair count of the shape's own value-list groups.
     instance_links_t& l = *b.links;
+    int32_t max_pairs = 0;
+    for (int32_t id : l.value_lists)
+        if (const group_t* g = group_of(b, id))
+            max_pairs = std::max(max_pairs, g->entries.count);
+    const int32_t pairs = std::max(max_pairs, 1);
     l.search_variants.clear();
     l.search_variants.reserve(list.size() * static_cast<size_t>(pairs));
     for (size_t k = 0; k < list.size(); ++k) {
@@ -423,7 +428,7 @@ int rebuild_shape_variants(variant_row_builder_t& b) {
         b.base = base[std::min(k / std::max<size_t>(list.size() / std::max<size_t>(base.size(), 1), 1),
                                base.size() - 1)];
         build_variant(b);
-        var.pair_index = b.settings.max_pairs == 0 ? -1 : 0;
+        var.pair_index = max_pairs == 0 ? -1 : 0;
         for (int32_t q = 1; q < pairs; ++q) {
             variant_record_t copy = var;
             copy.pair_index = q;

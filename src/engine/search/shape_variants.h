@@ -102,7 +102,9 @@ const orientation_list& choose_orientations(variant_row_builder_t& builder);
 void build_constructions(variant_row_builder_t& builder);
 void build_variant(variant_row_builder_t& builder);
 // Rebuilds the current shape's search variants around the current
-// orientation's angle; 1 when every orientation was built.
+// orientation's angle, with the shape's mirrors, tilts and value-list pairs;
+// 1 when every orientation was built. New shape entries the construction
+// builder makes are not yet given parts here.
 int rebuild_shape_variants(variant_row_builder_t& builder);
 
 // Tilt of an instance in 1/10000 degree for a rotation mode: rounded half
