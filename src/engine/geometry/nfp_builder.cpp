@@ -115,6 +115,37 @@ bool pair_compute(nfp_builder_t& b, const pair_outline_t& m, const pair_outline_
     return true;
 }
 
+void loop_extremes(std::span<const point_t> pts, point_t& min, point_t& max, int32_t& a, int32_t& b) {
+    min = {INT32_MAX, INT32_MAX};
+    max = {INT32_MIN, INT32_MIN};
+    a = b = 0;
+    if (pts.empty())
+        return;
+    size_t l = 0, r = 0, d = 0, u = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const point_t p = pts[i];
+        min.x = std::min(min.x, p.x);
+        min.y = std::min(min.y, p.y);
+        max.x = std::max(max.x, p.x);
+        max.y = std::max(max.y, p.y);
+        if (p.x < pts[l].x || (p.x == pts[l].x && p.y < pts[l].y))
+            l = i;
+        if (p.x > pts[r].x || (p.x == pts[r].x && p.y > pts[r].y))
+            r = i;
+        if (p.y < pts[d].y || (p.y == pts[d].y && p.x < pts[d].x))
+            d = i;
+        if (p.y > pts[u].y || (p.y == pts[u].y && p.x > pts[u].x))
+            u = i;
+    }
+    if (distance2(pts[l], pts[r]) > distance2(pts[d], pts[u])) {
+        a = static_cast<int32_t>(l);
+        b = static_cast<int32_t>(r);
+    } else {
+        a = static_cast<int32_t>(d);
+        b = static_cast<int32_t>(u);
+    }
+}
+
 void loop_points_extreme(const pair_outline_t& loop, point_t shift, std::vector<point_t>& pts, int32_t* a,
                          int32_t* b) {
     pts.clear();
@@ -122,29 +153,8 @@ void loop_points_extreme(const pair_outline_t& loop, point_t shift, std::vector<
         pts.push_back({e.start.x + shift.x, e.start.y + shift.y});
     if (!a || !b || pts.empty())
         return;
-    int l = 0, r = 0, bo = 0, t = 0;
-    for (int i = 1; i < static_cast<int>(pts.size()); ++i) {
-        const point_t p = pts[static_cast<size_t>(i)];
-        const point_t pl = pts[static_cast<size_t>(l)], pr = pts[static_cast<size_t>(r)];
-        const point_t pb = pts[static_cast<size_t>(bo)], pt = pts[static_cast<size_t>(t)];
-        if (p.x < pl.x || (p.x == pl.x && p.y < pl.y))
-            l = i;
-        if (p.x > pr.x || (p.x == pr.x && p.y > pr.y))
-            r = i;
-        if (p.y < pb.y || (p.y == pb.y && p.x < pb.x))
-            bo = i;
-        if (p.y > pt.y || (p.y == pt.y && p.x > pt.x))
-            t = i;
-    }
-    const int64_t d_lr = distance2(pts[static_cast<size_t>(l)], pts[static_cast<size_t>(r)]);
-    const int64_t d_bt = distance2(pts[static_cast<size_t>(bo)], pts[static_cast<size_t>(t)]);
-    if (d_bt >= d_lr) {
-        *a = bo;
-        *b = t;
-    } else {
-        *a = l;
-        *b = r;
-    }
+    point_t min, max;
+    loop_extremes(pts, min, max, *a, *b);
 }
 
 bool nfp_get_loop(nfp_builder_t& b, int i, nfp_loop_t& loop, point_t* min_corner, point_t* shrunk_corner,

@@ -7,8 +7,10 @@
 // two outlines overlap. One builder per worker; it keeps its storage
 // between computations.
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "engine/geometry/interval_lists.h"
 #include "engine/geometry/monotone.h"
 #include "engine/geometry/nfp_holes.h"
 
@@ -51,8 +53,16 @@ int32_t nfp_hole_count(const nfp_builder_t& builder);
 // corner: its points, its sweep slabs (threshold s x length on slanted
 // edges) and its box values (max corner, and the max corner less b, where
 // b = s + 1 for loop 0 and -(s + 1) for a hole).
+//
+// As a hole loop of a no-fit record the loop also keeps its min corner, its
+// box grown by the tolerance (hi limits in outline.max_*_margin, lo limits
+// below) and the two extreme vertices of loop_extremes.
 struct nfp_loop_t {
     slab_outline_t outline;
+    interval_list_set_t intervals;
+    int32_t min_x = 0, min_y = 0;
+    int32_t lo_limit_x = 0, lo_limit_y = 0;
+    int32_t extreme_a = 0, extreme_b = 0;
 };
 
 // i = 0 loop 0, i >= 1 hole i - 1. False when there is no such loop.
@@ -67,5 +77,10 @@ bool runs_method_chosen(int64_t estimate, const index_params_t& params, double l
 // (bottom, top) and (left, right) as vertex indices.
 void loop_points_extreme(const pair_outline_t& loop, point_t shift, std::vector<point_t>& points, int32_t* a,
                          int32_t* b);
+// Box of a loop and its two extreme vertices: L, R the leftmost and
+// rightmost (ties: lower, higher), D, U the lowest and highest (ties: left,
+// right); (L, R) when they lie farther apart than (D, U), else (D, U). An
+// empty loop leaves the box inverted and the extremes 0.
+void loop_extremes(std::span<const point_t> points, point_t& min, point_t& max, int32_t& a, int32_t& b);
 
 }  // namespace qlk

@@ -91,67 +91,68 @@ pair_tree_node_t* pair_tree_find(const pair_cache_outline_t& o, int32_t key) {
     return nullptr;
 }
 
-std::unique_ptr<pair_result_t> pair_compute_with_hint(pair_result_source_t& source, const pair_cache_outline_t& a,
-                                                      const pair_cache_outline_t& b, const pair_result_t* reverse) {
+std::unique_ptr<nfp_t> pair_compute_with_hint(pair_result_source_t& source, const pair_cache_outline_t& a,
+                                              const pair_cache_outline_t& b, const nfp_t* reverse) {
     if (!reverse)
         return source.compute_from_scratch(a, b);
     return source.derive_from_reverse(a, b, *reverse);
 }
 
-const pair_result_t* get_or_build_pair_loops(pair_cache_owner_t& owner, pair_cache_outline_t& a,
-                                             pair_cache_outline_t& b, pair_result_source_t& source) {
+const nfp_t* pair_cache_find(const pair_cache_outline_t& a, const pair_cache_outline_t& b) {
+    if (b.tree) {
+        const pair_tree_node_t* node = pair_tree_find(b, a.id);
+        return node ? node->record.get() : nullptr;
+    }
+    if (a.id < 0 || static_cast<size_t>(a.id) >= b.by_partner.size())
+        return nullptr;
+    return b.by_partner[static_cast<size_t>(a.id)].get();
+}
+
+const nfp_t* get_or_build_pair_loops(pair_cache_owner_t& owner, pair_cache_outline_t& a, pair_cache_outline_t& b,
+                                     pair_result_source_t& source) {
     std::unique_lock<std::mutex> guard(owner.lock, std::defer_lock);
     if (owner.shared)
         guard.lock();
-    const pair_result_t* hint = nullptr;
-    if (b.tree) {
-        pair_tree_node_t* node = pair_tree_find(b, a.id);
-        if (!node) {
-            auto fresh = std::make_unique<pair_tree_node_t>();
-            fresh->key = a.id;
-            avl_node_t* parent = nullptr;
-            avl_node_t** critical = nullptr;
-            int side = 0;
-            avl_find_insert(&b.root, a.id, parent, side, critical);
-            node = fresh.get();
-            b.nodes.push_back(std::move(fresh));
-            avl_insert_fixup(node, &b.root, parent, critical, side);
-        }
-        if (node->done)
-            return node->result.get();
-        if (a.id != b.id) {
-            const pair_tree_node_t* reverse = pair_tree_find(a, b.id);
-            if (reverse && reverse->done)
-                hint = reverse->result.get();
-        }
-        if (owner.shared)
-            guard.unlock();
-        std::unique_ptr<pair_result_t> result = pair_compute_with_hint(source, a, b, hint);
-        if (owner.shared)
-            guard.lock();
-        if (!node->done) {
-            node->result = std::move(result);
-            node->done = true;
-        }
-        return node->result.get();
+    if (!b.tree) {
+        // A row is made on first use; an id beyond it has no slot.
+        if (b.by_partner.empty() && owner.outline_count > 0)
+            b.by_partner.resize(static_cast<size_t>(owner.outline_count));
+        if (a.id < 0 || static_cast<size_t>(a.id) >= b.by_partner.size())
+            return nullptr;
     }
-    const size_t n = static_cast<size_t>(owner.outline_count > 0 ? owner.outline_count : 0);
-    if (b.by_partner.empty())
-        b.by_partner.resize(n);
-    if (a.id < 0 || static_cast<size_t>(a.id) >= b.by_partner.size())
-        return nullptr;
-    std::unique_ptr<pair_result_t>& slot = b.by_partner[static_cast<size_t>(a.id)];
-    if (slot)
-        return slot.get();
-    if (b.id >= 0 && static_cast<size_t>(b.id) < a.by_partner.size() && a.by_partner[static_cast<size_t>(b.id)])
-        hint = a.by_partner[static_cast<size_t>(b.id)].get();
+    if (const nfp_t* stored = pair_cache_find(a, b))
+        return stored;
+    const nfp_t* hint = nullptr;
+    if (a.id != b.id) {
+        const nfp_t* reverse = pair_cache_find(b, a);
+        if (reverse && !reverse->outline.points.empty())
+            hint = reverse;
+    }
     if (owner.shared)
         guard.unlock();
-    std::unique_ptr<pair_result_t> result = pair_compute_with_hint(source, a, b, hint);
+    std::unique_ptr<nfp_t> built = pair_compute_with_hint(source, a, b, hint);
+    if (!built)
+        return nullptr;
     if (owner.shared)
         guard.lock();
-    if (!slot)
-        slot = std::move(result);
+    // Another thread may have stored the pair meanwhile: the first store wins.
+    if (const nfp_t* stored = pair_cache_find(a, b))
+        return stored;
+    if (b.tree) {
+        auto node = std::make_unique<pair_tree_node_t>();
+        node->key = a.id;
+        node->record = std::move(built);
+        avl_node_t* parent = nullptr;
+        avl_node_t** critical = nullptr;
+        int side = 0;
+        avl_find_insert(&b.root, a.id, parent, side, critical);
+        pair_tree_node_t* raw = node.get();
+        b.nodes.push_back(std::move(node));
+        avl_insert_fixup(raw, &b.root, parent, critical, side);
+        return raw->record.get();
+    }
+    std::unique_ptr<nfp_t>& slot = b.by_partner[static_cast<size_t>(a.id)];
+    slot = std::move(built);
     return slot.get();
 }
 

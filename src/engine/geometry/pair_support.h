@@ -14,6 +14,7 @@
 
 #include "engine/geometry/avl_tree.h"
 #include "engine/geometry/nfp_builder.h"
+#include "engine/geometry/nfp_record.h"
 #include "engine/geometry/slab_queries.h"
 
 namespace qlk {
@@ -63,54 +64,53 @@ void test_offset_against_parts(sliding_context_t& ctx, int32_t y1, int32_t x, in
 void test_offset_simple(sliding_context_t& ctx, const sliding_outline_t& moving, const void* moving_data, int32_t ox,
                         int32_t oy);
 
-// Loops of one ordered pair. never_free: the pair's region could not be
-// traced, so no offset of the pair may be taken as free.
-struct pair_result_t {
-    std::vector<nfp_loop_t> loops;
-    bool never_free = false;
-};
-
+// The no-fit records of ordered part pairs, computed through a source that
+// the search side implements: from scratch, or from the stored record of the
+// reversed pair.
 struct pair_cache_outline_t;
 
 class pair_result_source_t {
 public:
     virtual ~pair_result_source_t() = default;
-    virtual std::unique_ptr<pair_result_t> compute_from_scratch(const pair_cache_outline_t& a,
-                                                                const pair_cache_outline_t& b) = 0;
-    virtual std::unique_ptr<pair_result_t> derive_from_reverse(const pair_cache_outline_t& a,
-                                                               const pair_cache_outline_t& b,
-                                                               const pair_result_t& reverse) = 0;
+    virtual std::unique_ptr<nfp_t> compute_from_scratch(const pair_cache_outline_t& a,
+                                                        const pair_cache_outline_t& b) = 0;
+    virtual std::unique_ptr<nfp_t> derive_from_reverse(const pair_cache_outline_t& a, const pair_cache_outline_t& b,
+                                                       const nfp_t& reverse) = 0;
 };
 
+// A tree node exists only once its record is built.
 struct pair_tree_node_t : avl_node_t {
-    bool done = false;
-    std::unique_ptr<pair_result_t> result;
+    std::unique_ptr<nfp_t> record;
 };
 
-// One outline's cache of results against its partners, keyed by the other
-// outline's id: a balanced tree, or an array with one entry per outline.
+// One part's slot of the cache: the records of (A, this part) keyed by A's
+// id, in a balanced tree or in a row with one entry per part.
 struct pair_cache_outline_t {
     int32_t id = 0;
     bool tree = false;
     avl_node_t* root = nullptr;
     std::vector<std::unique_ptr<pair_tree_node_t>> nodes;
-    std::vector<std::unique_ptr<pair_result_t>> by_partner;
+    std::vector<std::unique_ptr<nfp_t>> by_partner;
 };
 
 struct pair_cache_owner_t {
     std::mutex lock;
     bool shared = false;  // more than one thread uses the cache
-    int32_t outline_count = 0;
+    int32_t outline_count = 0;  // row length of rows made on first use
 };
 
-// The result of (a, b), computed outside the lock when missing; when two
-// threads compute one pair at once, the first stored result wins and both
-// callers receive it. The result lives as long as b's cache.
-const pair_result_t* get_or_build_pair_loops(pair_cache_owner_t& owner, pair_cache_outline_t& a,
-                                             pair_cache_outline_t& b, pair_result_source_t& source);
-std::unique_ptr<pair_result_t> pair_compute_with_hint(pair_result_source_t& source, const pair_cache_outline_t& a,
-                                                      const pair_cache_outline_t& b, const pair_result_t* reverse);
+// The record of (a, b), built outside the lock when missing (from the
+// reversed pair's record when that one has points). When two threads build
+// one pair at once the first store wins and both callers receive it; only a
+// built record is ever stored, so no caller sees an empty one. Records live
+// until the cache frees them, so callers may read them without the lock.
+const nfp_t* get_or_build_pair_loops(pair_cache_owner_t& owner, pair_cache_outline_t& a, pair_cache_outline_t& b,
+                                     pair_result_source_t& source);
+std::unique_ptr<nfp_t> pair_compute_with_hint(pair_result_source_t& source, const pair_cache_outline_t& a,
+                                              const pair_cache_outline_t& b, const nfp_t* reverse);
 pair_tree_node_t* pair_tree_find(const pair_cache_outline_t& outline, int32_t key);
+// The stored record of (a, b) or null, without building.
+const nfp_t* pair_cache_find(const pair_cache_outline_t& a, const pair_cache_outline_t& b);
 
 struct tree_walk_t {
     std::vector<avl_node_t*> stack;

@@ -178,10 +178,10 @@ void equal_closure_publish(equal_closure_t& c) {
                 c.scratch.push_back(k);
         if (c.scratch.empty())
             continue;
-        std::vector<equal_part_t> list;
+        std::vector<equal_part_link_t> list;
         list.reserve(c.scratch.size());
         for (const int32_t k : c.scratch) {
-            const equal_part_t item{static_cast<packed_orientation>(equal_closure_cell(c, j, k).orientation),
+            const equal_part_link_t item{static_cast<packed_orientation>(equal_closure_cell(c, j, k).orientation),
                                     p.shape_entries[static_cast<size_t>(members[static_cast<size_t>(k)])].part};
             if (list.empty() || item.other > list.back().other) {
                 list.push_back(item);

@@ -10,7 +10,6 @@ namespace {
 
 // Hooks of the steps whose owners are not built yet. Each keeps its place in
 // the order of execute; an owner replaces the body when it lands.
-void clear_nfp_cache(execute_setup_t&) {}
 void clear_pair_result_table(execute_setup_t&) {}
 void clear_part_table(execute_setup_t& s) { part_table_clear(s.setup.part_table); }
 void clear_placement_table(execute_setup_t&) {}
@@ -20,12 +19,17 @@ void clear_run_tasks(execute_setup_t&) {}
 // The relation descriptors of the layer matrix: K + 1 rows of K + 1 slots;
 // false when a cell's text does not parse.
 bool parse_relation_table_hook(execute_setup_t&, const marker_t&) { return true; }
-bool setup_nfp_cache(execute_setup_t&) { return true; }
 void setup_free_rotation_ranges(execute_setup_t&) {}
 bool build_group_table(execute_setup_t&) { return true; }
 bool build_placement_table(execute_setup_t&) { return true; }
 void size_pair_result_table(execute_setup_t&) {}
 void setup_run_tasks(execute_setup_t&) {}
+
+void clear_nfp_cache(execute_setup_t& s) { nfp_cache_free_all(s.nfp_cache); }
+bool setup_nfp_cache(execute_setup_t& s) {
+    nfp_cache_setup_problem(s.nfp_cache, *s.setup.problem);
+    return true;
+}
 
 // Stops the pool's threads however the build ends.
 struct pool_run_guard {
@@ -49,6 +53,7 @@ void execute_setup_init(execute_setup_t& s, int32_t thread_count) {
     problem_setup_init(s.setup, workers);
     parameter_holder_init(s.params, &s.setup.overlap);
     pool_create(s.pool, nullptr, workers);
+    nfp_cache_init(s.nfp_cache, workers > 0);
     worker_pool_set_ranges(s.pool, 0, workers + 1);
     s.stage = 0;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/model/engine_params.h"
 #include "engine/model/marker.h"
+#include "engine/search/nfp_cache.h"
 #include "engine/search/problem_setup.h"
 #include "engine/support/worker_pool.h"
 
@@ -16,6 +17,7 @@ struct execute_setup_t {
     problem_setup_t setup;
     parameter_holder params;
     worker_pool_t pool;  // get_worker_count - 1 workers; its controller is the last thread
+    nfp_cache_t nfp_cache;  // locked when the pool has workers
     // 0 when the problem was never built, 1 when its check failed, 2 after.
     int32_t stage = 0;
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/search/equal_closure.h"
+#include "engine/search/part_transformer.h"
 #include "engine/search/prep_stages.h"
 #include "engine/support/files.h"
 #include "engine/support/param_store.h"
@@ -125,9 +126,9 @@ void apply_orientation(point_list_t& list, packed_orientation q) {
 
 void link_equal(problem_part_t& part, packed_orientation q, int32_t other) {
     growth_guard();
-    equal_part_t rec{q, other};
+    equal_part_link_t rec{q, other};
     const auto at = std::lower_bound(part.equal_parts.begin(), part.equal_parts.end(), other,
-                                     [](const equal_part_t& e, int32_t o) { return e.other < o; });
+                                     [](const equal_part_link_t& e, int32_t o) { return e.other < o; });
     part.equal_parts.insert(at, rec);
 }
 
@@ -481,8 +482,8 @@ void build_complement_entries(nesting_problem_t& p, int32_t first_appended) {
         base.complement[1] = eb.part;
         // Equal copies of this part take the base's complements under their
         // orientation, linked as equal parts of the base's.
-        const std::vector<equal_part_t> copies = base.equal_parts;
-        for (const equal_part_t& rec : copies) {
+        const std::vector<equal_part_link_t> copies = base.equal_parts;
+        for (const equal_part_link_t& rec : copies) {
             if (rec.other < 0 || static_cast<size_t>(rec.other) >= p.parts.size() || next + 1 >= end)
                 continue;
             const int32_t other_entry = p.parts[static_cast<size_t>(rec.other)].entry;
@@ -511,6 +512,13 @@ void build_complement_entries(nesting_problem_t& p, int32_t first_appended) {
             problem_part_t& copy = p.parts[static_cast<size_t>(rec.other)];
             copy.complement[0] = p.shape_entries[static_cast<size_t>(ca)].part;
             copy.complement[1] = p.shape_entries[static_cast<size_t>(cb)].part;
+            // Cleaned, and moved over the copy's own entry.
+            part_transformer_t t;
+            part_transformer_init(t, p);
+            t.target = &copy;
+            t.base = &p.parts[static_cast<size_t>(part)];
+            t.link = &rec;
+            transfer_complements(t);
         }
     }
 }
@@ -539,10 +547,20 @@ int32_t problem_add_entry(nesting_problem_t& p, shape_entry_t&& e) {
     return k;
 }
 
-const equal_part_t* find_equal_part(const problem_part_t& part, int32_t other) {
-    const auto at = std::lower_bound(part.equal_parts.begin(), part.equal_parts.end(), other,
-                                     [](const equal_part_t& e, int32_t o) { return e.other < o; });
-    return at != part.equal_parts.end() && at->other == other ? &*at : nullptr;
+const equal_part_link_t* find_equal_part(const std::vector<equal_part_link_t>& list, int32_t other) {
+    if (list.empty() || other < list.front().other || other > list.back().other)
+        return nullptr;
+    if (list.size() == 1)
+        return list.front().other == other ? &list.front() : nullptr;
+    size_t lo = 0, hi = list.size();
+    while (hi - lo > 1) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (list[mid].other <= other)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return list[lo].other == other ? &list[lo] : nullptr;
 }
 
 void relate_equal_parts(nesting_problem_t& p) {
@@ -554,7 +572,7 @@ void relate_equal_parts(nesting_problem_t& p) {
             continue;
         const int32_t pa = p.shape_entries[static_cast<size_t>(r.entry_a)].part;
         const int32_t pb = p.shape_entries[static_cast<size_t>(r.entry_b)].part;
-        if (pa < 0 || pb < 0 || pa == pb || find_equal_part(p.parts[static_cast<size_t>(pa)], pb))
+        if (pa < 0 || pb < 0 || pa == pb || find_equal_part(p.parts[static_cast<size_t>(pa)].equal_parts, pb))
             continue;
         link_equal(p.parts[static_cast<size_t>(pa)], r.orientation, pb);
         link_equal(p.parts[static_cast<size_t>(pb)], inverse_orientation(r.orientation), pa);

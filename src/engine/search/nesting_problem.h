@@ -47,7 +47,7 @@ inline constexpr uint8_t entry_complements_built = 0x08;
 inline constexpr uint8_t entry_outline_only = 0x10;
 inline constexpr uint8_t entry_fabric_row = 0x40;
 
-struct equal_part_t {
+struct equal_part_link_t {
     packed_orientation orientation = 0;  // maps this part onto `other`
     int32_t other = -1;
 };
@@ -69,8 +69,12 @@ struct part_outline_data_t {
     point_list_t outline;
 };
 
+// Outline data of a relation request: `count` stays -1 until the
+// part-data job of request 8 fills the outline.
 struct relation_request_t {
+    part_outline_data_t data{-1, {}};
     int32_t key_a = 0, key_b = 0;
+    int64_t area2 = 0;  // doubled area of the outline
 };
 
 struct problem_part_t {
@@ -92,7 +96,7 @@ struct problem_part_t {
     int64_t plain_area = 0;
     int64_t inflated_area = 0;  // -1 when requested
     std::vector<relation_request_t> relation_requests;
-    std::vector<equal_part_t> equal_parts;  // sorted by `other`
+    std::vector<equal_part_link_t> equal_parts;  // sorted by `other`
     // Run bookkeeping: a zeroed row of c ints while the part capacity c is at
     // most 512, the large-problem flag (c > 1024) and the part's own index.
     std::vector<int32_t> row;
@@ -208,7 +212,8 @@ void mark_part_needed(nesting_problem_t& p, int32_t entry, int32_t column, int32
 void mark_oriented_instance_parts(nesting_problem_t& p, const instance_row_t& row, int32_t column);
 void build_complement_entries(nesting_problem_t& p, int32_t first_appended);
 void trim_loop_sets(nesting_problem_t& p);
-const equal_part_t* find_equal_part(const problem_part_t& part, int32_t other);
+// The link to part `other` in a list sorted by part index, or null.
+const equal_part_link_t* find_equal_part(const std::vector<equal_part_link_t>& list, int32_t other);
 packed_orientation inverse_orientation(packed_orientation q);
 // Entry services of the construction shapes: a closed outline rescanned and
 // made clockwise, then bounds and metrics; the first entry equal to a

@@ -16,7 +16,10 @@ int32_t slot_entry(const nesting_problem_t* p, int32_t shape, int32_t variant) {
     return p->shape_slots[static_cast<size_t>(shape)].entry[variant];
 }
 
-construction_record_t make_record(const nesting_problem_t* p, const geometric_construction_t& g, int32_t variant) {
+}  // namespace
+
+construction_record_t construction_record_of(const nesting_problem_t* p, const geometric_construction_t& g,
+                                             int32_t variant) {
     construction_record_t r;
     r.shape_id = g.shape_id;
     r.entry = slot_entry(p, g.shape_id, variant);
@@ -30,10 +33,23 @@ construction_record_t make_record(const nesting_problem_t* p, const geometric_co
     r.words[4] = g.w5;
     r.scale_a = g.scale_a;
     r.scale_b = g.scale_b;
+    r.box[0] = g.d1;
+    r.box[1] = g.d2;
+    r.box[2] = g.d3;
+    r.box[3] = g.d4;
     r.inner = g.first != 0 ? 1 : 0;
-    r.quality = static_cast<int16_t>(g.quality < 0 ? -1 : (g.quality < 10 ? g.quality : -2));
+    r.quality = construction_quality(g.quality);
     return r;
 }
+
+int16_t construction_quality(int32_t q) { return static_cast<int16_t>(q < 0 ? -1 : (q < 10 ? q : -2)); }
+
+uint8_t instance_shape_flags(const instance_shape_t& is) {
+    return static_cast<uint8_t>((is.flags_a & 1) | ((is.flags_a >> 4) & 1) << 1 | ((is.flags_a >> 8) & 1) << 2 |
+                                (is.flags_b & 1) << 4 | ((is.flags_b >> 4) & 1) << 5 | ((is.flags_b >> 8) & 1) << 6);
+}
+
+namespace {
 
 variant_record_t identity_variant(const std::vector<construction_record_t>& constructions) {
     variant_record_t v;
@@ -121,14 +137,12 @@ void identity_row_builder_t::build_stencil_row(part_table_t& t, const stencil_t&
             const instance_shape_t& is = in.shapes[k];
             shape_variants_t& sv = ol.shapes.emplace_back();
             for (int32_t c = 0; c < is.construction_count && is.constructions; ++c) {
-                construction_record_t r = make_record(t.problem, is.constructions[c], variant_stencil);
+                construction_record_t r = construction_record_of(t.problem, is.constructions[c], variant_stencil);
                 r.spacing = is.spacing[0];
                 sv.constructions.push_back(r);
             }
             pack_orientation(sv.orientation, angle_key(is.angle), is.mirror_x, is.mirror_y);
-            sv.flags = static_cast<uint8_t>((is.flags_a & 1) | ((is.flags_a >> 4) & 1) << 1 | ((is.flags_a >> 8) & 1) << 2 |
-                                            (is.flags_b & 1) << 4 | ((is.flags_b >> 4) & 1) << 5 |
-                                            ((is.flags_b >> 8) & 1) << 6);
+            sv.flags = instance_shape_flags(is);
             variant_record_t& v = sv.variants.emplace_back(identity_variant(sv.constructions));
             v.orientation = sv.orientation;
             v.flags = sv.flags;
@@ -146,7 +160,7 @@ void identity_row_builder_t::build_fabric_block(part_table_t& t, const fabric_t&
     shape_variants_t& sv = ol.shapes.emplace_back();
     const int32_t variant = fab.type == 7 ? variant_fabric_7 : variant_fabric;
     for (const geometric_construction_t& g : constructions)
-        sv.constructions.push_back(make_record(t.problem, g, variant));
+        sv.constructions.push_back(construction_record_of(t.problem, g, variant));
     sv.variants.push_back(identity_variant(sv.constructions));
     row_index_variants(*block.lists);
 }
@@ -328,7 +342,8 @@ bool constructions_equal(const construction_record_t& a, const construction_reco
     // overlap tolerance (up to translation) share it.
     return a.entry == b.entry && a.orientation == b.orientation &&
            a.offset_x == b.offset_x && a.offset_y == b.offset_y && std::equal(a.words, a.words + 5, b.words) &&
-           a.scale_a == b.scale_a && a.scale_b == b.scale_b && a.spacing == b.spacing &&
+           a.scale_a == b.scale_a && a.scale_b == b.scale_b && std::equal(a.box, a.box + 4, b.box) &&
+           a.spacing == b.spacing &&
            a.second_copy == b.second_copy && a.inner == b.inner && a.quality == b.quality;
 }
 

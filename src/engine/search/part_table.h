@@ -39,6 +39,7 @@ struct construction_record_t {
     int32_t offset_x = 0, offset_y = 0;
     int32_t words[5] = {};  // the construction's five words, the fifth marks it
     int32_t scale_a = 1000, scale_b = 1000;
+    int32_t box[4] = {};  // the construction's four box growth values
     int32_t built[2] = {};  // set by the shape builder
     int32_t spacing = 0;
     int16_t second_copy = 0;
@@ -53,6 +54,7 @@ struct variant_placement_t {
     int32_t x = 0, y = 0;
     int32_t min_x = 0, min_y = 0, max_x = 0, max_y = 0;
     packed_orientation orientation = 0;
+    int32_t grow_b[3] = {};  // the shape builder's reach beyond the unbuffered copy
 };
 
 // One orientation of an instance shape (a construction group).
@@ -62,7 +64,26 @@ struct variant_record_t {
     packed_orientation orientation = 0;
     packed_orientation base_orientation = 0;
     uint8_t flags = 0;
+    // The shape builder's transformed parameter pairs.
+    std::vector<point_t> items;
+    // -1 when the instance has no value-list pairs, else 0 .. max_pairs - 1.
     int32_t pair_index = -1;
+};
+
+// A shape's group links: its linked groups (types 0 to 3 with the linked
+// flag) and value-list groups in group order, the last group of types 5, 6
+// and 7, and the search's variant list with two orientation encodings per
+// variant slot.
+struct instance_links_t {
+    std::vector<int32_t> linked;
+    std::vector<int32_t> value_lists;
+    int32_t value_entry = -1;
+    int32_t component = -1;  // set when the group table is built
+    std::vector<point_t> merged_pairs;
+    int32_t merged_linked = 0;
+    int32_t type6 = -1, type7 = -1, type5 = -1;
+    std::vector<variant_record_t> search_variants;
+    std::vector<packed_orientation> encodings;  // 2 per slot
 };
 
 // The variants of one instance shape (a shape list).
@@ -78,11 +99,20 @@ struct shape_variants_t {
     int16_t mirror_mode = 0;
     int32_t tilt_a = 0, tilt_b = 0;
     int32_t start_offset = 0;  // first variant's position in the row's flat variant order
+    // Built by the variant builder: the shape's parameter pairs, its group
+    // counts, its variant slots (variants and extra slots) and the position
+    // of its first slot in the row's reference list.
+    std::vector<point_t> items;
+    int32_t linked_count = 0;
+    int32_t value_list_count = 0;
+    int32_t slot_count = 0;
+    int32_t ref_offset = 0;
 };
 
 // One instance of a stencil (an orientation list).
 struct orientation_list_t {
     std::vector<shape_variants_t> shapes;
+    std::vector<instance_links_t> links;  // one per shape (variant builder)
     int32_t second_word = 0;  // the instance's reserved word
     int32_t flag_word = 0;
     int32_t shape_count = 0;  // the instance's declared shape count
@@ -108,6 +138,10 @@ struct stencil_row_t {
     std::vector<int32_t> use_counts;  // one per shape list, row order
     int32_t zone = 0, current_zone = 0;
     int32_t first_value = 0, fourth_value = 0;
+    int32_t default_value = 10000000;
+    // packed_ref of every variant slot of every shape, in row order (variant
+    // builder).
+    std::vector<int32_t> refs;
 
     int32_t list_count() const { return lists ? static_cast<int32_t>(lists->size()) : 0; }
     bool primary() const { return representative == number; }
@@ -219,6 +253,15 @@ int32_t find_identical_stencil(const part_table_t& t, int32_t s);
 bool match_instance_shapes(const orientation_list_t& a, const orientation_list_t& b);
 bool constructions_equal(const construction_record_t& a, const construction_record_t& b);
 int32_t angle_key(double degrees);
+// A construction as the row records keep it; its entry is the problem's
+// entry of the shape in that variant (-1 without a problem).
+construction_record_t construction_record_of(const nesting_problem_t* p, const geometric_construction_t& g,
+                                             int32_t variant);
+// A construction's quality as the records keep it: -1 when negative, the
+// value below 10, else -2.
+int16_t construction_quality(int32_t quality);
+// The flags byte of an instance shape: block a in bits 0..2, b in 4..6.
+uint8_t instance_shape_flags(const instance_shape_t& shape);
 
 // The problem build's view of the table: one stencil row per row with one
 // instance row per instance (the constructions of its shapes' first

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/search/part_transformer.h"
 #include "engine/search/prep_pool.h"
 
 namespace qlk {
@@ -10,17 +11,6 @@ namespace {
 
 bool has_workers(const nesting_problem_t& p) {
     return !p.worker_contexts.empty();
-}
-
-// The list the job builders fill: the main context's own without workers,
-// else the shared list.
-std::vector<prep_job_t>& current_jobs(nesting_problem_t& p) {
-    return has_workers(p) ? p.jobs : p.main_context.jobs;
-}
-
-void append_job(std::vector<prep_job_t>& list, prep_job_t job) {
-    job.sequence = static_cast<int32_t>(list.size());
-    list.push_back(job);
 }
 
 void reset_context(prep_context_t& c, int32_t kind) {
@@ -77,7 +67,7 @@ void transform_list_by(point_list_t& list, packed_orientation q) {
 // maps this part onto the other, moved to this part's reference point.
 void map_copied(const nesting_problem_t&, const problem_part_t& part, const problem_part_t& other, int32_t part_index,
                 point_list_t& data) {
-    const equal_part_t* rec = find_equal_part(other, part_index);
+    const equal_part_link_t* rec = find_equal_part(other.equal_parts, part_index);
     if (!rec || data.points.empty())
         return;
     point_t ref{other.ref_x, other.ref_y};
@@ -165,7 +155,7 @@ bool datum_present(int64_t value) {
 void copy_from_base(nesting_problem_t& p, int32_t index) {
     problem_part_t& part = p.parts[static_cast<size_t>(index)];
     const problem_part_t& base = p.parts[static_cast<size_t>(part.base_part)];
-    const equal_part_t* rec = find_equal_part(base, index);
+    const equal_part_link_t* rec = find_equal_part(base.equal_parts, index);
     const packed_orientation q = rec ? rec->orientation : 0;
     part.kind = base.kind;
     part.fine_kind = base.fine_kind;
@@ -207,6 +197,17 @@ void copy_from_base(nesting_problem_t& p, int32_t index) {
 }
 
 }  // namespace
+
+// The list the job builders fill: the main context's own without workers,
+// else the shared list.
+std::vector<prep_job_t>& current_jobs(nesting_problem_t& p) {
+    return has_workers(p) ? p.jobs : p.main_context.jobs;
+}
+
+void append_job(std::vector<prep_job_t>& list, prep_job_t job) {
+    job.sequence = static_cast<int32_t>(list.size());
+    list.push_back(job);
+}
 
 std::vector<int32_t> deal_jobs(int32_t count, int32_t workers) {
     std::vector<int32_t> thread(static_cast<size_t>(std::max(0, count)), 0);
@@ -298,9 +299,17 @@ void collect_outline_jobs(nesting_problem_t& p, int32_t first_part, std::vector<
 }
 
 void copy_equal_parts(nesting_problem_t& p, int32_t first_part) {
-    for (size_t i = static_cast<size_t>(std::max(0, first_part)); i < p.parts.size(); ++i)
-        if (p.parts[i].base_part >= 0)
+    part_transformer_t t;
+    part_transformer_init(t, p);
+    for (size_t i = static_cast<size_t>(std::max(0, first_part)); i < p.parts.size(); ++i) {
+        const int32_t base = p.parts[i].base_part;
+        if (base < 0)
+            continue;
+        if (part_transformer_set(t, static_cast<int32_t>(i), base))
+            transfer_part(t);
+        else
             copy_from_base(p, static_cast<int32_t>(i));
+    }
 }
 
 void stage_outline(nesting_problem_t& p, int32_t first_part) {
@@ -362,7 +371,7 @@ void request_part_data(nesting_problem_t& p, int32_t index, int32_t mask) {
         part.inflated_area = -1;
     std::vector<prep_job_t>& list = current_jobs(p);
     const int32_t weight = part.search_metrics.perimeter;
-    for (const equal_part_t& rec : part.equal_parts) {
+    for (const equal_part_link_t& rec : part.equal_parts) {
         if (!missing)
             break;
         if (rec.other < 0 || static_cast<size_t>(rec.other) >= p.parts.size())

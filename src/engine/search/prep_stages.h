@@ -27,6 +27,10 @@ void stage_part_data(nesting_problem_t& p);
 void begin_part_data_stage(nesting_problem_t& p, int32_t fixed);
 void request_part_data(nesting_problem_t& p, int32_t part, int32_t mask);
 void broadcast_inflation(nesting_problem_t& p, int32_t min, int32_t max, int32_t fixed);
+// The job list the job builders fill: the main context's own without
+// workers, the shared list with them; append numbers the job.
+std::vector<prep_job_t>& current_jobs(nesting_problem_t& p);
+void append_job(std::vector<prep_job_t>& list, prep_job_t job);
 // Runs the context's job list in order; the number of jobs run.
 int32_t run_prep_jobs(prep_context_t& c);
 void distribute_jobs(nesting_problem_t& p, int32_t from, int32_t to, int32_t kind);

@@ -49,23 +49,23 @@ struct EdgeMap {
 class CountingSource : public pair_result_source_t {
 public:
     explicit CountingSource(int parties) : m_parties(parties) {}
-    std::unique_ptr<pair_result_t> compute_from_scratch(const pair_cache_outline_t& a,
-                                                        const pair_cache_outline_t& b) override {
+    std::unique_ptr<nfp_t> compute_from_scratch(const pair_cache_outline_t& a,
+                                                const pair_cache_outline_t& b) override {
         if (scratch++ < m_parties) {
             std::unique_lock<std::mutex> lock(m_mutex);
             ++m_arrived;
             m_all_in.notify_all();
             m_all_in.wait_for(lock, std::chrono::seconds(5), [&] { return m_arrived >= m_parties; });
         }
-        auto r = std::make_unique<pair_result_t>();
-        r->loops.resize(static_cast<size_t>(1 + a.id + 10 * b.id));
+        auto r = std::make_unique<nfp_t>();
+        r->outline.points.resize(static_cast<size_t>(1 + a.id + 10 * b.id));
         return r;
     }
-    std::unique_ptr<pair_result_t> derive_from_reverse(const pair_cache_outline_t&, const pair_cache_outline_t&,
-                                                       const pair_result_t& reverse) override {
+    std::unique_ptr<nfp_t> derive_from_reverse(const pair_cache_outline_t&, const pair_cache_outline_t&,
+                                               const nfp_t& reverse) override {
         ++derived;
-        auto r = std::make_unique<pair_result_t>();
-        r->loops.resize(reverse.loops.size());
+        auto r = std::make_unique<nfp_t>();
+        r->outline.points.resize(reverse.outline.points.size());
         return r;
     }
     std::atomic<int> scratch{0};
@@ -141,7 +141,7 @@ TEST(PairSupport, TwoThreadsComputeOnePairAndShareTheStoredResult) {
         b.id = 2;
         a.tree = b.tree = tree;
         CountingSource source(2);
-        const pair_result_t* got[2] = {nullptr, nullptr};
+        const nfp_t* got[2] = {nullptr, nullptr};
         std::thread t0([&] { got[0] = get_or_build_pair_loops(owner, a, b, source); });
         std::thread t1([&] { got[1] = get_or_build_pair_loops(owner, a, b, source); });
         t0.join();
@@ -149,7 +149,7 @@ TEST(PairSupport, TwoThreadsComputeOnePairAndShareTheStoredResult) {
         EXPECT_EQ(source.scratch.load(), 2);
         ASSERT_NE(got[0], nullptr);
         EXPECT_EQ(got[0], got[1]);
-        EXPECT_EQ(got[0]->loops.size(), 22u);
+        EXPECT_EQ(got[0]->outline.points.size(), 22u);
         // Cached now: no further computation.
         EXPECT_EQ(get_or_build_pair_loops(owner, a, b, source), got[0]);
         EXPECT_EQ(source.scratch.load(), 2);
@@ -167,11 +167,11 @@ TEST(PairSupport, ReversePairIsDerivedFromTheStoredOne) {
         c.id = 0;
         a.tree = b.tree = c.tree = tree;
         CountingSource source(1);
-        const pair_result_t* ab = get_or_build_pair_loops(owner, a, b, source);
-        const pair_result_t* ba = get_or_build_pair_loops(owner, b, a, source);
+        const nfp_t* ab = get_or_build_pair_loops(owner, a, b, source);
+        const nfp_t* ba = get_or_build_pair_loops(owner, b, a, source);
         EXPECT_EQ(source.scratch.load(), 1);
         EXPECT_EQ(source.derived.load(), 1);
-        EXPECT_EQ(ba->loops.size(), ab->loops.size());
+        EXPECT_EQ(ba->outline.points.size(), ab->outline.points.size());
         get_or_build_pair_loops(owner, c, a, source);
         get_or_build_pair_loops(owner, a, a, source);
         EXPECT_EQ(source.scratch.load(), 3);

@@ -34,7 +34,7 @@ struct problem_t {
     void link(int32_t a, int32_t b, packed_orientation q, double scale = 1.0, int32_t offset = 0) {
         p.equal_shape_records.push_back({a, b, offset, scale, q});
     }
-    const std::vector<equal_part_t>& equal(int32_t part) const { return p.parts[static_cast<size_t>(part)].equal_parts; }
+    const std::vector<equal_part_link_t>& equal(int32_t part) const { return p.parts[static_cast<size_t>(part)].equal_parts; }
 };
 
 }  // namespace
@@ -110,7 +110,7 @@ TEST(EqualClosure, ChainsAreClosedAndSelfLinksKeepTheIdentity) {
     EXPECT_EQ(t.equal(0)[1].other, 2);
     EXPECT_EQ(t.equal(0)[1].orientation, direct);
     for (int32_t part = 0; part < 3; ++part)
-        for (const equal_part_t& e : t.equal(part))
+        for (const equal_part_link_t& e : t.equal(part))
             EXPECT_NE(e.other, part);
     ASSERT_EQ(t.equal(2).size(), 2u);
     EXPECT_EQ(t.equal(2)[0].other, 0);

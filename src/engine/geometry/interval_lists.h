@@ -1,0 +1,54 @@
+#pragma once
+// Index interval lists: sorted, non-overlapping closed ranges of vertex or
+// edge indices, and sets of such lists. No-fit records and their hole loops
+// carry a set; the convex cover of their loops builds and prunes them.
+// Indices are 32-bit: a large no-fit loop has more vertices than 16 bits hold.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qlk {
+
+struct index_range_t {
+    int32_t lo = 0;
+    int32_t hi = 0;  // lo <= hi
+};
+
+struct interval_list_t {
+    std::vector<index_range_t> ranges;  // sorted by lo, not overlapping
+};
+
+struct interval_list_set_t {
+    std::vector<interval_list_t> lists;
+};
+
+// 1 when v lies in one of the list's ranges, else 0.
+int interval_list_contains(const interval_list_t& list, int32_t v);
+// 1 and the index of the range holding v, else 0 (index untouched).
+int interval_list_find(const interval_list_t& list, int32_t v, int32_t& index);
+// The range holding v, or -1; a value in the last range answers at once.
+int32_t interval_list_index_of(const interval_list_t& list, int32_t v);
+// 1 when a covers b: a has at least as many ranges, b starts no earlier than
+// a and reaches a's last hi, and every range of b lies in one range of a.
+int interval_list_covers(const interval_list_t& a, const interval_list_t& b);
+// The largest index whose value is <= v; 0 when v is below the first value
+// (or the array is empty).
+int32_t sorted_ints_floor(const int32_t* values, int32_t count, int32_t v);
+
+// Orders the lists by first lo ascending, then last hi descending, then
+// range count descending; empty lists go last.
+void interval_set_sort(interval_list_set_t& set);
+// Room for one more list: the capacity starts at 1 and doubles.
+void interval_set_reserve(interval_list_set_t& set);
+// Deep copy: the copy's capacity equals its count.
+void interval_set_copy(interval_list_set_t& dst, const interval_list_set_t& src);
+// Drops every list (count 0), keeping the list array.
+void interval_set_clear(interval_list_set_t& set);
+// Drops every list and the list array.
+void interval_set_free(interval_list_set_t& set);
+
+// Bytes held: the list record and its ranges; the set record and its lists.
+size_t interval_list_size(const interval_list_t& list);
+size_t interval_set_size(const interval_list_set_t& set);
+
+}  // namespace qlk
