@@ -26,7 +26,8 @@ struct outline_settings_t {
     table_point_t fill[4] = {{0.3, 0.4}, {0.5, 0.3}, {0.7, 0.1}, {0.8, 0.05}};
     double tolerance_factor = 1.0;
     double growth_ratio = 2.5;
-    // Size table: (size in units of 10000, value).
+    // Size table: (size in units of 10000, value); lengths are micrometres,
+    // so the unit is a centimetre.
     table_point_t size[7] = {{5.0, 2.0}, {10.0, 3.0}, {20.0, 4.0}, {30.0, 5.0}, {50.0, 6.0}, {90.0, 9.0}, {130.0, 11.0}};
     int32_t area_check = 1;
     int32_t smoothing_method = 1;
