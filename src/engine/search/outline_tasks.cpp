@@ -5,6 +5,7 @@
 
 #include "engine/geometry/offset.h"
 #include "engine/geometry/outline_scanner.h"
+#include "engine/search/nesting_problem.h"
 
 namespace qlk {
 
@@ -70,15 +71,59 @@ void final_pass(prep_context_t&, point_list_t& list, int64_t value, double angle
     compute_bounds(list);
 }
 
-// Drops vertices within the cell of the last kept one.
+// The tolerance is the cell of the inflation kernel, not a distance between
+// kept vertices: the outline grows by the tolerance, corners mitred up to
+// 1.25 x tolerance and bevelled beyond, and concave detail narrower than
+// twice the tolerance is filled. The result covers the shape, so no real
+// corner is cut off however large the tolerance is against the shape (it is
+// 0.4 x the size of a small part by the size table); the area check bounds
+// the growth instead. A tolerance of 0 leaves the outline as it is.
 void simplify_with(prep_context_t& c, point_list_t& list, int32_t tolerance) {
-    const int64_t cell = static_cast<int64_t>(std::trunc(tolerance * 1.25));
+    if (tolerance <= 0 || list.count() < 3)
+        return;
     point_list_t work = list;
-    scan_outline_with_tolerance(1, cell * cell, 0, 0.0, c.scanner, work);
-    if (work.count() >= 3) {
-        list = std::move(work);
+    offset_outline(c.offsetter, work, tolerance);
+    if (c.offsetter.result.count() >= 3) {
+        list = c.offsetter.result;
         compute_bounds(list);
     }
+}
+
+int64_t box_area(const point_list_t& l) {
+    return int64_t{l.max_x - l.min_x} * int64_t{l.max_y - l.min_y};
+}
+
+// A task over the part's search outline with the worker's tables and range;
+// the range clamps only while the worker's inflation is fixed.
+void part_task(prep_context_t& c, const problem_part_t& part, outline_settings_t& s, tolerance_range_t& r,
+               outline_task_t& t) {
+    outline_settings_from_worker(c.part_data, s);
+    r.smallest = c.part_data.inflation_min;
+    r.largest = c.part_data.inflation_max;
+    r.clamp = c.part_data.fixed_inflation;
+    t.outline = &part.search_outline;
+    t.area = part.search_metrics.area;
+    t.second_area = box_area(part.search_outline);
+    t.width = part.search_outline.max_x - part.search_outline.min_x;
+    t.height = part.search_outline.max_y - part.search_outline.min_y;
+    t.tolerance = part.inflation;
+    t.settings = &s;
+    t.range = &r;
+    t.context = &c;
+}
+
+bool has_area(const problem_part_t& part) {
+    return part.kind == shape_kind_closed && part.search_outline.count() >= 3 && part.search_metrics.area > 0;
+}
+
+// The range widens by the tolerance a part ends with (after the area
+// check), on the context that ran the job; the stage merges the contexts'
+// ranges afterwards. A fixed range stays as it is (tolerances were clamped).
+void widen_range(part_data_worker_t& w, int32_t tolerance) {
+    if (w.fixed_inflation)
+        return;
+    w.inflation_min = std::min(w.inflation_min, tolerance);
+    w.inflation_max = std::max(w.inflation_max, tolerance);
 }
 
 }  // namespace
@@ -90,6 +135,7 @@ void outline_settings_from_worker(const part_data_worker_t& w, outline_settings_
         s.fill[k] = {w.ratio_steps[k][0], w.ratio_steps[k][1]};
     s.tolerance_factor = w.base_pair[0];
     s.growth_ratio = w.base_pair[1];
+    s.adaptive = w.enabled;
 }
 
 void shape_tolerance(outline_task_t& t) {
@@ -199,6 +245,53 @@ void prepare_buffered_outline(outline_task_t& t, buffer_entry_t& e) {
     e.used[1] = d2;
     e.outline = std::move(work);
     e.area2 = outline_area2(e.outline.points);
+}
+
+void choose_part_inflation(prep_context_t& c, problem_part_t& part) {
+    if (!has_area(part)) {
+        part.inflation = 0;
+        return;
+    }
+    outline_settings_t s;
+    tolerance_range_t r;
+    outline_task_t t;
+    part_task(c, part, s, r, t);
+    shape_tolerance(t);
+    part.inflation = t.tolerance;
+}
+
+void compute_inflated_data(prep_context_t& c, problem_part_t& part) {
+    if (!has_area(part)) {
+        part.inflated.outline = part.search_outline;
+    } else {
+        outline_settings_t s;
+        tolerance_range_t r;
+        outline_task_t t;
+        part_task(c, part, s, r, t);
+        prepare_simplified_outline(t);
+        // The area check may have lowered the tolerance.
+        part.inflation = t.tolerance;
+        widen_range(c.part_data, t.tolerance);
+        part.inflated.outline = std::move(t.simplified);
+    }
+    part.inflated.count = part.inflated.outline.count();
+    part.plain_area = part.kind == shape_kind_closed && part.inflated.count >= 3
+                          ? static_cast<int64_t>(outline_area2(part.inflated.outline.points))
+                          : 0;
+}
+
+void compute_simplified_data(prep_context_t& c, problem_part_t& part) {
+    if (!has_area(part)) {
+        part.simplified.outline = part.search_outline;
+    } else {
+        outline_settings_t s;
+        tolerance_range_t r;
+        outline_task_t t;
+        part_task(c, part, s, r, t);
+        prepare_coarse_outline(t);
+        part.simplified.outline = std::move(t.coarse);
+    }
+    part.simplified.count = part.simplified.outline.count();
 }
 
 }  // namespace qlk

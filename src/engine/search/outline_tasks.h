@@ -26,7 +26,8 @@ struct outline_settings_t {
     table_point_t fill[4] = {{0.3, 0.4}, {0.5, 0.3}, {0.7, 0.1}, {0.8, 0.05}};
     double tolerance_factor = 1.0;
     double growth_ratio = 2.5;
-    // Size table: (size in units of 10000, value).
+    // Size table: (size in units of 10000, value); lengths are micrometres,
+    // so the unit is a centimetre.
     table_point_t size[7] = {{5.0, 2.0}, {10.0, 3.0}, {20.0, 4.0}, {30.0, 5.0}, {50.0, 6.0}, {90.0, 9.0}, {130.0, 11.0}};
     int32_t area_check = 1;
     int32_t smoothing_method = 1;
@@ -69,7 +70,8 @@ struct buffer_entry_t {
     uint64_t area2 = 0;
 };
 
-// The part-data worker's tables into the settings.
+// The part-data worker's tables into the settings (its first int is the
+// adaptive flag).
 void outline_settings_from_worker(const part_data_worker_t& w, outline_settings_t& s);
 
 void shape_tolerance(outline_task_t& task);
@@ -78,5 +80,21 @@ void prepare_coarse_outline(outline_task_t& task);
 void prepare_buffered_outline(outline_task_t& task, buffer_entry_t& entry);
 // The shrink factor of the buffer distances for a tolerance.
 double buffer_shrink_factor(const tolerance_range_t& range, int32_t tolerance);
+
+// The part-data worker's bodies over a part's search outline. Lengths are
+// the engine's micrometres, so the size table's unit of 10000 is a
+// centimetre and a tolerance is in micrometres like the outline.
+//
+// The inflation of a part is its shape tolerance, clamped to the worker's
+// range while the range is fixed. Parts without area (open shapes) get
+// inflation 0 and their outline as their data.
+void choose_part_inflation(prep_context_t& c, problem_part_t& part);
+// The inflated data: the outline simplified at the part's inflation (it
+// covers the shape), and its area as the part's plain area; the inflation
+// becomes the tolerance after the area check and widens the context's
+// range unless the range is fixed.
+void compute_inflated_data(prep_context_t& c, problem_part_t& part);
+// The simplified data: the coarse outline, which keeps every real corner.
+void compute_simplified_data(prep_context_t& c, problem_part_t& part);
 
 }  // namespace qlk

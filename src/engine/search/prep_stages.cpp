@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/search/outline_tasks.h"
 #include "engine/search/part_transformer.h"
 #include "engine/search/prep_pool.h"
 
@@ -95,25 +96,12 @@ void part_data_job(prep_context_t& c, const prep_job_t& job) {
     w.request = job.request;
     w.other = job.other;
     if (job.other == -1 || job.request == data_relation_outline) {
-        // The outline data themselves come with the placement units; until
-        // then the inflated data are the search outline grown by the part's
-        // inflation and the simplified data the search outline.
         switch (job.request) {
-        case data_inflated: {
-            point_list_t grown = part.search_outline;
-            if (part.inflation != 0 && grown.count() >= 3) {
-                offset_outline(c.offsetter, grown, part.inflation);
-                if (c.offsetter.result.count() >= 3)
-                    grown = c.offsetter.result;
-            }
-            part.inflated.outline = std::move(grown);
-            part.inflated.count = part.inflated.outline.count();
-            part.plain_area = part.search_metrics.area;
+        case data_inflated:
+            compute_inflated_data(c, part);
             break;
-        }
         case data_simplified:
-            part.simplified.outline = part.search_outline;
-            part.simplified.count = part.simplified.outline.count();
+            compute_simplified_data(c, part);
             break;
         case data_inflated_area:
             part.inflated_area = part.inflation == w.inflation_max
@@ -395,13 +383,7 @@ void request_part_data(nesting_problem_t& p, int32_t index, int32_t mask) {
     if (missing & data_simplified)
         append_job(list, {0, index, weight, data_simplified, -1});
     if (missing & data_inflated) {
-        // The inflation of a part is chosen with the placement units; until
-        // then a part keeps its own, and the range follows it.
-        part_data_worker_t& w = p.main_context.part_data;
-        if (!w.fixed_inflation) {
-            w.inflation_min = std::min(w.inflation_min, part.inflation);
-            w.inflation_max = std::max(w.inflation_max, part.inflation);
-        }
+        choose_part_inflation(p.main_context, part);
         append_job(list, {0, index, weight, data_inflated, -1});
     }
     if (missing & data_inflated_area)

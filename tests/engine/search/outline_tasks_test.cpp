@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include "../geometry/esicup_shapes.h"
+#include "engine/search/nesting_problem.h"
 
 namespace {
 
@@ -109,7 +115,31 @@ TEST(OutlineTasks, BufferShrinkFactor) {
     EXPECT_EQ(e.outline.count(), 4);
 }
 
-TEST(OutlineTasks, SimplifiedOutline) {
+// The least distance from p to the outline's edges.
+double clearance(const qlk::point_list_t& l, qlk::point_t p) {
+    double best = 1e300;
+    const int n = l.count();
+    for (int i = 0; i < n; ++i) {
+        const double ax = l[i].x, ay = l[i].y, bx = l[(i + 1) % n].x, by = l[(i + 1) % n].y;
+        const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((p.x - ax) * dx + (p.y - ay) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        best = std::min(best, std::hypot(ax + t * dx - p.x, ay + t * dy - p.y));
+    }
+    return best;
+}
+
+// Every vertex of `shape` lies inside `cover`, at least `margin` from its
+// edges. A grown corner is bevelled no nearer than cos 45 degrees x the
+// growth (a turn of nearly 180 degrees).
+void expect_covers(const qlk::point_list_t& cover, const qlk::point_list_t& shape, double margin) {
+    for (const qlk::point_t v : shape.points) {
+        ASSERT_EQ(qlk::point_in_polygon(cover, v), 1) << v.x << "," << v.y;
+        ASSERT_GE(clearance(cover, v), margin) << v.x << "," << v.y;
+    }
+}
+
+TEST(OutlineTasks, SimplifiedOutlineGrowsByTheToleranceAndFillsDents) {
     Task k;
     // A rectangle with a dent far below the tolerance and collinear points.
     qlk::point_list_t l;
@@ -118,9 +148,150 @@ TEST(OutlineTasks, SimplifiedOutline) {
     k.shape(l, 200000000);
     k.t.tolerance = 1000;
     qlk::prepare_simplified_outline(k.t);
-    EXPECT_EQ(k.t.simplified.count(), 4);
+    const qlk::point_list_t& r = k.t.simplified;
+    EXPECT_EQ(r.min_x, -1000);
+    EXPECT_EQ(r.min_y, -1000);
+    EXPECT_EQ(r.max_x, 21000);
+    EXPECT_EQ(r.max_y, 11000);
+    // Four corners, each bevelled beyond 1.25 x the tolerance; the dent and
+    // the collinear point are gone.
+    EXPECT_EQ(r.count(), 12);
+    expect_covers(r, l, 900.0);
+    EXPECT_EQ(k.t.tolerance, 1000);
     EXPECT_EQ(k.range.smallest, 1000);
     EXPECT_EQ(k.range.largest, 1000);
+}
+
+TEST(OutlineTasks, AreaCheckLowersTheTolerance) {
+    struct Case {
+        const char* name;
+        int32_t area_check;
+        int32_t want_tolerance;
+    };
+    // 1000 x 1000 grown by 1000 is about 7.8 times the area: the tolerance is
+    // scaled by 2.5 / ratio once, and kept without the check.
+    const Case cases[] = {{"checked", 1, 0}, {"unchecked", 0, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Task k;
+        k.settings.area_check = c.area_check;
+        k.shape(rect(0, 0, 1000, 1000), 1000000);
+        k.t.tolerance = 1000;
+        qlk::prepare_simplified_outline(k.t);
+        if (c.area_check) {
+            EXPECT_GT(k.t.tolerance, 250);
+            EXPECT_LT(k.t.tolerance, 400);
+        } else {
+            EXPECT_EQ(k.t.tolerance, c.want_tolerance);
+        }
+        EXPECT_EQ(k.range.largest, k.t.tolerance);
+        expect_covers(k.t.simplified, k.outline, 0.7 * k.t.tolerance - 2);
+    }
+}
+
+// The part-data bodies on one part, as the stage runs them.
+struct PartData {
+    PartData() { qlk::prep_context_init(context, nullptr); }
+    ~PartData() { qlk::prep_context_free(context); }
+    void shape(std::vector<qlk::point_t> pts) {
+        part = qlk::problem_part_t{};
+        part.kind = qlk::shape_kind_closed;
+        part.search_outline.points = std::move(pts);
+        qlk::compute_bounds(part.search_outline);
+        qlk::outline_measures(part.search_outline, part.search_metrics);
+    }
+    void run() {
+        qlk::choose_part_inflation(context, part);
+        qlk::compute_inflated_data(context, part);
+        qlk::compute_simplified_data(context, part);
+    }
+    qlk::prep_context_t context;
+    qlk::problem_part_t part;
+};
+
+// Turns of the outline by more than `degrees`, as vertices.
+std::vector<qlk::point_t> corners(const qlk::point_list_t& l, double degrees) {
+    std::vector<qlk::point_t> out;
+    const int n = l.count();
+    for (int i = 0; i < n; ++i) {
+        const qlk::point_t a = l[(i + n - 1) % n], v = l[i], b = l[(i + 1) % n];
+        const double ux = double(v.x) - a.x, uy = double(v.y) - a.y, wx = double(b.x) - v.x, wy = double(b.y) - v.y;
+        if (std::atan2(std::fabs(ux * wy - uy * wx), ux * wx + uy * wy) > degrees * M_PI / 180.0)
+            out.push_back(v);
+    }
+    return out;
+}
+
+bool has_point(const qlk::point_list_t& l, qlk::point_t p) {
+    return std::find(l.points.begin(), l.points.end(), p) != l.points.end();
+}
+
+// Lengths are micrometres, so the size table's unit is a centimetre: the
+// public instances' outlines (x100) keep every real corner in their
+// simplified data and lie well inside their inflated data.
+TEST(OutlineTasks, EsicupOutlinesKeepTheirCorners) {
+    const auto shapes = esicup::load_all(100);
+    ASSERT_FALSE(shapes.empty());
+    PartData d;
+    d.context.part_data.inflation_min = 2147483647;
+    d.context.part_data.inflation_max = -2147483647 - 1;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        SCOPED_TRACE("outline " + std::to_string(i));
+        d.shape(shapes[i]);
+        d.run();
+        const auto& part = d.part;
+        ASSERT_GT(part.inflation, 0);
+        for (const qlk::point_t c : corners(part.search_outline, 2.0))
+            ASSERT_TRUE(has_point(part.simplified.outline, c)) << c.x << "," << c.y;
+        expect_covers(part.inflated.outline, part.search_outline, 0.7 * part.inflation - 2);
+        EXPECT_EQ(part.plain_area, static_cast<int64_t>(qlk::outline_area2(part.inflated.outline.points)));
+        EXPECT_LE(part.plain_area, 3 * part.search_metrics.area);  // the area check held the growth near 2.5
+        EXPECT_GE(part.inflation, d.context.part_data.inflation_min);
+        EXPECT_LE(part.inflation, d.context.part_data.inflation_max);
+    }
+}
+
+TEST(OutlineTasks, SmallRectangleKeepsItsCorners) {
+    // 47 x 10 mm: about 0.4 x its size as the tolerance, which as a distance
+    // between kept vertices would cut its corners.
+    PartData d;
+    d.shape(rect(0, 0, 47000, 10000).points);
+    d.run();
+    EXPECT_EQ(d.part.simplified.outline.points, d.part.search_outline.points);
+    EXPECT_GT(d.part.inflation, 4000);
+    expect_covers(d.part.inflated.outline, d.part.search_outline, 0.7 * d.part.inflation - 2);
+    EXPECT_EQ(d.part.inflated.outline.max_x - d.part.inflated.outline.min_x, 47000 + 2 * d.part.inflation);
+}
+
+TEST(OutlineTasks, NoisyOutlineIsSimplified) {
+    // A 100 x 40 mm rectangle whose top edge wavers by 5 um every mm.
+    std::vector<qlk::point_t> pts = {{0, 0}, {0, 40000}};
+    for (int32_t x = 1000; x < 100000; x += 1000)
+        pts.push_back({x, (x / 1000) % 2 ? 40005 : 40000});
+    pts.push_back({100000, 40000});
+    pts.push_back({100000, 0});
+    PartData d;
+    d.shape(pts);
+    d.run();
+    // The simplified data keep the four corners only.
+    ASSERT_EQ(d.part.simplified.count, 4);
+    for (const qlk::point_t c : {qlk::point_t{0, 0}, {0, 40000}, {100000, 40000}, {100000, 0}})
+        EXPECT_TRUE(has_point(d.part.simplified.outline, c));
+    // The inflated data lose the waver too and still cover the outline.
+    EXPECT_LE(d.part.inflated.count, 12);
+    expect_covers(d.part.inflated.outline, d.part.search_outline, 0.7 * d.part.inflation - 2);
+}
+
+TEST(OutlineTasks, OpenShapeKeepsItsPoints) {
+    PartData d;
+    d.shape({{0, 0}, {5000, 0}, {5000, 3000}});
+    d.part.kind = qlk::shape_kind_open;
+    d.part.search_metrics.area = 0;
+    d.run();
+    EXPECT_EQ(d.part.inflation, 0);
+    EXPECT_EQ(d.part.inflated.outline.points, d.part.search_outline.points);
+    EXPECT_EQ(d.part.simplified.outline.points, d.part.search_outline.points);
+    EXPECT_EQ(d.part.plain_area, 0);
 }
 
 TEST(OutlineTasks, CoarseOutlineRetriesThenKeepsTheShape) {

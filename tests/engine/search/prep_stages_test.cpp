@@ -93,9 +93,15 @@ TEST_F(EqualPair, InflatedAreaAtTheLargestInflationIsThePlainArea) {
     qlk::begin_part_data_stage(p(), 0);
     qlk::request_part_data(p(), 0, qlk::data_inflated | qlk::data_inflated_area);
     qlk::stage_part_data(p());
-    EXPECT_EQ(p().parts[0].inflated.count, 4);
-    EXPECT_EQ(p().parts[0].plain_area, 5000 * 3000);
-    EXPECT_EQ(p().parts[0].inflated_area, 5000 * 3000);
+    const auto& part = p().parts[0];
+    // The part's own inflation is the largest: the inflated area is the
+    // plain one, the area of the inflated outline.
+    EXPECT_GT(part.inflation, 0);
+    EXPECT_EQ(part.inflation, p().main_context.part_data.inflation_max);
+    EXPECT_EQ(part.inflated.count, part.inflated.outline.count());
+    EXPECT_GT(part.plain_area, 5000 * 3000);
+    EXPECT_EQ(part.plain_area, static_cast<int64_t>(qlk::outline_area2(part.inflated.outline.points)));
+    EXPECT_EQ(part.inflated_area, part.plain_area);
 }
 
 TEST(PrepStages, PartDataOrder) {
@@ -145,11 +151,23 @@ TEST(PrepStages, DealtPartDataStage) {
         qlk::request_part_data(p, i, qlk::data_simplified | qlk::data_inflated | qlk::data_inflated_area);
     EXPECT_EQ(p.jobs.size(), 30u);
     qlk::stage_part_data(p);
+    // The range merged over the contexts holds every part's inflation; the
+    // inflated area is taken at its top, so never below the plain area.
+    const auto& range = p.main_context.part_data;
+    int at_top = 0;
     for (const auto& part : p.parts) {
         EXPECT_EQ(part.simplified.count, 4);
-        EXPECT_EQ(part.inflated.count, 4);
-        EXPECT_EQ(part.inflated_area, part.search_metrics.area);
+        EXPECT_GT(part.inflated.count, 4);  // grown rectangles, corners bevelled
+        EXPECT_GE(part.inflation, range.inflation_min);
+        EXPECT_LE(part.inflation, range.inflation_max);
+        EXPECT_GE(part.inflated_area, part.plain_area);
+        EXPECT_GT(part.plain_area, part.search_metrics.area);
+        if (part.inflation == range.inflation_max) {
+            EXPECT_EQ(part.inflated_area, part.plain_area);
+            ++at_top;
+        }
     }
+    EXPECT_GE(at_top, 1);
 }
 
 }  // namespace
