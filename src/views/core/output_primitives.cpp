@@ -234,17 +234,16 @@ void OutputNotchShape(DrawOutput& out, CPttn& piece, CPoint p1, CPoint p2, int32
     const CPoint e = towards(p1, p2, depth);
     CPoint a, b, c, d;
     MakeLineBand(p1, e, width, a, b, c, d);
+    if (shape == kNotchT || shape == kNotchSlit) {
+        OutputSegment(out, p1, e);
+        if (shape == kNotchT)
+            OutputSegment(out, b, d);
+        return;
+    }
     const std::vector<CPoint>& outline = piece.m_ptsOutline;
     constexpr double kNear = 200.0;
     const bool near = IsPointNearOutline(p1, outline.data(), outline.size(), kNear);
     switch (shape) {
-    case kNotchT:
-        OutputSegment(out, p1, e);
-        OutputSegment(out, b, d);
-        return;
-    case kNotchSlit:
-        OutputSegment(out, p1, e);
-        return;
     case kNotchV: {
         if (!near) {
             OutputSegment(out, a, e);
@@ -301,12 +300,20 @@ bool IsGradedPointInPieceBox(const CGradedItem& item, const CRect& box) {
                          box.bottom) != 0;
 }
 
+CRect PieceMarkBox(const CPttn& piece) {
+    CRect box = piece.GetRowRect(0);
+    box.InflateRect(5, 5);
+    return box;
+}
+
 bool IsElementInPieceBox(const CPttnElement& element, const CPttn& piece) {
+    return box_items(element.m_nType) != 0 && IsElementInPieceBox(element, PieceMarkBox(piece));
+}
+
+bool IsElementInPieceBox(const CPttnElement& element, const CRect& box) {
     const int wanted = box_items(element.m_nType);
     if (wanted == 0)
         return false;
-    CRect box = piece.GetRowRect(0);
-    box.InflateRect(5, 5);
     const size_t n = wanted < 0 ? element.m_listItems.size()
                                 : std::min(element.m_listItems.size(), static_cast<size_t>(wanted));
     for (size_t i = 0; i < n; ++i)

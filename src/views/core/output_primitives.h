@@ -81,5 +81,9 @@ bool IsGradedPointInPieceBox(const CGradedItem& item, const CRect& box);
 // type) lie in the piece's row-0 outline bounds grown by 5 units, in piece
 // coordinates. False for types that are not marks.
 bool IsElementInPieceBox(const CPttnElement& element, const CPttn& piece);
+// The same with the grown box given, for a walk over many elements.
+bool IsElementInPieceBox(const CPttnElement& element, const CRect& box);
+// The piece's row-0 outline bounds grown by 5 units.
+CRect PieceMarkBox(const CPttn& piece);
 
 }  // namespace views

@@ -1,6 +1,7 @@
 #include "views/core/pttn_marks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -30,7 +31,8 @@ CPoint towards(CPoint from, CPoint to, double d) { return geometry::PointTowards
 // The items of a mark element, read from size row 0.
 class Items {
 public:
-    Items(const CPttnElement& e, const CPttn& piece) : m_e(e), m_piece(piece) {}
+    Items(const CPttnElement& e, const CPttn& piece, const model::PttnToMarker& pose)
+        : m_e(e), m_piece(piece), m_pose(pose) {}
     size_t size() const { return m_e.m_listItems.size(); }
     int32_t code(size_t i) const { return CGradedItem::At(m_e.m_listItems[i].m_arCode, 0); }
     int attribute(size_t i) const { return MarkAttribute(code(i)); }
@@ -39,13 +41,14 @@ public:
     int32_t y(size_t i) const { return CGradedItem::At(m_e.m_listItems[i].m_arY, 0); }
     // In piece units.
     CPoint piece_point(size_t i) const { return {x(i), y(i)}; }
-    CPoint point(size_t i) const { return model::PttnPointToMarker(m_piece, x(i), y(i)); }
+    CPoint point(size_t i) const { return m_pose(x(i), y(i)); }
     // The x value as a length in marker units.
     int32_t length(size_t i) const { return PttnDrawer::ScaleToPiece(x(i), m_piece); }
 
 private:
     const CPttnElement& m_e;
     const CPttn& m_piece;
+    const model::PttnToMarker& m_pose;
 };
 
 // Where each dart kind keeps its values (see CPttnDart's layout); -1 where
@@ -93,6 +96,14 @@ void PttnDrawer::DrawPttnMarks(DrawOutput& out, CPttn& piece, int flag) {
 PttnMarks::PttnMarks(PttnDrawer& drawer)
     : m_drawer(drawer), m_settings(drawer.settings()), m_state(drawer.m_state) {}
 
+const model::PttnToMarker& PttnMarks::pose(const CPttn& piece) {
+    if (!m_pose || m_pose_piece != &piece) {
+        m_pose.emplace(piece);
+        m_pose_piece = &piece;
+    }
+    return *m_pose;
+}
+
 bool PttnMarks::passes(int a, bool with3) const {
     const auto& show = m_settings.ShowItems;
     return (show.Draw && a == kAttrDraw) || (show.Cut && a == kAttrCut) || (show.Drill && a == kAttrDrill) ||
@@ -105,9 +116,10 @@ void PttnMarks::legs(DrawOutput& out, const CPttn& piece, const CPoint* points, 
 
 void PttnMarks::DrawPttnMarks(DrawOutput& out, CPttn& piece, int flag) {
     // A placed copy keeps the row of its size as its only row.
+    const CRect box = PieceMarkBox(piece);
     for (const auto& owned : piece.m_listElements) {
         const CPttnElement& e = *owned;
-        if (!e.IsInSize(0) || !IsElementInPieceBox(e, piece))
+        if (!e.IsInSize(0) || !IsElementInPieceBox(e, box))
             continue;
         switch (e.m_nType) {
         case 2:
@@ -148,12 +160,17 @@ void PttnMarks::DrawPttnDrillHole(DrawOutput& out, const CPttn& piece, const CPt
     const auto& show = m_settings.ShowItems;
     if (!(e.m_nType == model::kElemButton ? show.Button : show.Hole))
         return;
-    const Items it(e, piece);
+    const Items it(e, piece, pose(piece));
     if (it.size() < 3)
         return;
-    const int a = it.attribute(0);
-    const CPoint p = it.point(0);
-    const int32_t r = it.length(1);
+    // Without a direction point a drill symbol keeps its own direction.
+    const CPoint q = it.size() > 3 ? it.piece_point(3) : it.piece_point(0);
+    drill_hole(out, piece, it.point(0), it.piece_point(0), q, it.attribute(0), it.length(1), flag);
+}
+
+void PttnMarks::drill_hole(DrawOutput& out, const CPttn& piece, CPoint p, CPoint p_piece, CPoint q_piece, int a,
+                           int32_t r, int flag) {
+    const auto& show = m_settings.ShowItems;
     const int mode = out.mode();
     if (show.Cut && a == kAttrCut) {
         if (flag) {
@@ -185,11 +202,9 @@ void PttnMarks::DrawPttnDrillHole(DrawOutput& out, const CPttn& piece, const CPt
         const auto& kinds = piece.m_pStyle->m_arHoleKinds;
         const auto match = std::find_if(kinds.begin(), kinds.end(), [a](const CDrillShape& s) { return s.code == a; });
         const CDrillShape& shape = match != kinds.end() ? *match : kinds.back();
-        // Without a direction point the symbol keeps its own direction.
-        const CPoint q = it.size() > 3 ? it.piece_point(3) : it.piece_point(0);
         std::vector<CPointList> lines;
         double angle = 0.0;
-        PlaceDrillShape(it.piece_point(0), q, shape, lines, angle);
+        PlaceDrillShape(p_piece, q_piece, shape, lines, angle);
         DrawDrillShape(out, piece, lines);
     }
 }
@@ -220,7 +235,7 @@ void PttnMarks::DrawDrillShape(DrawOutput& out, const CPttn& piece, const std::v
     for (const CPointList& line : lines) {
         std::vector<CPoint> p;
         for (const CPoint& q : line.ToVector())
-            p.push_back(model::PttnPointToMarker(piece, q.x, q.y));
+            p.push_back(pose(piece)(q.x, q.y));
         out.polyline(p.data(), p.size());
     }
     if (mode == kOutputPlot)
@@ -228,7 +243,7 @@ void PttnMarks::DrawDrillShape(DrawOutput& out, const CPttn& piece, const std::v
 }
 
 void PttnMarks::DrawPttnSlit(DrawOutput& out, const CPttn& piece, const CPttnElement& e) {
-    const Items it(e, piece);
+    const Items it(e, piece, pose(piece));
     if (!m_settings.ShowItems.CutLine || it.size() < 3)
         return;
     const CPoint p1 = it.point(0);
@@ -238,7 +253,7 @@ void PttnMarks::DrawPttnSlit(DrawOutput& out, const CPttn& piece, const CPttnEle
 // Darts and pleat marks of the mark list.
 
 void PttnMarks::DrawPttnDart20(DrawOutput& out, CPttn& piece, const CPttnElement& e, int flag) {
-    const Items it(e, piece);
+    const Items it(e, piece, pose(piece));
     if (!m_settings.ShowItems.Dart || it.size() < 7)
         return;
     const bool by_line = m_settings.Preferences.ShowDartByLine != 0;
@@ -260,7 +275,7 @@ void PttnMarks::DrawPttnDart20(DrawOutput& out, CPttn& piece, const CPttnElement
 }
 
 void PttnMarks::DrawPttnDart21(DrawOutput& out, CPttn& piece, const CPttnElement& e) {
-    const Items it(e, piece);
+    const Items it(e, piece, pose(piece));
     if (!m_settings.ShowItems.Dart || it.size() < 7)
         return;
     const CPoint a = it.point(0), b = it.point(1), t = it.point(2);
@@ -273,7 +288,7 @@ void PttnMarks::DrawPttnDart21(DrawOutput& out, CPttn& piece, const CPttnElement
 }
 
 void PttnMarks::DrawPttnDart22(DrawOutput& out, CPttn& piece, const CPttnElement& e) {
-    const Items it(e, piece);
+    const Items it(e, piece, pose(piece));
     if (!m_settings.ShowItems.Dart || it.size() < 8)
         return;
     const CPoint e1 = it.point(0), e2 = it.point(1), c1 = it.point(2), c2 = it.point(3);
@@ -290,7 +305,7 @@ void PttnMarks::DrawPttnDart22(DrawOutput& out, CPttn& piece, const CPttnElement
 }
 
 void PttnMarks::DrawPttnDart23(DrawOutput& out, CPttn& piece, const CPttnElement& e, int flag) {
-    const Items it(e, piece);
+    const Items it(e, piece, pose(piece));
     if (!m_settings.ShowItems.Dart || it.size() < 11)
         return;
     const CPoint a = it.point(0), b = it.point(1), t = it.point(2), c = it.point(3), end = it.point(4);
@@ -308,7 +323,7 @@ void PttnMarks::DrawPttnDart23(DrawOutput& out, CPttn& piece, const CPttnElement
 }
 
 void PttnMarks::DrawPttnDart24(DrawOutput& out, CPttn& piece, const CPttnElement& e) {
-    const Items it(e, piece);
+    const Items it(e, piece, pose(piece));
     if (!m_settings.ShowItems.Dart || it.size() < 11)
         return;
     const CPoint a = it.point(0), b = it.point(1), t = it.point(2), c = it.point(3), end = it.point(4);
@@ -325,7 +340,7 @@ void PttnMarks::DrawPttnDart24(DrawOutput& out, CPttn& piece, const CPttnElement
 }
 
 void PttnMarks::DrawPttnPleatMark(DrawOutput& out, CPttn& piece, const CPttnElement& e, int flag) {
-    const Items it(e, piece);
+    const Items it(e, piece, pose(piece));
     if (!m_settings.ShowItems.Pleat || it.size() < 2)
         return;
     const int a = it.attribute(0);
@@ -345,13 +360,13 @@ void PttnMarks::DrawPttnPleatMark(DrawOutput& out, CPttn& piece, const CPttnElem
 }
 
 void PttnMarks::DrawPttnPleatLines(DrawOutput& out, CPttn& piece, const CPttnElement& e, int flag) {
-    const Items it(e, piece);
+    const Items it(e, piece, pose(piece));
     const size_t n = e.m_nType >= 28 ? 6 : 4;
     if (!m_settings.ShowItems.Pleat || it.size() < n)
         return;
-    std::vector<CPoint> p;
+    std::array<CPoint, 6> p;
     for (size_t i = 0; i < n; ++i)
-        p.push_back(it.point(i));
+        p[i] = it.point(i);
     for (size_t i = 0; i < n; i += 2)
         OutputSegment(out, p[i], p[i + 1]);
     // Notch depth and width follow the points; without them the lines stand alone.
@@ -382,7 +397,7 @@ void PttnMarks::DrawPttnNotch(DrawOutput& out, CPttn& piece, const CPttnElement&
     if ((!on_net && (!show.BufferBorder || !show.OutBorderNotch)) ||
         (on_net && (!show.NetBorder || !show.NetBorderNotch)))
         return;
-    const Items it(e, piece);
+    const Items it(e, piece, pose(piece));
     if (e.m_arRowAttrs[0].empty() || it.size() < 4)
         return;
     const int a = it.attribute(0);
@@ -436,7 +451,7 @@ int PttnMarks::IsNotchOnBorder(const CPttn& piece, CPoint p, double limit) const
 // Buttonholes.
 
 void PttnMarks::DrawButtonholeType3(DrawOutput& out, const CPttn& piece, const CPttnElement& e) {
-    const Items it(e, piece);
+    const Items it(e, piece, pose(piece));
     if (!m_settings.ShowItems.ButtonEye || it.size() < 3)
         return;
     const CPoint p0 = it.point(0), p1 = it.point(1);
@@ -456,13 +471,13 @@ void PttnMarks::figure(DrawOutput& out, const CPttn& piece, const CPttnElement& 
     const int type = e.m_nType;
     if (!m_settings.ShowItems.ButtonEye || type < 30 || type > 38)
         return;
-    const Items it(e, piece);
+    const Items it(e, piece, pose(piece));
     const size_t n = kFigurePoints[type - 30];
     if (it.size() < n)
         return;
-    std::vector<CPoint> p;
+    std::array<CPoint, 9> p;
     for (size_t i = 0; i < n; ++i)
-        p.push_back(it.point(i));
+        p[i] = it.point(i);
     const auto radius = [&](size_t c, size_t a) {
         return RoundToInt(geometry::PointDistance(p[c].x, p[c].y, p[a].x, p[a].y));
     };
@@ -474,10 +489,11 @@ void PttnMarks::figure(DrawOutput& out, const CPttn& piece, const CPttnElement& 
         OutputArc(out, CRect(p[c].x - r, p[c].y - r, p[c].x + r, p[c].y + r), p[s], p[end]);
     };
     const auto closed = [&](std::initializer_list<size_t> order) {
-        std::vector<CPoint> list;
+        std::array<CPoint, 6> list;
+        size_t k = 0;
         for (size_t i : order)
-            list.push_back(p[i]);
-        OutputPointList(out, list.data(), list.size());
+            list[k++] = p[i];
+        OutputPointList(out, list.data(), k);
     };
     switch (type) {
     case 30: seg(2, 3); seg(0, 1); seg(4, 5); break;
@@ -537,7 +553,7 @@ void PttnMarks::DrawPttnElementsC(DrawOutput& out, CPttn& piece) {
 void PttnMarks::DrawDartPointList(DrawOutput& out, const CPttn& piece, const CPointList& list, int style) {
     std::vector<CPoint> p;
     for (const CPoint& q : list.ToVector())
-        p.push_back(model::PttnPointToMarker(piece, q.x, q.y));
+        p.push_back(pose(piece)(q.x, q.y));
     m_drawer.DrawPttnPolyline(out, nullptr, p.data(), p.size(), false, style, &piece);
 }
 
@@ -628,18 +644,13 @@ void PttnMarks::DrawDartDrills(DrawOutput& out, const CPttnDart& dart, const CPt
 
 void PttnMarks::drill_hole_at(DrawOutput& out, const CPttn& piece, CPoint at, int32_t drill_code,
                               int32_t drill_value) {
-    // A drill-hole element like those of the mark list: the position with
-    // the drill kind as its attribute, the radius, and the drill diameters
-    // of the settings as its width and height.
-    const auto& pr = m_settings.Preferences;
-    const double per_unit = model::StyleResolution(piece) / 100.0;
-    CPttnElement hole(model::kElemDrillHole);
-    CGradedItem p, r, size;
-    p.AddSize(static_cast<int32_t>((static_cast<uint32_t>(drill_code) & 0xF) << 8), at.x, at.y);
-    r.AddSize(0, drill_value, 0);
-    size.AddSize(0, RoundToInt(pr.DrillDIA * per_unit), RoundToInt(pr.DrillDiam * per_unit));
-    hole.m_listItems = {p, r, size};
-    DrawPttnDrillHole(out, piece, hole, 0);
+    // Drawn as the drill-hole element the settings' drill diameters would
+    // make: the dart's drill kind as its attribute, its radius, the
+    // diameters as width and height, which no offered symbol reads.
+    if (!m_settings.ShowItems.Hole)
+        return;
+    drill_hole(out, piece, pose(piece)(at.x, at.y), at, at, static_cast<int>(drill_code & 0xF),
+               PttnDrawer::ScaleToPiece(drill_value, piece), 0);
 }
 
 void PttnMarks::DrawDartDrillAtApex(DrawOutput& out, const CPttn& piece, CPoint p, CPoint q, CPoint r, double d,
@@ -668,8 +679,8 @@ void PttnMarks::dart_notches(DrawOutput& out, const CPttnDart& dart, CPttn& piec
         return;
     const int shape = dart_value(dart, s.notch_shape);
     for (const CPointList* l : {a, b}) {
-        const CPoint from = model::PttnPointToMarker(piece, l->GetHead().x, l->GetHead().y);
-        const CPoint to = model::PttnPointToMarker(piece, l->GetTail().x, l->GetTail().y);
+        const CPoint from = pose(piece)(l->GetHead().x, l->GetHead().y);
+        const CPoint to = pose(piece)(l->GetTail().x, l->GetTail().y);
         OutputNotchShape(out, piece, from, to, depth, width, shape);
     }
 }

@@ -11,11 +11,13 @@
 // kinds, 5 and above a drill symbol of the style) and the notch shape in
 // bits 24-26. An element with fewer items than its type reads draws nothing.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "geometry/point.h"
 #include "geometry/point_list.h"
 #include "model/pttn.h"
+#include "model/pttn_transform.h"
 #include "model/style.h"
 #include "views/core/draw_output.h"
 #include "views/core/view_settings.h"
@@ -109,6 +111,12 @@ public:
 private:
     // "Draw" passes attribute 1, "Cut" 0, "Drill" 2 (and 3 with `with3`).
     bool passes(int attribute, bool with3 = false) const;
+    // The pose of the piece, read once for all its marks.
+    const model::PttnToMarker& pose(const CPttn& piece);
+    // A drill hole or button position at P (marker) with its attribute and
+    // radius; Q and P in piece units place a drill symbol.
+    void drill_hole(DrawOutput& out, const CPttn& piece, CPoint p, CPoint p_piece, CPoint q_piece, int attribute,
+                    int32_t r, int flag);
     void figure(DrawOutput& out, const CPttn& piece, const CPttnElement& e);
     void drill_hole_at(DrawOutput& out, const CPttn& piece, CPoint at, int32_t drill_code, int32_t drill_value);
     void dart_notches(DrawOutput& out, const CPttnDart& dart, CPttn& piece, size_t list1, size_t list2);
@@ -117,6 +125,8 @@ private:
     PttnDrawer& m_drawer;
     const ViewSettings& m_settings;
     const PttnDrawState& m_state;
+    const CPttn* m_pose_piece = nullptr;
+    std::optional<model::PttnToMarker> m_pose;
 };
 
 }  // namespace views
