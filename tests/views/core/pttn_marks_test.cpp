@@ -340,6 +340,50 @@ TEST_F(MarksFixture, Type22DiamondWhateverTheFilter) {
     EXPECT_TRUE(marks().ops.empty());
 }
 
+TEST_F(MarksFixture, DartCrossesAndNotchesOfTypes21To24) {
+    // A, B, T, C, E along the top of the piece, then three pairs: crosses
+    // by the drill attribute, the third a slit notch pair (type 23) or
+    // crosses (type 24).
+    const std::vector<It> five = {{0, 3000, 0}, {0, 4000, 0}, {0, 5000, 2000}, {0, 6000, 0}, {0, 7000, 0}};
+    const auto with_pairs = [&](int type, int32_t third) -> CPttnElement& {
+        std::vector<It> items = five;
+        if (type == 21)
+            items.resize(3);
+        for (int32_t code : {attr(2), attr(2), third}) {
+            items.push_back({code, 300, 0});
+            items.push_back({0, 50, 0});
+        }
+        if (type == 21)
+            items.resize(7);
+        return add(type, items);
+    };
+    struct Row {
+        const char* name;
+        int type;
+        int32_t third;
+        int flag;
+        size_t lines;
+    };
+    const Row rows[] = {
+        {"21: a bisector cross and two leg crosses", 21, attr(2), 0, 6},
+        {"23: crosses and two notches", 23, attr(0, views::kNotchSlit), 0, 6 + 2},
+        {"23 in the cut output: cut notches only", 23, attr(0, views::kNotchSlit), 1, 2},
+        {"23 in the cut output: a drawn notch is left out", 23, attr(1, views::kNotchSlit), 1, 0},
+        {"24: three pairs of crosses", 24, attr(2), 0, 2 + 4 + 4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        CPttnElement& e = with_pairs(r.type, r.third);
+        RecordingOutput out(r.flag ? kOutputPlot : kOutputScreen);
+        if (r.type == 23)
+            api().DrawPttnDart23(out, piece, e, r.flag);
+        else
+            drawer.DrawPttnMarks(out, piece, 0);
+        EXPECT_EQ(out.of(Op::Line).size(), r.lines);
+        piece.RemoveElement(&e);
+    }
+}
+
 TEST_F(MarksFixture, PleatLines) {
     // Type 26 with a notch depth of 0: the two lines and nothing else.
     CPttnElement& e = add(26, {{0, 1000, 0}, {0, 1000, 1000}, {0, 2000, 0}, {0, 2000, 1000},
