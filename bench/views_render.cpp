@@ -7,6 +7,7 @@
 // also renders the frame into a QImage with the view's QPainter output.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -41,7 +42,7 @@ constexpr int kViewWidth = 1920;
 constexpr int kViewHeight = 400;
 
 // A 48-point rounded outline about the middle of its cell, with a grain line
-// and a net line inside it.
+// and a net line inside it, and a few marks.
 std::unique_ptr<CPttn> make_piece(CStyle& style, int index) {
     auto piece = std::make_unique<CPttn>();
     piece->SetRowCount(1);
@@ -68,6 +69,32 @@ std::unique_ptr<CPttn> make_piece(CStyle& style, int index) {
         grain->m_listItems.push_back(item);
     }
     piece->AddElement(std::move(grain));
+    // One mark of each common kind: a drill hole, a button position, a slit
+    // notch on the outline, a buttonhole, a dart drawn by its marks, and a
+    // dart of the dart list with its legs and drill holes.
+    const auto mark = [&piece](int type, std::initializer_list<std::array<int32_t, 3>> items) {
+        auto e = std::make_unique<CPttnElement>(type);
+        for (const auto& [code, x, y] : items) {
+            CGradedItem item;
+            item.AddSize(code, x, y);
+            e->m_listItems.push_back(item);
+        }
+        e->ResizeRows(1);
+        e->m_arOnOutline[0] = 1;
+        piece->AddElement(std::move(e));
+    };
+    const int32_t edge = static_cast<int32_t>(8500 * (1.0 + 0.08 * std::sin(index)));
+    mark(model::kElemDrillHole, {{2 << 8, -3000, 2000}, {150, 0, 0}, {0, 0, 0}});
+    mark(model::kElemButton, {{1 << 8, -3000, -2000}, {200, 0, 0}, {0, 0, 0}});
+    mark(model::kElemNotch, {{3 << 24, edge, 0}, {0, 0, 0}, {'f', 600, 0}, {'f', 200, 0}});
+    mark(model::kElemButtonhole, {{0, 2000, 2500}, {0, 3500, 2500}, {0, 1200, 0}});
+    mark(20, {{0, 1000, -3500}, {0, 2000, -3500}, {0, 1500, -1500}, {2 << 8, 400, 0}, {0, 80, 0},
+              {0, 300, 0}, {0, 100, 0}});
+    CPttnDart dart(2);
+    dart.m_values = {2, 100, 0, 500, 300};
+    dart.m_points = {{-1500, -4000}, {-500, -4000}, {-1000, -1500}};
+    dart.m_lists = {CPointList{{-1500, -4000}, {-1000, -1500}}, CPointList{{-500, -4000}, {-1000, -1500}}};
+    piece->m_arDarts.assign(1, {dart});
     CPttn* source = style.AddPttn(std::move(piece));
     auto copy = source->CloneRows(0, true);
     copy->m_offset_x = (index / kRows) * kCellX + kCellX / 2;
@@ -116,6 +143,14 @@ public:
     void fill_polygon(const CPoint* p, size_t n, uint32_t, views::Brush) override {
         for (size_t i = 0; i < n; ++i)
             add(p[i]);
+    }
+    void circle(CPoint c, int32_t r) override {
+        add(c);
+        sum += r;
+    }
+    void arc(const CRect&, CPoint s, CPoint e) override {
+        add(s);
+        add(e);
     }
     const views::ViewMapping* mapping() const override { return &m_map; }
     int64_t sum = 0;

@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 
 #include "geometry/rounding.h"
+#include "views/core/output_primitives.h"
 
 namespace views {
 
@@ -169,6 +171,46 @@ void QtDrawOutput::fill_polygon(const CPoint* points, size_t count, uint32_t col
         m_fill_brush = brush;
     }
     m_painter.drawPolygon(mapped(points, count));
+}
+
+void QtDrawOutput::circle(CPoint centre, int32_t radius) {
+    CRect r;
+    if (!MapScreenCircle(m_map, centre, radius, r))
+        return;
+    use_pen();
+    // An outline only: the brush of a fill must not reach it.
+    if (m_fill_on_painter) {
+        m_painter.setBrush(Qt::NoBrush);
+        m_fill_on_painter = false;
+    }
+    m_painter.drawEllipse(QRect(r.left, r.top, r.Width(), r.Height()));
+}
+
+void QtDrawOutput::arc(const CRect& box, CPoint start, CPoint end) {
+    CRect r;
+    CPoint s;
+    CPoint e;
+    const ScreenArc kind = MapScreenArc(m_map, box, start, end, r, s, e);
+    if (kind == ScreenArc::None)
+        return;
+    use_pen();
+    if (kind == ScreenArc::Line) {
+        m_painter.drawLine(s.x, s.y, e.x, e.y);
+        m_painter.drawLine(e.x, e.y, s.x, s.y);
+        return;
+    }
+    // Counter-clockwise on the screen from the direction of the start point
+    // to that of the end point; Qt counts angles that way from 3 o'clock in
+    // sixteenths of a degree.
+    const double cx = (r.left + r.right) / 2.0;
+    const double cy = (r.top + r.bottom) / 2.0;
+    const double from = std::atan2(cy - s.y, s.x - cx) * 180.0 / geometry::kPi;
+    const double to = std::atan2(cy - e.y, e.x - cx) * 180.0 / geometry::kPi;
+    double span = std::fmod(to - from + 720.0, 360.0);
+    if (span == 0.0)
+        span = 360.0;
+    m_painter.drawArc(QRect(r.left, r.top, r.Width(), r.Height()), geometry::RoundToInt(from * 16),
+                      geometry::RoundToInt(span * 16));
 }
 
 void QtDrawOutput::pixel_line(CPoint a, CPoint b) {

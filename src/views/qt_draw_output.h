@@ -28,6 +28,8 @@ public:
     void polyline(const CPoint* points, size_t count) override;
     void polygon(const CPoint* points, size_t count) override;
     void fill_polygon(const CPoint* points, size_t count, uint32_t color, Brush brush) override;
+    void circle(CPoint centre, int32_t radius) override;
+    void arc(const CRect& box, CPoint start, CPoint end) override;
     bool is_printing() const override { return m_printing; }
     const ViewMapping* mapping() const override { return &m_map; }
     void pixel_line(CPoint a, CPoint b) override;

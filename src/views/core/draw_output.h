@@ -64,6 +64,18 @@ public:
     virtual void set_job_pen(int /*line_type*/, double /*width_mm*/, double /*dash_mm*/) {}
     virtual void job_polyline(const CPoint* points, size_t count) { polyline(points, count); }
 
+    // Circles and elliptic arcs, in marker coordinates. An arc is given as
+    // the rectangle of its ellipse and two points whose directions from the
+    // centre start and end it, swept counter-clockwise on the screen.
+    // Mode 0: drawn on the device; mode 1: the job's circle (radius 0 a dot)
+    // and arc; mode 2: CIRCLE and ARC entities. The buffer view draws neither.
+    virtual void circle(CPoint /*centre*/, int32_t /*radius*/) {}
+    virtual void arc(const CRect& /*box*/, CPoint /*start*/, CPoint /*end*/) {}
+    virtual void job_circle(CPoint /*centre*/, int32_t /*radius*/) {}
+    virtual void job_arc(const CRect& /*box*/, CPoint /*start*/, CPoint /*end*/) {}
+    virtual void dxf_circle(CPoint /*centre*/, int32_t /*radius*/) {}
+    virtual void dxf_arc(const CRect& /*box*/, CPoint /*start*/, CPoint /*end*/) {}
+
     // Modes 0 and 3: the device's pen and text colour. Element lines take
     // the text colour as their colour, so the piece's colour set by the
     // dispatcher reaches every element.

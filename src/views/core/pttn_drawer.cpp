@@ -234,11 +234,13 @@ void PttnDrawer::DrawPttn(DrawOutput& out, CPttn& piece) {
         DrawPttnBufferOutline(out, piece);
         out.set_text_color(text);
     }
+    DrawPttnElementsC(out, piece);
     DrawPttnElementsF(out, piece);
     DrawPttnElementsE(out, piece);
     DrawPttnElementsG(out, piece);
     DrawPttnElementsH(out, piece);
     DrawPttnGrainLine(out, piece);
+    DrawPttnMarks(out, piece, 0);
 }
 
 void PttnDrawer::FillPttn(DrawOutput& out, CPttn& piece, bool bSkipSelected) {

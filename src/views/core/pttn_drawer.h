@@ -25,6 +25,8 @@ struct PttnDrawState {
     bool plot_preview = false;    // plot page preview: pieces drawn black
     bool no_grain_lines = false;
     bool cut_piece = false;       // a cut job: outlines with the job's own pen
+    bool cutter_job = false;      // the output job's device cuts
+    bool net_notches_apart = true;  // net-line notches are not merged into the outline
 };
 
 // Extents of the two grain-line texts in marker units, as the piece texts
@@ -49,6 +51,7 @@ public:
     void set_styles(const StyleList& styles) { m_styles = &styles; }
 
     PttnDrawState m_state;
+    const ViewSettings& settings() const { return m_settings; }
 
     uint32_t GetPttnColor(CPttn& piece) const;
     // Length in piece units to hundredths of a millimetre.
@@ -77,6 +80,9 @@ public:
                              int line_type, const CPttn* piece);
 
     void DrawPttnGrainLine(DrawOutput& out, CPttn& piece);
+    // The piece's darts and its marks (pttn_marks.h).
+    void DrawPttnElementsC(DrawOutput& out, CPttn& piece);
+    void DrawPttnMarks(DrawOutput& out, CPttn& piece, int flag);
     GrainLineEnds GetGrainLineEnds(int mode, const CPttn& piece, const GrainTextExtents& texts) const;
     // The two outermost crossings of the grain line's carrier with the outline.
     void CalcGrainLineExtent(const CPttn& piece, CPoint& s, CPoint& e) const;

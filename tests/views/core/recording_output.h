@@ -11,7 +11,8 @@
 namespace view_test {
 
 struct Op {
-    enum Kind { Move, Line, Dotted, Dxf, Fill, JobPen, JobLine, PixelLine, PixelFill, Text } kind;
+    enum Kind { Move, Line, Dotted, Dxf, Fill, JobPen, JobLine, PixelLine, PixelFill, Text,
+                Circle, Arc, JobCircle, JobArc, DxfCircle, DxfArc } kind;
     CPoint a;
     CPoint b;
     views::Pen pen;
@@ -19,6 +20,7 @@ struct Op {
     views::Brush brush = views::Brush::Solid;
     int count = 0;  // points of a fill or job polyline, line type of a job pen
     std::string text;
+    CRect box;  // of an arc; a circle's radius is in `count`
 };
 
 class RecordingOutput : public views::DrawOutput {
@@ -40,6 +42,12 @@ public:
         op.brush = brush;
         op.count = static_cast<int>(n);
     }
+    void circle(CPoint c, int32_t r) override { add(Op::Circle, c, c).count = r; }
+    void job_circle(CPoint c, int32_t r) override { add(Op::JobCircle, c, c).count = r; }
+    void dxf_circle(CPoint c, int32_t r) override { add(Op::DxfCircle, c, c).count = r; }
+    void arc(const CRect& box, CPoint s, CPoint e) override { add(Op::Arc, s, e).box = box; }
+    void job_arc(const CRect& box, CPoint s, CPoint e) override { add(Op::JobArc, s, e).box = box; }
+    void dxf_arc(const CRect& box, CPoint s, CPoint e) override { add(Op::DxfArc, s, e).box = box; }
     bool is_printing() const override { return m_printing; }
     const views::ViewMapping* mapping() const override { return &map; }
     void pixel_line(CPoint a, CPoint b) override { add(Op::PixelLine, a, b); }
@@ -65,7 +73,7 @@ public:
 
 private:
     Op& add(Op::Kind kind, CPoint a, CPoint b) {
-        ops.push_back({kind, a, b, pen(), 0, views::Brush::Solid, 0, {}});
+        ops.push_back({kind, a, b, pen(), 0, views::Brush::Solid, 0, {}, {}});
         return ops.back();
     }
     CPoint m_at;
