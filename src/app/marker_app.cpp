@@ -6,7 +6,7 @@
 
 #include "app/associate_file_type_access.h"
 #include "app/main_frame.h"
-#include "app/qt_font.h"
+#include "views/qt_font.h"
 #include "app/qt_prompt.h"
 #include "app/start_screen_wnd.h"
 #include "appcore/dialog_pos.h"

@@ -1,6 +1,8 @@
 #include "views/qt_draw_output.h"
 
 #include <QFontMetrics>
+
+#include "views/qt_font.h"
 #include <QPen>
 #include <algorithm>
 
@@ -36,7 +38,7 @@ QColor to_qcolor(uint32_t colorref) {
 }
 
 QtDrawOutput::QtDrawOutput(QPainter& painter, const ViewMapping& map, int mode, bool printing)
-    : DrawOutput(mode), m_painter(painter), m_map(map), m_printing(printing) {
+    : DrawOutput(mode), m_painter(painter), m_map(map), m_printing(printing), m_measurer(painter.device()) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setBrush(Qt::NoBrush);
     pen_changed();
@@ -184,6 +186,21 @@ void QtDrawOutput::pixel_text(CPoint at, const std::string& text) {
     m_painter.setPen(to_qcolor(text_color()));
     m_pen_on_painter = false;
     m_painter.drawText(QPoint(at.x, at.y + m_painter.fontMetrics().ascent()), QString::fromStdString(text));
+}
+
+void QtDrawOutput::pixel_font_text(CPoint at, const std::string& text, const platform::LogFont& font) {
+    if (text.empty() || font.lfHeight == 0)
+        return;
+    m_painter.save();
+    m_painter.setPen(to_qcolor(text_color()));
+    m_painter.setFont(qfont_from_log_font(font, m_painter.font()));
+    m_painter.translate(at.x, at.y);
+    // The escapement turns counter-clockwise on a screen whose y grows downwards.
+    m_painter.rotate(-font.lfEscapement / 10.0);
+    m_painter.drawText(QPoint(0, m_painter.fontMetrics().ascent()), QString::fromStdString(text));
+    m_painter.restore();
+    m_pen_on_painter = false;
+    m_fill_on_painter = false;
 }
 
 }  // namespace views

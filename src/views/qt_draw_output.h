@@ -10,6 +10,7 @@
 
 #include "views/core/draw_output.h"
 #include "views/core/view_mapping.h"
+#include "views/qt_text_measurer.h"
 
 namespace views {
 
@@ -33,6 +34,10 @@ public:
     void pixel_line(CPoint a, CPoint b) override;
     void fill_pixel_rect(const CRect& r, uint32_t color) override;
     void pixel_text(CPoint at, const std::string& text) override;
+    void pixel_font_text(CPoint at, const std::string& text, const platform::LogFont& font) override;
+    int dpi_x() const override { return m_measurer.dpi_x(); }
+    int dpi_y() const override { return m_measurer.dpi_y(); }
+    const TextMeasurer* measurer() const override { return &m_measurer; }
 
 protected:
     void pen_changed() override;
@@ -58,6 +63,7 @@ private:
     Brush m_fill_brush = Brush::Solid;
     std::vector<CPoint> m_mapped_input;  // what m_buffer holds, compared by value
     ViewMapping m_mapped_with;
+    QtTextMeasurer m_measurer;  // on the painter's device
 };
 
 }  // namespace views

@@ -234,6 +234,8 @@ void PttnDrawer::DrawPttn(DrawOutput& out, CPttn& piece) {
         DrawPttnBufferOutline(out, piece);
         out.set_text_color(text);
     }
+    if (m_draw_texts)
+        m_draw_texts(out, piece);
     DrawPttnElementsF(out, piece);
     DrawPttnElementsE(out, piece);
     DrawPttnElementsG(out, piece);
@@ -675,7 +677,8 @@ void PttnDrawer::DrawPttnGrainLine(DrawOutput& out, CPttn& piece) {
         return;
     if (piece.m_bSelected && m_state.drag && out.mode() == kOutputScreen)
         return;
-    const GrainLineEnds ends = GetGrainLineEnds(out.mode(), piece, {});
+    const GrainLineEnds ends =
+        GetGrainLineEnds(out.mode(), piece, m_measure_texts ? m_measure_texts(out, piece) : GrainTextExtents{});
     const int style = piece.m_rows.empty() ? 0 : piece.m_rows[0].grain_arrow;
     DrawGrainArrowStart(out, style, ends.start, ends.end);
     if (out.mode() == kOutputDxf) {

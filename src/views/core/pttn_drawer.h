@@ -9,6 +9,7 @@
 // points are style units and become marker points through the piece's pose.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "geometry/point.h"
 #include "model/pttn.h"
@@ -49,6 +50,10 @@ public:
     void set_styles(const StyleList& styles) { m_styles = &styles; }
 
     PttnDrawState m_state;
+    // The piece texts (pttn_texts.h): drawn by the dispatcher right after the
+    // buffer outline, and measured so the grain line fits them. Unset: none.
+    std::function<void(DrawOutput&, CPttn&)> m_draw_texts;
+    std::function<GrainTextExtents(const DrawOutput&, const CPttn&)> m_measure_texts;
 
     uint32_t GetPttnColor(CPttn& piece) const;
     // Length in piece units to hundredths of a millimetre.
