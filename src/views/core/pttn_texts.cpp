@@ -44,19 +44,6 @@ bool has_two_point_line(const CPttn& piece) {
 
 bool screen_mode(int mode) { return mode == kOutputScreen || mode == kOutputBuffer; }
 
-// The lines of a label: split at CR LF; the rest after the last break is the
-// last line.
-std::vector<std::string> split_crlf(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t from = 0;
-    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
-        lines.push_back(text.substr(from, at - from));
-        from = at + 2;
-    }
-    lines.push_back(text.substr(from));
-    return lines;
-}
-
 CPoint to_screen(const ViewMapping& map, CPoint p) {
     map.MarkerToScreen(p);
     return p;
@@ -68,6 +55,17 @@ CPoint to_marker(const ViewMapping& map, CPoint p) {
 }
 
 }  // namespace
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
+        lines.push_back(text.substr(from, at - from));
+        from = at + 2;
+    }
+    lines.push_back(text.substr(from));
+    return lines;
+}
 
 PttnTexts::PttnTexts(const ViewSettings& settings, const TextFonts& fonts, const PttnDrawer& pieces,
                      const TextMeasurer& screen)
@@ -419,7 +417,7 @@ void PttnTexts::DrawPttnLabel(DrawOutput& out, CPttn& piece) {
         font.lfEscapement += turn;
         font.lfOrientation = mode == kOutputPlot || mode == kOutputDxf ? font.lfEscapement : font.lfOrientation + turn;
         const double a = geometry::DegToRad(font.lfEscapement / 10);
-        const std::vector<std::string> lines = split_crlf(label.m_text);
+        const std::vector<std::string> lines = SplitCrLf(label.m_text);
         switch (mode) {
         case kOutputPlot: {
             font.lfHeight = RoundToInt(RoundToInt(d / 100.0) * out.units_per_mm());

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "geometry/point.h"
 #include "geometry/size.h"
@@ -46,6 +47,10 @@ struct TextViewState {
     std::string m_reverse_mark;           // what &B stands for on a mirrored piece
 };
 
+// The lines of a label or marker text: split at CR LF; the rest after the
+// last break is the last line (so "" is one empty line).
+std::vector<std::string> SplitCrLf(const std::string& text);
+
 // The two expanded grain-line texts of a piece.
 struct GrainTexts {
     std::string upper;
@@ -80,6 +85,12 @@ public:
     GrainTextExtents MeasurePttnTexts(const DrawOutput& out, const CPttn& piece) const;
 
     GrainTexts ExpandGrainTexts(const CPttn& piece) const;
+
+    // The marker's texts (marker_texts.cpp): on the view while "ShowMarkText"
+    // is on, and to a plot job. A text whose height comes out as 0 is left
+    // out; the others are still drawn.
+    void DrawMarkerTexts(DrawOutput& out, const std::vector<CTextItem>& items);
+    void PlotMarkerTexts(DrawOutput& out, const std::vector<CTextItem>& items) const;
 
 private:
     struct Corners {

@@ -7,6 +7,7 @@
 
 #include "text_output.h"
 #include "view_fixture.h"
+#include "views/core/marker_drawer.h"
 
 namespace {
 
@@ -288,6 +289,72 @@ TEST_F(Texts, DispatcherDrawsTheTextsAfterTheBufferOutline) {
     mm_pixels(out);
     drawer.DrawPttn(out, piece);
     EXPECT_EQ(out.of(TextOp::Pixel).size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+struct MarkerTexts : Texts {
+    std::vector<CTextItem> items;
+    MarkerTexts() {
+        settings->Preferences.ShowMarkText = 1;
+        for (int32_t h : {500, 20, 300}) {
+            CTextItem item;
+            item.m_x = 1000;
+            item.m_y = 2000;
+            item.m_text = "a\r\nb";
+            item.m_font.lfHeight = h;
+            items.push_back(item);
+        }
+        // The middle text comes out at height 0.
+        settings->Fonts.IgnoreSmallText = 1;
+        settings->Fonts.IgnoreSmallTextSize = 100;
+    }
+};
+
+TEST_F(MarkerTexts, ATextOfHeightZeroLeavesTheOthers) {
+    TextOutput screen_out(kOutputScreen);
+    texts.DrawMarkerTexts(screen_out, items);
+    const auto drawn = screen_out.of(TextOp::Pixel);
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(drawn[0].font.lfHeight, 19);  // 5 mm at 96 dpi
+    EXPECT_EQ(drawn[1].at.y - drawn[0].at.y, 19);
+    EXPECT_EQ(drawn[2].font.lfHeight, 11);
+
+    TextOutput plot(kOutputPlot);
+    texts.PlotMarkerTexts(plot, items);
+    const auto plotted = plot.of(TextOp::Job);
+    ASSERT_EQ(plotted.size(), 4u);
+    EXPECT_EQ(plotted[0].at, CPoint(1000, 2000));
+    EXPECT_EQ(plotted[1].at, CPoint(1000, 2500));
+    EXPECT_EQ(plotted[0].font.lfHeight, 5 * 40);
+    EXPECT_EQ(plotted[2].font.lfHeight, 3 * 40);
+}
+
+TEST_F(MarkerTexts, DrawnUnderOrOverTheStripeLines) {
+    views::MarkerDrawer drawer_of_marker(*settings, drawer);
+    drawer_of_marker.set_document(&f.doc);
+    f.doc.m_figures.stripe_repeat_y = 10000;
+    settings->Preferences.ShowStripe = 1;
+    for (int on_top : {0, 1}) {
+        SCOPED_TRACE(on_top);
+        settings->Preferences.MarkTextOnTop = on_top;
+        TextOutput out(kOutputScreen);
+        size_t texts_at = 0;
+        size_t stripes_at = 0;
+        drawer_of_marker.m_draw_marker_texts = [&](views::DrawOutput& o) {
+            texts_at = out.ops.size() + 1;
+            texts.DrawMarkerTexts(o, items);
+        };
+        drawer_of_marker.OnDraw(out, CRect(0, 0, 100000, 100000));
+        for (size_t i = 0; i < out.ops.size(); ++i)
+            if (out.ops[i].kind == view_test::Op::Dotted && stripes_at == 0)
+                stripes_at = i + 1;
+        ASSERT_GT(texts_at, 0u);
+        ASSERT_GT(stripes_at, 0u);
+        EXPECT_EQ(texts_at > stripes_at, on_top == 1);
+    }
 }
 
 }  // namespace
