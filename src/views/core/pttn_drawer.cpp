@@ -678,7 +678,7 @@ void PttnDrawer::DrawPttnGrainLine(DrawOutput& out, CPttn& piece) {
     if (piece.m_bSelected && m_state.drag && out.mode() == kOutputScreen)
         return;
     const GrainLineEnds ends =
-        GetGrainLineEnds(out.mode(), piece, m_measure_texts ? m_measure_texts(out, piece) : GrainTextExtents{});
+        m_grain_line_ends ? m_grain_line_ends(out, piece) : GetGrainLineEnds(out.mode(), piece, {});
     const int style = piece.m_rows.empty() ? 0 : piece.m_rows[0].grain_arrow;
     DrawGrainArrowStart(out, style, ends.start, ends.end);
     if (out.mode() == kOutputDxf) {

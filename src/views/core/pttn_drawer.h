@@ -51,9 +51,9 @@ public:
 
     PttnDrawState m_state;
     // The piece texts (pttn_texts.h): drawn by the dispatcher right after the
-    // buffer outline, and measured so the grain line fits them. Unset: none.
+    // buffer outline, and the grain line's ends fitted to them. Unset: none.
     std::function<void(DrawOutput&, CPttn&)> m_draw_texts;
-    std::function<GrainTextExtents(const DrawOutput&, const CPttn&)> m_measure_texts;
+    std::function<GrainLineEnds(const DrawOutput&, const CPttn&)> m_grain_line_ends;
 
     uint32_t GetPttnColor(CPttn& piece) const;
     // Length in piece units to hundredths of a millimetre.

@@ -1,6 +1,8 @@
 #include "views/core/pttn_texts.h"
 
 #include <cmath>
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -107,7 +109,10 @@ int32_t PttnTexts::GetTextDrawHeight(bool buffer_view, int32_t size, bool propor
 }
 
 GrainTextExtents PttnTexts::MeasurePttnTexts(const DrawOutput& out, const CPttn& piece) const {
-    const GrainTexts texts = ExpandGrainTexts(piece);
+    return measure(out, ExpandGrainTexts(piece));
+}
+
+GrainTextExtents PttnTexts::measure(const DrawOutput& out, const GrainTexts& texts) const {
     if (texts.empty())
         return {};
     const int mode = out.mode();
@@ -174,6 +179,15 @@ GrainTextExtents PttnTexts::MeasurePttnTexts(const DrawOutput& out, const CPttn&
     result.h2 = b.cy;
     result.text_height = font.lfHeight;
     return result;
+}
+
+GrainLineEnds PttnTexts::GrainLineEndsFor(const DrawOutput& out, const CPttn& piece) {
+    const EndsCache c = m_ends_cache;
+    m_ends_cache.piece = nullptr;
+    if (c.piece == &piece && c.out == &out && c.x == piece.m_offset_x && c.y == piece.m_offset_y &&
+        c.angle == piece.m_dAngle)
+        return c.ends;
+    return m_pieces.GetGrainLineEnds(out.mode(), piece, MeasurePttnTexts(out, piece));
 }
 
 bool PttnTexts::IsTextLineInsidePttn(const DrawOutput& out, const CPttn& piece) const {
@@ -244,6 +258,7 @@ PttnTexts::Corners PttnTexts::box_for(const DrawOutput& out, const LogFont& font
 }
 
 void PttnTexts::DrawPttnTexts(DrawOutput& out, const CPttn& piece) {
+    m_ends_cache.piece = nullptr;
     const int mode = out.mode();
     const auto& pr = m_settings.Preferences;
     if (mode == kOutputPlot && (!pr.PlotWovelineDescription || (out.is_cutter() && !pr.CutterWoveDescription)))
@@ -254,7 +269,8 @@ void PttnTexts::DrawPttnTexts(DrawOutput& out, const CPttn& piece) {
     const ViewMapping* map = out.mapping();
     if (screen_mode(mode) && !map)
         return;
-    const GrainLineEnds ends = m_pieces.GetGrainLineEnds(mode, piece, MeasurePttnTexts(out, piece));
+    const GrainLineEnds ends = m_pieces.GetGrainLineEnds(mode, piece, measure(out, texts));
+    m_ends_cache = {&out, &piece, piece.m_offset_x, piece.m_offset_y, piece.m_dAngle, ends};
     int h = ends.text_height == 0 ? -1 : ends.text_height;
     const CPoint p1 = ends.start;
     const CPoint p2 = ends.end;
@@ -291,8 +307,18 @@ void PttnTexts::DrawPttnTexts(DrawOutput& out, const CPttn& piece) {
     };
     std::vector<CPoint> outline;
     outline.reserve(piece.m_ptsOutline.size());
-    for (const CPoint& p : piece.m_ptsOutline)
+    CRect bounds(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
+    for (const CPoint& p : piece.m_ptsOutline) {
         outline.push_back(to_mode(p));
+        const CPoint& q = outline.back();
+        bounds = CRect(std::min(bounds.left, q.x), std::min(bounds.top, q.y), std::max(bounds.right, q.x),
+                       std::max(bounds.bottom, q.y));
+    }
+    // Most corners that leave the outline leave its bounds too.
+    const auto inside = [&](CPoint q) {
+        return q.x >= bounds.left && q.x <= bounds.right && q.y >= bounds.top && q.y <= bounds.bottom &&
+               geometry::point_in_polygon(outline.data(), outline.size(), q) >= 0;
+    };
     const bool line_in = line_inside(piece, p1, p2);
     const CPoint q1 = mode == kOutputPlot ? out.marker_to_plot(p1) : p1;
     const CPoint q2 = mode == kOutputPlot ? out.marker_to_plot(p2) : p2;
@@ -334,7 +360,7 @@ void PttnTexts::DrawPttnTexts(DrawOutput& out, const CPttn& piece) {
             bool outside = false;
             for (const CPoint& p : box.p) {
                 const CPoint q = mode == kOutputPlot ? p : to_mode(p);
-                if (geometry::point_in_polygon(outline.data(), outline.size(), q) < 0) {
+                if (!inside(q)) {
                     outside = true;
                     break;
                 }
@@ -458,8 +484,8 @@ void ConnectPttnTexts(PttnDrawer& drawer, PttnTexts& texts) {
         texts.DrawPttnTexts(out, piece);
         texts.DrawPttnLabel(out, piece);
     };
-    drawer.m_measure_texts = [&texts](const DrawOutput& out, const CPttn& piece) {
-        return texts.MeasurePttnTexts(out, piece);
+    drawer.m_grain_line_ends = [&texts](const DrawOutput& out, const CPttn& piece) {
+        return texts.GrainLineEndsFor(out, piece);
     };
 }
 

@@ -85,6 +85,9 @@ public:
     GrainTextExtents MeasurePttnTexts(const DrawOutput& out, const CPttn& piece) const;
 
     GrainTexts ExpandGrainTexts(const CPttn& piece) const;
+    // GetGrainLineEnds with the piece's measured texts; the ends the texts
+    // were just placed on when the grain line follows them.
+    GrainLineEnds GrainLineEndsFor(const DrawOutput& out, const CPttn& piece);
 
     // The marker's texts (marker_texts.cpp): on the view while "ShowMarkText"
     // is on, and to a plot job. A text whose height comes out as 0 is left
@@ -97,10 +100,20 @@ private:
         std::array<CPoint, 4> p;  // TL, TR, BL, BR
     };
     const TextMeasurer& measurer(const DrawOutput& out) const;
+    GrainTextExtents measure(const DrawOutput& out, const GrainTexts& texts) const;
     static bool line_inside(const CPttn& piece, CPoint a, CPoint b);
     // Corners of the whole text placed for the mode; false when the output
     // cannot show it.
     Corners box_for(const DrawOutput& out, const platform::LogFont& font, const std::string& text, CPoint anchor) const;
+
+    // The ends DrawPttnTexts found, for the grain line drawn right after it;
+    // used once. Keyed by the pose too, so a moved piece is worked out anew.
+    struct EndsCache {
+        const DrawOutput* out = nullptr;
+        const CPttn* piece = nullptr;
+        double x = 0, y = 0, angle = 0;
+        GrainLineEnds ends;
+    } m_ends_cache;
 
     const ViewSettings m_settings;
     const TextFonts m_fonts;
