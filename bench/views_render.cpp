@@ -110,7 +110,7 @@ struct GeneratedMarker {
         settings.m_fontMark.lfHeight = -14;
         settings.Preferences.UpText = "&T";
         settings.Preferences.DownText = "&P";
-        if (!getenv("NO_TEXTS")) views::ConnectPttnTexts(pieces, texts);
+        views::ConnectPttnTexts(pieces, texts);
         auto marker = std::make_unique<CMarker>();
         marker->m_def.m_length = kColumns * kCellX;
         marker->m_def.m_width = kRows * kCellY;

@@ -358,3 +358,59 @@ TEST_F(MarkerTexts, DrawnUnderOrOverTheStripeLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Texts, BoxCornersTurnWithTheEscapement) {
+    TextOutput job(kOutputPlot);
+    platform::LogFont font;
+    struct Row {
+        const char* name;
+        int escapement;
+        CPoint bl, tr, br;
+    };
+    // "abcd" at height 10 measures 20 x 10.
+    for (const Row& r : {Row{"flat", 0, {100, 110}, {120, 100}, {120, 110}},
+                         Row{"quarter turn", 900, {110, 100}, {100, 80}, {110, 80}}}) {
+        SCOPED_TRACE(r.name);
+        font.lfEscapement = r.escapement;
+        int lines = 0;
+        CPoint bl, tr, br;
+        texts.GetTextBoxCorners(job, font, "abcd", 10, lines, 100, 100, bl, tr, br);
+        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(bl, r.bl);
+        EXPECT_EQ(tr, r.tr);
+        EXPECT_EQ(br, r.br);
+    }
+}
+
+TEST_F(Texts, KeptSizeAndTwoPointLinePlacements) {
+    CPttn& kept = place(0, 0, 10000, 10000, {5000, 1000}, {5000, 9000});
+    kept.m_pGrainLine->m_bKeepTextSize = 1;
+    TextOutput out(kOutputDxf);
+    texts.DrawPttnTexts(out, kept);
+    const auto lines = out.of(TextOp::Dxf);
+    ASSERT_EQ(lines.size(), 2u);
+    // The line runs down (angle 90 degrees, escapement 2700); the quarter turn
+    // of the kept size makes it 1800, and the lower text starts at the middle.
+    EXPECT_EQ(lines[0].font.lfEscapement, 1800);
+    EXPECT_EQ(lines[1].at, CPoint(5000, 5000));
+
+    CPttn& two = place(20000, 0, 10000, 10000, {1000, 5000}, {9000, 5000});
+    auto span = std::make_unique<CPttnElement>(model::kElemTwoPointLine);
+    for (const CPoint& p : {CPoint(2000, 3000), CPoint(8000, 3000)}) {
+        CGradedItem item;
+        item.AddSize(0, p.x, p.y);
+        span->m_listItems.push_back(item);
+    }
+    two.m_pTwoPointLine = span.get();
+    TextOutput out2(kOutputDxf);
+    texts.DrawPttnTexts(out2, two);
+    const auto at_span = out2.of(TextOp::Dxf);
+    ASSERT_EQ(at_span.size(), 2u);
+    EXPECT_EQ(at_span[0].font.lfEscapement, 0);
+    EXPECT_EQ(at_span[1].at, CPoint(22000, 3000));  // the lower text hangs from E1
+    two.m_pTwoPointLine = nullptr;
+}
+
+}  // namespace
