@@ -110,7 +110,7 @@ struct GeneratedMarker {
         settings.m_fontMark.lfHeight = -14;
         settings.Preferences.UpText = "&T";
         settings.Preferences.DownText = "&P";
-        views::ConnectPttnTexts(pieces, texts);
+        views::connect_pttn_texts(pieces, texts);
         auto marker = std::make_unique<CMarker>();
         marker->m_def.m_length = kColumns * kCellX;
         marker->m_def.m_width = kRows * kCellY;

@@ -36,7 +36,7 @@ CMarkerView::CMarkerView(CMarkerAppSettings& settings, QWidget* parent)
       m_pieces(settings, m_no_styles),
       m_drawer(settings, m_pieces),
       m_texts(settings, settings, m_pieces, m_screen_measurer) {
-    views::ConnectPttnTexts(m_pieces, m_texts);
+    views::connect_pttn_texts(m_pieces, m_texts);
     m_drawer.m_draw_marker_texts = [this](views::DrawOutput& out) {
         if (m_doc && m_doc->m_annotations)
             m_texts.DrawMarkerTexts(out, m_doc->m_annotations->texts);

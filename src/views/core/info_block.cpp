@@ -57,7 +57,7 @@ std::optional<std::string> MarkerInfo::info_value(char code) {
     const auto number = [](double v, int decimals) { return FormatDouble(v, decimals, false); };
     switch (code) {
     case 'C':
-        return FormatString(str(20202), {def.m_description});
+        return format_string(str(20202), {def.m_description});
     case 'L':
         return str(20203) + FormatLength(m_view_settings, m_doc.AddShrinkageX(appcore::units_to_length(
                                                               def.m_length, unit.MarkerLengthUnit)));
@@ -67,26 +67,26 @@ std::optional<std::string> MarkerInfo::info_value(char code) {
                FormatLengthEx(m_view_settings, m_doc.AddShrinkageY(appcore::units_to_length(height, unit.MarkerWidthUnit)));
     }
     case 'P':
-        return FormatString(str(20205), {def.m_plies});
+        return format_string(str(20205), {def.m_plies});
     case 'E':
-        return FormatString(str(20206), {utilisation()});
+        return format_string(str(20206), {utilisation()});
     case 'X':
     case 'f':
-        return FormatString(str(20207), {box.m_nTotal});
+        return format_string(str(20207), {box.m_nTotal});
     case 'N':
-        return FormatString(str(20208), {box.m_nPlaced});
+        return format_string(str(20208), {box.m_nPlaced});
     case 'x':
-        return FormatString(str(20209), {box.m_nTotal - box.m_nPlaced});
+        return format_string(str(20209), {box.m_nTotal - box.m_nPlaced});
     case 'D':
         return date_text(20210);
     case 'F':
-        return FormatString(str(20211), {m_doc.m_strPathName.string()});
+        return format_string(str(20211), {m_doc.m_strPathName.string()});
     case 'O':
-        return FormatString(str(20212), {ListOrderNumbers()});
+        return format_string(str(20212), {ListOrderNumbers()});
     case 'U':
-        return FormatString(str(20213), {ListCustomers()});
+        return format_string(str(20213), {ListCustomers()});
     case 'T':
-        return FormatString(str(20214), {ListStyleNames()});
+        return format_string(str(20214), {ListStyleNames()});
     case 'I': {
         std::vector<std::string> once;
         for (const std::string& path : m_doc.m_style_paths)
@@ -95,12 +95,12 @@ std::optional<std::string> MarkerInfo::info_value(char code) {
         std::string files;
         for (size_t i = 0; i < once.size(); ++i)
             files += (i ? "," : "") + once[i];
-        return FormatString(str(20215), {files});
+        return format_string(str(20215), {files});
     }
     case 'S':
-        return FormatString(str(20216), {ListSizes()});
+        return format_string(str(20216), {ListSizes()});
     case 'A':
-        return FormatString(str(20217), {ordered_sets().list});
+        return format_string(str(20217), {ordered_sets().list});
     case 'B': {
         bool surplus = false;
         const std::optional<double> p = length_per_set(surplus);
@@ -113,12 +113,12 @@ std::optional<std::string> MarkerInfo::info_value(char code) {
                FormatLength(m_view_settings, m_doc.AddShrinkageX(appcore::units_to_length(def.m_length, unit.MarkerLengthUnit) *
                                                                  def.m_plies));
     case 'M':
-        return FormatString(str(20220), {number(total_area(), unit.DecimalOfArea), m_settings.m_strAreaUnit});
+        return format_string(str(20220), {number(total_area(), unit.DecimalOfArea), m_settings.m_strAreaUnit});
     case 'J':
-        return FormatString(str(20221),
+        return format_string(str(20221),
                             {number(utilisation() * total_area() / 100, unit.DecimalOfArea), m_settings.m_strAreaUnit});
     case 'Q':
-        return FormatString(str(20222), {number(appcore::internal_to_weight_per_area(def.m_fabric_weight, unit.WpaWeight,
+        return format_string(str(20222), {number(appcore::internal_to_weight_per_area(def.m_fabric_weight, unit.WpaWeight,
                                                                                      unit.WpaArea),
                                                 unit.DecimalOfWPA),
                                          m_settings.m_strWeightPerAreaUnit});
@@ -127,18 +127,18 @@ std::optional<std::string> MarkerInfo::info_value(char code) {
         const double area = code == 'H' ? utilisation() * total_area() / 100 : total_area();
         const double weight =
             appcore::grams_to_weight(appcore::area_to_units(area, unit.Square) * def.m_fabric_weight, unit.Weight);
-        return FormatString(str(code == 'H' ? 20223 : 20224),
+        return format_string(str(code == 'H' ? 20223 : 20224),
                             {number(weight, unit.DecimalOfWeight), m_settings.m_strWeightUnit});
     }
     case 'K':
-        return FormatString(str(20225), {number(perimeter_sum(), unit.DecimalOfLength), m_settings.m_strLengthUnit});
+        return format_string(str(20225), {number(perimeter_sum(), unit.DecimalOfLength), m_settings.m_strLengthUnit});
     default:
         return std::nullopt;
     }
 }
 
 std::string MarkerInfo::ComposeMarkerInfoText(const std::string& text) {
-    return ExpandFieldCodes(text, [&](char code) { return info_value(code); });
+    return expand_field_codes(text, [&](char code) { return info_value(code); });
 }
 
 void MarkerInfo::ComposePieceInfoText(const std::string& text, CSizeInfoColumnList& table) const {
@@ -218,7 +218,7 @@ void MarkerInfo::ComposePieceInfoText(const std::string& text, CSizeInfoColumnLi
             const char code = text[++i];
             const size_t k = kCodes.find(code);
             if (k != std::string::npos) {
-                CSizeInfoColumn column;
+                SizeInfoColumn column;
                 column.indent = spaces;
                 column.cells.push_back(str(kHeaders[k]));
                 for (const TableRow& r : rows)
@@ -229,14 +229,14 @@ void MarkerInfo::ComposePieceInfoText(const std::string& text, CSizeInfoColumnLi
         } else if (c == ' ') {
             ++spaces;
         } else if (c == '\n') {
-            CSizeInfoColumn separator;
+            SizeInfoColumn separator;
             separator.separator = true;
             table.columns.push_back(separator);
         }
     }
     if (table.columns.empty())
         return;
-    CSizeInfoColumn separator;
+    SizeInfoColumn separator;
     separator.separator = true;
     if (!table.columns.front().separator)
         table.columns.insert(table.columns.begin(), separator);
@@ -261,7 +261,7 @@ void MarkerInfo::SplitInfoText(const TextMeasurer& measurer, const platform::Log
     if (mark != std::string::npos)
         table_at = static_cast<int>(lines.size());
     cut_lines(second, lines);
-    for (CSizeInfoColumn& column : table.columns) {
+    for (SizeInfoColumn& column : table.columns) {
         if (column.separator)
             continue;
         column.width = 0;

@@ -56,7 +56,7 @@ int32_t at_or_zero(const std::vector<int32_t>& v, size_t i) { return i < v.size(
 
 }  // namespace
 
-std::string ExpandFieldCodes(const std::string& text,
+std::string expand_field_codes(const std::string& text,
                              const std::function<std::optional<std::string>(char code)>& value) {
     std::string out;
     out.reserve(text.size());
@@ -73,7 +73,7 @@ std::string ExpandFieldCodes(const std::string& text,
     return out;
 }
 
-std::string FormatString(const std::string& format, const std::vector<FormatArg>& args) {
+std::string format_string(const std::string& format, const std::vector<FormatArg>& args) {
     std::string out;
     size_t next = 0;
     for (size_t i = 0; i < format.size(); ++i) {
@@ -215,8 +215,8 @@ MarkerInfo::OrderedSets MarkerInfo::ordered_sets() const {
             if (q == 0)
                 continue;
             items.push_back(styles.size() > 1
-                                ? FormatString("(%s)%s/%d", {doc_style.m_strName, doc_style.m_arSizeNames[i], q})
-                                : FormatString("%s/%d", {doc_style.m_arSizeNames[i], q}));
+                                ? format_string("(%s)%s/%d", {doc_style.m_strName, doc_style.m_arSizeNames[i], q})
+                                : format_string("%s/%d", {doc_style.m_arSizeNames[i], q}));
             out.total += q;
         }
     }
@@ -256,8 +256,8 @@ MarkerInfo::PlacedSets MarkerInfo::placed_sets_per_size() const {
             if (n <= 0)
                 continue;
             const std::string& name = style->m_arSizeNames[static_cast<size_t>(size)];
-            items.push_back(styles.size() > 1 ? FormatString("(%s)%s/%d", {style->m_strName, name, n})
-                                              : FormatString("%s/%d", {name, n}));
+            items.push_back(styles.size() > 1 ? format_string("(%s)%s/%d", {style->m_strName, name, n})
+                                              : format_string("%s/%d", {name, n}));
             out.total += n;
         }
     out.list = join(items);
@@ -271,7 +271,7 @@ std::string MarkerInfo::placed_sets_per_style() const {
         for (int size = 0; size < static_cast<int>(style->m_arSizeNames.size()); ++size)
             if (at_or_zero(style->m_arSets, static_cast<size_t>(size)) > 0)
                 sum += complete_sets(*style, size, 1);
-        items.push_back(FormatString("%s/%d", {style->m_strName, sum}));
+        items.push_back(format_string("%s/%d", {style->m_strName, sum}));
     }
     return join(items);
 }
@@ -286,9 +286,9 @@ std::string MarkerInfo::pieces_per_set() const {
             for (const auto& piece : style->m_plstPttns)
                 if (piece->m_strFabric == f && !piece->m_rows.empty())
                     sum += piece->m_rows[0].per_set;
-            items.push_back(FormatString("%s:%d", {f, sum}));
+            items.push_back(format_string("%s:%d", {f, sum}));
         }
-        parts.push_back(FormatString("%s(%s)", {style->m_strName, join(items)}));
+        parts.push_back(format_string("%s(%s)", {style->m_strName, join(items)}));
     }
     return join(parts);
 }
@@ -348,7 +348,7 @@ std::string MarkerInfo::date_text(int id) const {
         localtime_r(&now, &local);
         d = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
     }
-    return FormatString(id ? str(id) : std::string("%d.%d.%d"), {d[0], d[1], d[2]});
+    return format_string(id ? str(id) : std::string("%d.%d.%d"), {d[0], d[1], d[2]});
 }
 
 std::string MarkerInfo::piece_shrinkage(bool horizontal, bool digits) const {
@@ -397,9 +397,9 @@ std::optional<std::string> MarkerInfo::field_value(char code, bool digits) {
     };
     switch (code) {
     case 'M':
-        return labelled(fabric(), FormatString(str(20384), {fabric()}));
+        return labelled(fabric(), format_string(str(20384), {fabric()}));
     case 'C':
-        return labelled(def.m_description, FormatString(str(20187), {def.m_description}));
+        return labelled(def.m_description, format_string(str(20187), {def.m_description}));
     case 'L': {
         const double v = m_doc.AddShrinkageX(appcore::units_to_length(def.m_length, unit.MarkerLengthUnit));
         return labelled("", str(20203)) + FormatLength(m_view_settings, v);
@@ -409,41 +409,41 @@ std::optional<std::string> MarkerInfo::field_value(char code, bool digits) {
         return labelled("", str(20204)) + FormatLengthEx(m_view_settings, v);
     }
     case 'P':
-        return labelled(std::to_string(def.m_plies), FormatString(str(20190), {def.m_plies}));
+        return labelled(std::to_string(def.m_plies), format_string(str(20190), {def.m_plies}));
     case 'H':
-        return labelled(std::to_string(placed_count()), FormatString(str(20338), {placed_count()}));
+        return labelled(std::to_string(placed_count()), format_string(str(20338), {placed_count()}));
     case 'p':
-        return labelled(std::to_string(placed_count()), FormatString(str(20383), {placed_count()}));
+        return labelled(std::to_string(placed_count()), format_string(str(20383), {placed_count()}));
     case 'N':
-        return labelled(std::to_string(box.m_nPlaced), FormatString(str(20208), {box.m_nPlaced}));
+        return labelled(std::to_string(box.m_nPlaced), format_string(str(20208), {box.m_nPlaced}));
     case 'x':
         return labelled(std::to_string(box.m_nTotal - box.m_nPlaced),
-                        FormatString(str(20209), {box.m_nTotal - box.m_nPlaced}));
+                        format_string(str(20209), {box.m_nTotal - box.m_nPlaced}));
     case 'f':
-        return labelled(std::to_string(box.m_nTotal), FormatString(str(20207), {box.m_nTotal}));
+        return labelled(std::to_string(box.m_nTotal), format_string(str(20207), {box.m_nTotal}));
     case 'E': {
         const double u = utilisation();
-        return labelled(FormatString("%.2f%%", {u}), FormatString(str(20192), {u}));
+        return labelled(format_string("%.2f%%", {u}), format_string(str(20192), {u}));
     }
     case 'D':
         return date_text(digits ? 0 : 20137);
     case 'F':
-        return labelled(m_doc.m_strPathName.string(), FormatString(str(20138), {m_doc.m_strPathName.string()}));
+        return labelled(m_doc.m_strPathName.string(), format_string(str(20138), {m_doc.m_strPathName.string()}));
     case 'O':
-        return labelled(ListOrderNumbers(), FormatString(str(20136), {ListOrderNumbers()}));
+        return labelled(ListOrderNumbers(), format_string(str(20136), {ListOrderNumbers()}));
     case 'U':
-        return labelled(ListCustomers(), FormatString(str(20135), {ListCustomers()}));
+        return labelled(ListCustomers(), format_string(str(20135), {ListCustomers()}));
     case 'T':
-        return labelled(ListStyleNames(), FormatString(str(20125), {ListStyleNames()}));
+        return labelled(ListStyleNames(), format_string(str(20125), {ListStyleNames()}));
     case 'I': {
         const std::string files = join(m_doc.m_style_paths);
-        return labelled(files, FormatString(str(20126), {files}));
+        return labelled(files, format_string(str(20126), {files}));
     }
     case 'S':
-        return labelled(ListSizes(), FormatString(str(20127), {ListSizes()}));
+        return labelled(ListSizes(), format_string(str(20127), {ListSizes()}));
     case 'A': {
         const OrderedSets sets = ordered_sets();
-        return labelled(sets.list, FormatString(str(20128), {std::to_string(sets.total) + "," + sets.list}));
+        return labelled(sets.list, format_string(str(20128), {std::to_string(sets.total) + "," + sets.list}));
     }
     case 'i': {
         const PlacedSets sets = placed_sets_per_size();
@@ -451,7 +451,7 @@ std::optional<std::string> MarkerInfo::field_value(char code, bool digits) {
         return labelled(value, str(20236) + value);
     }
     case 'j':
-        return labelled(placed_sets_per_style(), FormatString(str(61276), {placed_sets_per_style()}));
+        return labelled(placed_sets_per_style(), format_string(str(61276), {placed_sets_per_style()}));
     case 'B':
     case 'b': {
         bool surplus = false;
@@ -472,22 +472,22 @@ std::optional<std::string> MarkerInfo::field_value(char code, bool digits) {
     case 'Y': {
         const double a = total_area();
         return labelled(with_unit(a, unit.DecimalOfArea, m_settings.m_strAreaUnit),
-                        FormatString(str(20220), {FormatDouble(a, unit.DecimalOfArea, false), m_settings.m_strAreaUnit}));
+                        format_string(str(20220), {FormatDouble(a, unit.DecimalOfArea, false), m_settings.m_strAreaUnit}));
     }
     case 'J': {
         const double net = utilisation() * total_area() / 100;
         return labelled(with_unit(net, unit.DecimalOfArea, m_settings.m_strAreaUnit),
-                        FormatString(str(20221), {FormatDouble(net, unit.DecimalOfArea, false), m_settings.m_strAreaUnit}));
+                        format_string(str(20221), {FormatDouble(net, unit.DecimalOfArea, false), m_settings.m_strAreaUnit}));
     }
     case 'K': {
         const double k = perimeter_sum();
         return labelled(with_unit(k, unit.DecimalOfLength, m_settings.m_strLengthUnit),
-                        FormatString(str(20225), {FormatDouble(k, unit.DecimalOfLength, false), m_settings.m_strLengthUnit}));
+                        format_string(str(20225), {FormatDouble(k, unit.DecimalOfLength, false), m_settings.m_strLengthUnit}));
     }
     case 'X': {
         const double w = appcore::internal_to_weight_per_area(def.m_fabric_weight, unit.WpaWeight, unit.WpaArea);
         return labelled(with_unit(w, unit.DecimalOfWPA, m_settings.m_strWeightPerAreaUnit),
-                        FormatString(str(20222), {FormatDouble(w, unit.DecimalOfWPA, false), m_settings.m_strWeightPerAreaUnit}));
+                        format_string(str(20222), {FormatDouble(w, unit.DecimalOfWPA, false), m_settings.m_strWeightPerAreaUnit}));
     }
     case 'R':
     case 'G':
@@ -505,7 +505,7 @@ std::optional<std::string> MarkerInfo::field_value(char code, bool digits) {
         const std::string value = FormatDouble(weight, unit.DecimalOfWeight, false);
         if (digits && code == 'R')
             return value + m_settings.m_strWeightUnit;
-        return FormatString(str(id), {value, m_settings.m_strWeightUnit});
+        return format_string(str(id), {value, m_settings.m_strWeightUnit});
     }
     case 'h':
     case 'v':
@@ -513,7 +513,7 @@ std::optional<std::string> MarkerInfo::field_value(char code, bool digits) {
     case 'u':
     case 't': {
         const double s = code == 'u' ? def.m_shrink_x : def.m_shrink_y;
-        return labelled(FormatDouble(s, unit.DecimalOfLength, false), FormatString(str(code == 'u' ? 20457 : 20458), {s}));
+        return labelled(FormatDouble(s, unit.DecimalOfLength, false), format_string(str(code == 'u' ? 20457 : 20458), {s}));
     }
     case 'a':
     case 'c': {
@@ -534,7 +534,7 @@ std::optional<std::string> MarkerInfo::field_value(char code, bool digits) {
 
 std::string MarkerInfo::ComposeMarkerInfoFields(const std::string& text) {
     const bool digits = m_settings.Preferences.ShowOnlyDigit != 0;
-    return ExpandFieldCodes(text, [&](char code) { return field_value(code, digits); });
+    return expand_field_codes(text, [&](char code) { return field_value(code, digits); });
 }
 
 std::string MarkerInfo::WrapPrintLine(const PrintLineMetrics& printer, std::string& line) const {

@@ -40,7 +40,7 @@ struct PrintLineMetrics {
 
 // One column of the size table: a separator, or a header and one cell per
 // row, indented by `indent` spaces from the column before it.
-struct CSizeInfoColumn {
+struct SizeInfoColumn {
     bool separator = false;
     int indent = 0;
     std::vector<std::string> cells;  // header first
@@ -49,7 +49,7 @@ struct CSizeInfoColumn {
 
 struct CSizeInfoColumnList {
     int rows = 0;
-    std::vector<CSizeInfoColumn> columns;
+    std::vector<SizeInfoColumn> columns;
 };
 
 class MarkerInfo {
@@ -121,7 +121,7 @@ private:
 
 // The codes of a template replaced in one pass: a value is never read again
 // for codes, and a code `value` leaves empty-handed stays as written.
-std::string ExpandFieldCodes(const std::string& text,
+std::string expand_field_codes(const std::string& text,
                              const std::function<std::optional<std::string>(char code)>& value);
 
 // A string-table format ("%s", "%d", "%.2f", "%%") filled with the values in
@@ -136,6 +136,6 @@ struct FormatArg {
     double number = 0.0;
     bool is_text = false;
 };
-std::string FormatString(const std::string& format, const std::vector<FormatArg>& args);
+std::string format_string(const std::string& format, const std::vector<FormatArg>& args);
 
 }  // namespace views

@@ -48,7 +48,7 @@ void PttnTexts::DrawMarkerTexts(DrawOutput& out, const std::vector<CTextItem>& i
         const double a = geometry::DegToRad(font.lfEscapement / 10);
         CPoint ref(item.m_x, item.m_y);
         map->MarkerToScreen(ref);
-        const std::vector<std::string> lines = SplitCrLf(item.m_text);
+        const std::vector<std::string> lines = split_crlf(item.m_text);
         for (size_t k = 0; k < lines.size(); ++k) {
             const int32_t down = RoundToInt(std::abs(double(font.lfHeight)) * static_cast<double>(k));
             out.pixel_font_text(model::RotatePointAbout(ref.x, ref.y, ref.x, ref.y + down, a), lines[k], font);
@@ -68,7 +68,7 @@ void PttnTexts::PlotMarkerTexts(DrawOutput& out, const std::vector<CTextItem>& i
         font.lfHeight = RoundToInt(RoundToInt(height / 100.0) * out.units_per_mm());
         out.job_text_font(font);
         const double a = geometry::DegToRad(font.lfEscapement / 10);
-        const std::vector<std::string> lines = SplitCrLf(item.m_text);
+        const std::vector<std::string> lines = split_crlf(item.m_text);
         for (size_t k = 0; k < lines.size(); ++k) {
             const CPoint at = model::RotatePointAbout(item.m_x, item.m_y, item.m_x,
                                                       item.m_y + height * static_cast<int32_t>(k), a);

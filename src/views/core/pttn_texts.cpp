@@ -58,7 +58,7 @@ CPoint to_marker(const ViewMapping& map, CPoint p) {
 
 }  // namespace
 
-std::vector<std::string> SplitCrLf(const std::string& text) {
+std::vector<std::string> split_crlf(const std::string& text) {
     std::vector<std::string> lines;
     size_t from = 0;
     for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
@@ -78,7 +78,7 @@ const TextMeasurer& PttnTexts::measurer(const DrawOutput& out) const {
     return own ? *own : m_screen;
 }
 
-GrainTexts PttnTexts::ExpandGrainTexts(const CPttn& piece) const {
+GrainTexts PttnTexts::expand_grain_texts(const CPttn& piece) const {
     const auto& pr = m_settings.Preferences;
     const CPttn::LabelOptions options{m_view.m_reverse_mark, pr.PlotBackFlag != 0, {}};
     const bool back_mark_on_upper = pr.DownText.find("&P") == std::string::npos;
@@ -109,7 +109,7 @@ int32_t PttnTexts::GetTextDrawHeight(bool buffer_view, int32_t size, bool propor
 }
 
 GrainTextExtents PttnTexts::MeasurePttnTexts(const DrawOutput& out, const CPttn& piece) const {
-    return measure(out, ExpandGrainTexts(piece));
+    return measure(out, expand_grain_texts(piece));
 }
 
 GrainTextExtents PttnTexts::measure(const DrawOutput& out, const GrainTexts& texts) const {
@@ -181,7 +181,7 @@ GrainTextExtents PttnTexts::measure(const DrawOutput& out, const GrainTexts& tex
     return result;
 }
 
-GrainLineEnds PttnTexts::GrainLineEndsFor(const DrawOutput& out, const CPttn& piece) {
+GrainLineEnds PttnTexts::grain_line_ends_for(const DrawOutput& out, const CPttn& piece) {
     const EndsCache c = m_ends_cache;
     m_ends_cache.piece = nullptr;
     if (c.piece == &piece && c.out == &out && c.x == piece.m_offset_x && c.y == piece.m_offset_y &&
@@ -263,7 +263,7 @@ void PttnTexts::DrawPttnTexts(DrawOutput& out, const CPttn& piece) {
     const auto& pr = m_settings.Preferences;
     if (mode == kOutputPlot && (!pr.PlotWovelineDescription || (out.is_cutter() && !pr.CutterWoveDescription)))
         return;
-    const GrainTexts texts = ExpandGrainTexts(piece);
+    const GrainTexts texts = expand_grain_texts(piece);
     if (texts.empty())
         return;
     const ViewMapping* map = out.mapping();
@@ -443,7 +443,7 @@ void PttnTexts::DrawPttnLabel(DrawOutput& out, CPttn& piece) {
         font.lfEscapement += turn;
         font.lfOrientation = mode == kOutputPlot || mode == kOutputDxf ? font.lfEscapement : font.lfOrientation + turn;
         const double a = geometry::DegToRad(font.lfEscapement / 10);
-        const std::vector<std::string> lines = SplitCrLf(label.m_text);
+        const std::vector<std::string> lines = split_crlf(label.m_text);
         switch (mode) {
         case kOutputPlot: {
             font.lfHeight = RoundToInt(RoundToInt(d / 100.0) * out.units_per_mm());
@@ -479,13 +479,13 @@ void PttnTexts::DrawPttnLabel(DrawOutput& out, CPttn& piece) {
 
 namespace views {
 
-void ConnectPttnTexts(PttnDrawer& drawer, PttnTexts& texts) {
+void connect_pttn_texts(PttnDrawer& drawer, PttnTexts& texts) {
     drawer.m_draw_texts = [&texts](DrawOutput& out, CPttn& piece) {
         texts.DrawPttnTexts(out, piece);
         texts.DrawPttnLabel(out, piece);
     };
     drawer.m_grain_line_ends = [&texts](const DrawOutput& out, const CPttn& piece) {
-        return texts.GrainLineEndsFor(out, piece);
+        return texts.grain_line_ends_for(out, piece);
     };
 }
 

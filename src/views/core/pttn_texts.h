@@ -49,7 +49,7 @@ struct TextViewState {
 
 // The lines of a label or marker text: split at CR LF; the rest after the
 // last break is the last line (so "" is one empty line).
-std::vector<std::string> SplitCrLf(const std::string& text);
+std::vector<std::string> split_crlf(const std::string& text);
 
 // The two expanded grain-line texts of a piece.
 struct GrainTexts {
@@ -84,10 +84,10 @@ public:
     // grain-line texts, the device font height and the height in millimetres.
     GrainTextExtents MeasurePttnTexts(const DrawOutput& out, const CPttn& piece) const;
 
-    GrainTexts ExpandGrainTexts(const CPttn& piece) const;
+    GrainTexts expand_grain_texts(const CPttn& piece) const;
     // GetGrainLineEnds with the piece's measured texts; the ends the texts
     // were just placed on when the grain line follows them.
-    GrainLineEnds GrainLineEndsFor(const DrawOutput& out, const CPttn& piece);
+    GrainLineEnds grain_line_ends_for(const DrawOutput& out, const CPttn& piece);
 
     // The marker's texts (marker_texts.cpp): on the view while "ShowMarkText"
     // is on, and to a plot job. A text whose height comes out as 0 is left
@@ -127,5 +127,5 @@ namespace views {
 // Hooks the texts into the piece drawing: the dispatcher draws the grain-line
 // texts and the labels, and the grain line is fitted to the measured texts.
 // Both must outlive the hooks.
-void ConnectPttnTexts(PttnDrawer& drawer, PttnTexts& texts);
+void connect_pttn_texts(PttnDrawer& drawer, PttnTexts& texts);
 }  // namespace views

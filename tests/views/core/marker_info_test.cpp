@@ -177,10 +177,10 @@ TEST_F(Info, PrinterLinesNeverCutACharacter) {
 }
 
 TEST(FormatString, NeverOverruns) {
-    EXPECT_EQ(views::FormatString("%s/%d", {"M", 3}), "M/3");
-    EXPECT_EQ(views::FormatString("利用率:%.2f%%;", {82.456}), "利用率:82.46%;");
-    EXPECT_EQ(views::FormatString("%s %s %d", {"only one"}), "only one  ");
-    EXPECT_EQ(views::FormatString("%d", {"text"}), "text");
+    EXPECT_EQ(views::format_string("%s/%d", {"M", 3}), "M/3");
+    EXPECT_EQ(views::format_string("利用率:%.2f%%;", {82.456}), "利用率:82.46%;");
+    EXPECT_EQ(views::format_string("%s %s %d", {"only one"}), "only one  ");
+    EXPECT_EQ(views::format_string("%d", {"text"}), "text");
 }
 
 struct Block : Info {

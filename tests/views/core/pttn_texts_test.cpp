@@ -203,11 +203,11 @@ TEST_F(Texts, BackMarkGoesOnTheUpperTextWhenTheLowerLacksTheName) {
     piece.m_rows[0].pair_kind = 4;
     settings->Preferences.PlotBackFlag = 1;
     settings->Preferences.DownText = "lower";
-    EXPECT_EQ(texts.ExpandGrainTexts(piece).upper, "style @");
-    EXPECT_EQ(texts.ExpandGrainTexts(piece).lower, "lower");
+    EXPECT_EQ(texts.expand_grain_texts(piece).upper, "style @");
+    EXPECT_EQ(texts.expand_grain_texts(piece).lower, "lower");
     settings->Preferences.DownText = "&P";
-    EXPECT_EQ(texts.ExpandGrainTexts(piece).upper, "style");
-    EXPECT_EQ(texts.ExpandGrainTexts(piece).lower, "front @");
+    EXPECT_EQ(texts.expand_grain_texts(piece).upper, "style");
+    EXPECT_EQ(texts.expand_grain_texts(piece).lower, "front @");
 }
 
 TEST_F(Texts, DrawHeight) {
@@ -284,7 +284,7 @@ TEST_F(Texts, Labels) {
 
 TEST_F(Texts, DispatcherDrawsTheTextsAfterTheBufferOutline) {
     CPttn& piece = place(0, 0, 10000, 4000, {1000, 2000}, {9000, 2000});
-    views::ConnectPttnTexts(drawer, texts);
+    views::connect_pttn_texts(drawer, texts);
     TextOutput out(kOutputScreen);
     mm_pixels(out);
     drawer.DrawPttn(out, piece);
