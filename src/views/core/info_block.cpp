@@ -55,16 +55,17 @@ std::optional<std::string> MarkerInfo::info_value(char code) {
     const auto& unit = m_settings.Unit;
     const CPttnBoxList& box = *m_doc.m_pPttnBox;
     const auto number = [](double v, int decimals) { return FormatDouble(v, decimals, false); };
+    const double marker_length =
+        m_doc.AddShrinkageX(appcore::units_to_length(def.m_length, unit.MarkerLengthUnit));
     switch (code) {
     case 'C':
         return format_string(str(20202), {def.m_description});
     case 'L':
-        return str(20203) + FormatLength(m_view_settings, m_doc.AddShrinkageX(appcore::units_to_length(
-                                                              def.m_length, unit.MarkerLengthUnit)));
+        return str(20203) + FormatLength(m_view_settings, marker_length);
     case 'W': {
         const int32_t height = def.m_width - def.m_margin_bottom - def.m_margin_top;
-        return str(20204) +
-               FormatLengthEx(m_view_settings, m_doc.AddShrinkageY(appcore::units_to_length(height, unit.MarkerWidthUnit)));
+        const double width = m_doc.AddShrinkageY(appcore::units_to_length(height, unit.MarkerWidthUnit));
+        return str(20204) + FormatLengthEx(m_view_settings, width);
     }
     case 'P':
         return format_string(str(20205), {def.m_plies});
@@ -108,20 +109,20 @@ std::optional<std::string> MarkerInfo::info_value(char code) {
             return std::nullopt;
         return up_to_colon(str(20218)) + FormatLength(m_view_settings, *p) + (surplus ? str(20466) : "");
     }
-    case 'Z':
-        return up_to_colon(str(20219)) +
-               FormatLength(m_view_settings, m_doc.AddShrinkageX(appcore::units_to_length(def.m_length, unit.MarkerLengthUnit) *
-                                                                 def.m_plies));
+    case 'Z': {
+        const double length = appcore::units_to_length(def.m_length, unit.MarkerLengthUnit);
+        const double total = m_doc.AddShrinkageX(length * def.m_plies);
+        return up_to_colon(str(20219)) + FormatLength(m_view_settings, total);
+    }
     case 'M':
         return format_string(str(20220), {number(total_area(), unit.DecimalOfArea), m_settings.m_strAreaUnit});
     case 'J':
         return format_string(str(20221),
                             {number(utilisation() * total_area() / 100, unit.DecimalOfArea), m_settings.m_strAreaUnit});
-    case 'Q':
-        return format_string(str(20222), {number(appcore::internal_to_weight_per_area(def.m_fabric_weight, unit.WpaWeight,
-                                                                                     unit.WpaArea),
-                                                unit.DecimalOfWPA),
-                                         m_settings.m_strWeightPerAreaUnit});
+    case 'Q': {
+        const double wpa = appcore::internal_to_weight_per_area(def.m_fabric_weight, unit.WpaWeight, unit.WpaArea);
+        return format_string(str(20222), {number(wpa, unit.DecimalOfWPA), m_settings.m_strWeightPerAreaUnit});
+    }
     case 'H':
     case 'G': {
         const double area = code == 'H' ? utilisation() * total_area() / 100 : total_area();

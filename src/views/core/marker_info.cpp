@@ -391,6 +391,11 @@ std::optional<std::string> MarkerInfo::field_value(char code, bool digits) {
     const auto with_unit = [&](double value, int decimals, const std::string& unit_name) {
         return FormatDouble(value, decimals, false) + unit_name;
     };
+    // A value and its unit name, bare or in the labelled format.
+    const auto unit_value = [&](int id, double value, int decimals, const std::string& unit_name) {
+        return labelled(with_unit(value, decimals, unit_name),
+                        format_string(str(id), {FormatDouble(value, decimals, false), unit_name}));
+    };
     const auto placed_count = [&] {
         const CMarker::PttnList* placed = m_doc.PlacedPttns();
         return placed ? static_cast<int>(placed->size()) : 0;
@@ -470,24 +475,17 @@ std::optional<std::string> MarkerInfo::field_value(char code, bool digits) {
         return labelled("", up_to_colon(str(20130))) + FormatLength(m_view_settings, v);
     }
     case 'Y': {
-        const double a = total_area();
-        return labelled(with_unit(a, unit.DecimalOfArea, m_settings.m_strAreaUnit),
-                        format_string(str(20220), {FormatDouble(a, unit.DecimalOfArea, false), m_settings.m_strAreaUnit}));
+        return unit_value(20220, total_area(), unit.DecimalOfArea, m_settings.m_strAreaUnit);
     }
     case 'J': {
-        const double net = utilisation() * total_area() / 100;
-        return labelled(with_unit(net, unit.DecimalOfArea, m_settings.m_strAreaUnit),
-                        format_string(str(20221), {FormatDouble(net, unit.DecimalOfArea, false), m_settings.m_strAreaUnit}));
+        return unit_value(20221, utilisation() * total_area() / 100, unit.DecimalOfArea, m_settings.m_strAreaUnit);
     }
     case 'K': {
-        const double k = perimeter_sum();
-        return labelled(with_unit(k, unit.DecimalOfLength, m_settings.m_strLengthUnit),
-                        format_string(str(20225), {FormatDouble(k, unit.DecimalOfLength, false), m_settings.m_strLengthUnit}));
+        return unit_value(20225, perimeter_sum(), unit.DecimalOfLength, m_settings.m_strLengthUnit);
     }
     case 'X': {
         const double w = appcore::internal_to_weight_per_area(def.m_fabric_weight, unit.WpaWeight, unit.WpaArea);
-        return labelled(with_unit(w, unit.DecimalOfWPA, m_settings.m_strWeightPerAreaUnit),
-                        format_string(str(20222), {FormatDouble(w, unit.DecimalOfWPA, false), m_settings.m_strWeightPerAreaUnit}));
+        return unit_value(20222, w, unit.DecimalOfWPA, m_settings.m_strWeightPerAreaUnit);
     }
     case 'R':
     case 'G':
@@ -513,7 +511,8 @@ std::optional<std::string> MarkerInfo::field_value(char code, bool digits) {
     case 'u':
     case 't': {
         const double s = code == 'u' ? def.m_shrink_x : def.m_shrink_y;
-        return labelled(FormatDouble(s, unit.DecimalOfLength, false), format_string(str(code == 'u' ? 20457 : 20458), {s}));
+        return labelled(FormatDouble(s, unit.DecimalOfLength, false),
+                        format_string(str(code == 'u' ? 20457 : 20458), {s}));
     }
     case 'a':
     case 'c': {
@@ -541,8 +540,8 @@ std::string MarkerInfo::WrapPrintLine(const PrintLineMetrics& printer, std::stri
     const platform::LogFont& font = m_settings.m_fontDescriptionPrint;
     const int h = printer.screen_dpi_x > 0 ? std::abs(font.lfHeight) * printer.dpi_x / printer.screen_dpi_x : 0;
     const auto& pr = m_settings.Preferences;
-    const int cells =
-        (h == 0 ? 0 : 2 * (printer.printable_width / h)) - ((pr.PrintLeftMargin / 100) + (pr.PrintRightMargin / 100)) / 2;
+    const int margins = (pr.PrintLeftMargin / 100 + pr.PrintRightMargin / 100) / 2;
+    const int cells = (h == 0 ? 0 : 2 * (printer.printable_width / h)) - margins;
     // The printer counted a double-byte character as two cells. Inside, the
     // text is UTF-8: a character is never cut, and each head holds at least
     // one, so a narrow page still comes to an end.

@@ -466,7 +466,8 @@ void PttnTexts::DrawPttnLabel(DrawOutput& out, CPttn& piece) {
             font.lfHeight = device;
             const CPoint s = to_screen(*map, p);
             for (size_t i = 0; i < lines.size(); ++i) {
-                const CPoint at = model::RotatePointAbout(s.x, s.y, s.x, s.y + std::abs(device) * static_cast<int32_t>(i), a);
+                const int32_t down = std::abs(device) * static_cast<int32_t>(i);
+                const CPoint at = model::RotatePointAbout(s.x, s.y, s.x, s.y + down, a);
                 out.pixel_font_text(at, lines[i], font);
             }
             break;

@@ -117,7 +117,7 @@ TEST_F(Texts, ShrinksUntilTheBoxFitsOnlyWhileTheLineIsInside) {
         SCOPED_TRACE(r.name);
         CPttn& piece = place(0, 0, 10000, 2000, r.a, r.b);
         TextOutput out(kOutputScreen);
-    mm_pixels(out);
+        mm_pixels(out);
         texts.DrawPttnTexts(out, piece);
         const auto lines = out.of(TextOp::Pixel);
         ASSERT_EQ(lines.size(), 2u);

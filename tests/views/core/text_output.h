@@ -66,7 +66,9 @@ public:
 
     std::vector<TextOp> of(TextOp::Kind kind) const {
         std::vector<TextOp> out;
-        std::copy_if(texts.begin(), texts.end(), std::back_inserter(out), [kind](const TextOp& t) { return t.kind == kind; });
+        for (const TextOp& t : texts)
+            if (t.kind == kind)
+                out.push_back(t);
         return out;
     }
 
