@@ -191,16 +191,27 @@ void QtDrawOutput::pixel_text(CPoint at, const std::string& text) {
 void QtDrawOutput::pixel_font_text(CPoint at, const std::string& text, const platform::LogFont& font) {
     if (text.empty() || font.lfHeight == 0)
         return;
-    m_painter.save();
+    platform::LogFont unturned = font;
+    unturned.lfEscapement = unturned.lfOrientation = 0;
+    if (!m_has_text_font || !(unturned == m_text_lf)) {
+        m_text_font = qfont_from_log_font(unturned, m_painter.font());
+        m_text_lf = unturned;
+        m_has_text_font = true;
+    }
     m_painter.setPen(to_qcolor(text_color()));
-    m_painter.setFont(qfont_from_log_font(font, m_painter.font()));
+    m_pen_on_painter = false;
+    m_painter.setFont(m_text_font);
+    const int ascent = m_painter.fontMetrics().ascent();
+    if (font.lfEscapement % 3600 == 0) {
+        m_painter.drawText(QPoint(at.x, at.y + ascent), QString::fromStdString(text));
+        return;
+    }
+    const QTransform kept = m_painter.transform();
     m_painter.translate(at.x, at.y);
     // The escapement turns counter-clockwise on a screen whose y grows downwards.
     m_painter.rotate(-font.lfEscapement / 10.0);
-    m_painter.drawText(QPoint(0, m_painter.fontMetrics().ascent()), QString::fromStdString(text));
-    m_painter.restore();
-    m_pen_on_painter = false;
-    m_fill_on_painter = false;
+    m_painter.drawText(QPoint(0, ascent), QString::fromStdString(text));
+    m_painter.setTransform(kept);
 }
 
 }  // namespace views

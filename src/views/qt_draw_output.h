@@ -64,6 +64,10 @@ private:
     std::vector<CPoint> m_mapped_input;  // what m_buffer holds, compared by value
     ViewMapping m_mapped_with;
     QtTextMeasurer m_measurer;  // on the painter's device
+    // The font of the last text, made again only when another one is asked for.
+    platform::LogFont m_text_lf;
+    QFont m_text_font;
+    bool m_has_text_font = false;
 };
 
 }  // namespace views

@@ -10,11 +10,21 @@
 
 namespace views {
 
+const QFontMetrics& QtTextMeasurer::metrics(const platform::LogFont& font) const {
+    if (!m_metrics || !(font == m_font)) {
+        const QFont qfont = qfont_from_log_font(font, QFont());
+        m_metrics.emplace(m_device ? QFontMetrics(qfont, m_device) : QFontMetrics(qfont));
+        m_font = font;
+    }
+    return *m_metrics;
+}
+
 CSize QtTextMeasurer::MeasureText(const platform::LogFont& font, const std::string& text) const {
     if (text.empty() || font.lfHeight == 0)
         return {};
-    const QFont qfont = qfont_from_log_font(font, QFont());
-    const QFontMetrics metrics = m_device ? QFontMetrics(qfont, m_device) : QFontMetrics(qfont);
+    platform::LogFont unturned = font;
+    unturned.lfEscapement = unturned.lfOrientation = 0;
+    const QFontMetrics& metrics = this->metrics(unturned);
     int widest = 0;
     int lines = 0;
     for (const QString& line : QString::fromStdString(text).split(QStringLiteral("\r\n"))) {

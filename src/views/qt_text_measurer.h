@@ -1,7 +1,10 @@
 #pragma once
 // Text extents from Qt's font metrics, on the screen or on a paint device
 // (a printer page measures with the printer's metrics).
+#include <QFont>
+#include <QFontMetrics>
 #include <QPaintDevice>
+#include <optional>
 
 #include "views/core/text_measure.h"
 
@@ -17,7 +20,12 @@ public:
     int dpi_y() const override;
 
 private:
+    // The fit measures one font again and again: its metrics are kept.
+    const QFontMetrics& metrics(const platform::LogFont& font) const;
+
     QPaintDevice* m_device;
+    mutable platform::LogFont m_font;
+    mutable std::optional<QFontMetrics> m_metrics;
 };
 
 }  // namespace views
