@@ -92,6 +92,37 @@ TEST_F(Info, Codes) {
     }
 }
 
+TEST_F(Info, WeightsAndAreasInDigitsKeepTheirUnit) {
+    settings->m_strAreaUnit = "m2";
+    settings->m_strWeightUnit = "kg";
+    settings->Unit.Square = 2;
+    settings->Unit.Weight = 1;
+    f.doc.m_def.m_length = 100000;  // 1 m x 0.5 m x 2 plies
+    f.doc.m_def.m_width = 50000;
+    f.doc.m_def.m_plies = 2;
+    EXPECT_EQ(digits("&Y"), "1m2");
+    EXPECT_EQ(labelled("&Y"), "总面积:1m2;");
+    // No ordered set for the selected fabric: the average weight is 0.
+    fabrics.selected = "lining";
+    f.doc.m_def.m_fabric_weight = 1.0;
+    EXPECT_EQ(digits("&g"), "平均重量:0kg;");
+}
+
+TEST_F(Info, NamesAreListedOnceEachWhole) {
+    auto other = std::make_unique<CStyle>();
+    other->m_strName = "coat";
+    other->m_strCustomer = "Lin";
+    other->m_strOrderNo = "A1";
+    other->SetSizeCount(1);
+    other->m_arSizeNames = {"M"};
+    other->m_listFabric.push_back({"cotton", {4}, {0}});
+    f.doc.m_pPttnBox->m_pStyles.insert(f.doc.m_pPttnBox->m_pStyles.begin(), other.get());
+    EXPECT_EQ(info.ListCustomers(), "Lin,Li");
+    EXPECT_EQ(info.ListOrderNumbers(), "A1,A1");
+    EXPECT_EQ(info.ListSizes(), "(coat)M,(shirt)S,M");
+    f.doc.m_pPttnBox->m_pStyles.erase(f.doc.m_pPttnBox->m_pStyles.begin());
+}
+
 TEST_F(Info, PieceShrinkage) {
     place_s(0, 2.0);
     place_s(2000, 2.0);
