@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "appcore/marker_app_settings.h"
@@ -21,6 +22,8 @@
 #include "views/core/draw_output.h"
 #include "views/core/marker_drawer.h"
 #include "views/core/pttn_drawer.h"
+#include "views/core/pttn_texts.h"
+#include "views/core/text_measure.h"
 #include "views/core/view_mapping.h"
 
 #if __has_include(<QPainter>)
@@ -45,6 +48,7 @@ constexpr int kViewHeight = 400;
 // and a net line inside it, and a few marks.
 std::unique_ptr<CPttn> make_piece(CStyle& style, int index) {
     auto piece = std::make_unique<CPttn>();
+    piece->m_strPttnName = "piece " + std::to_string(index);
     piece->SetRowCount(1);
     CPttnElement outline(model::kElemOutline);
     CPttnElement net(model::kElemNetLine);
@@ -106,20 +110,39 @@ std::unique_ptr<CPttn> make_piece(CStyle& style, int index) {
     return copy;
 }
 
+// Every character half the font height wide: the measuring of the text
+// fit without a font engine.
+class FixedPitchMeasurer : public views::TextMeasurer {
+public:
+    CSize MeasureText(const platform::LogFont& font, const std::string& text) const override {
+        const int h = font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
+        return {static_cast<int32_t>(text.size()) * h / 2, h};
+    }
+};
+
 struct GeneratedMarker {
     platform::ScriptedPrompt prompt;
     CMarkerDoc doc{prompt};
     CMarkerAppSettings settings{appcore::SettingsFiles::in_folder("/nonexistent")};
     views::PttnDrawer pieces{settings, doc.m_styles};
     views::MarkerDrawer drawer{settings, pieces};
+    FixedPitchMeasurer measurer;
+    views::PttnTexts texts{settings, settings, pieces, measurer};
     views::ViewMapping map;
 
     GeneratedMarker() {
         settings.SetDefaultColors();
+        // Grain-line texts larger than the pieces on screen, so the fit
+        // shrinks and measures them step by step.
+        settings.m_fontMark.lfHeight = -14;
+        settings.Preferences.UpText = "&T";
+        settings.Preferences.DownText = "&P";
+        views::connect_pttn_texts(pieces, texts);
         auto marker = std::make_unique<CMarker>();
         marker->m_def.m_length = kColumns * kCellX;
         marker->m_def.m_width = kRows * kCellY;
         auto style = std::make_unique<CStyle>();
+        style->m_strName = "shirt";
         style->SetSizeCount(1);
         for (int i = 0; i < kColumns * kRows; ++i)
             marker->m_placed.push_back(make_piece(*style, i));
@@ -130,6 +153,8 @@ struct GeneratedMarker {
         drawer.set_document(&doc);
         map.m_dScaleX = (kViewWidth - 5) / static_cast<double>(kColumns * kCellX);
         map.m_dScaleY = map.m_dScaleX;
+        texts.m_view.m_dScaleX = map.m_dScaleX;
+        texts.m_view.m_dScaleY = map.m_dScaleY;
     }
 };
 
@@ -139,6 +164,9 @@ class MappingOutput : public views::DrawOutput {
 public:
     explicit MappingOutput(const views::ViewMapping& map) : DrawOutput(views::kOutputScreen), m_map(map) {}
     void move_to(CPoint p) override { add(p); }
+    void pixel_font_text(CPoint at, const std::string& text, const platform::LogFont& font) override {
+        sum += at.x ^ at.y ^ font.lfHeight ^ static_cast<int64_t>(text.size());
+    }
     void line_to(CPoint p) override { add(p); }
     void fill_polygon(const CPoint* p, size_t n, uint32_t, views::Brush) override {
         for (size_t i = 0; i < n; ++i)

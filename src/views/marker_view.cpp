@@ -34,7 +34,13 @@ CMarkerView::CMarkerView(CMarkerAppSettings& settings, QWidget* parent)
       m_settings(settings),
       m_viewport(*this, settings.MarkerView, settings.BufferView),
       m_pieces(settings, m_no_styles),
-      m_drawer(settings, m_pieces) {
+      m_drawer(settings, m_pieces),
+      m_texts(settings, settings, m_pieces, m_screen_measurer) {
+    views::connect_pttn_texts(m_pieces, m_texts);
+    m_drawer.m_draw_marker_texts = [this](views::DrawOutput& out) {
+        if (m_doc && m_doc->m_annotations)
+            m_texts.DrawMarkerTexts(out, m_doc->m_annotations->texts);
+    };
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -245,6 +251,14 @@ void CMarkerView::render(QPainter& painter, const QRect& update) {
     mapping().MarkerToScreenRect(marker);
     painter.save();
     painter.setClipRect(QRect(marker.left, marker.top, marker.Width() + 1, marker.Height() + 1));
+    views::TextViewState& tv = m_texts.m_view;
+    tv.m_dZoom = m_viewport.m_dZoom;
+    tv.m_dScaleX = mapping().m_dScaleX;
+    tv.m_dScaleY = mapping().m_dScaleY;
+    tv.m_screen_dpi_x = m_screen_measurer.dpi_x();
+    tv.m_screen_dpi_y = m_screen_measurer.dpi_y();
+    tv.m_bDragXor = m_pieces.m_state.drag;
+    tv.m_reverse_mark = m_settings.Preferences.ReversePttnMark;
     views::QtDrawOutput out(painter, mapping());
     m_drawer.OnDraw(out, CRect(update.left(), update.top(), update.right() + 1, update.bottom() + 1));
     painter.restore();

@@ -13,6 +13,8 @@
 #include "views/core/marker_status.h"
 #include "views/core/marker_viewport.h"
 #include "views/core/pttn_drawer.h"
+#include "views/core/pttn_texts.h"
+#include "views/qt_text_measurer.h"
 
 class CMarkerAppSettings;
 class CMarkerDoc;
@@ -66,6 +68,7 @@ public:
     views::MarkerViewport& marker_viewport() { return m_viewport; }
     views::PttnDrawer& pieces() { return m_pieces; }
     views::MarkerDrawer& marker_drawer() { return m_drawer; }
+    views::PttnTexts& texts() { return m_texts; }
 
     bool m_bDrawEnabled = true;
     bool m_bPrinting = false;
@@ -99,6 +102,8 @@ private:
     views::MarkerViewport m_viewport;
     views::PttnDrawer m_pieces;
     views::MarkerDrawer m_drawer;
+    views::QtTextMeasurer m_screen_measurer;
+    views::PttnTexts m_texts;
     views::StatusSink m_status;
     QLabel* m_pOverlapTip = nullptr;  // owned by the viewport
 };

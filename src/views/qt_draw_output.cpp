@@ -1,6 +1,8 @@
 #include "views/qt_draw_output.h"
 
 #include <QFontMetrics>
+
+#include "controls/qt_font.h"
 #include <QPen>
 #include <algorithm>
 #include <cmath>
@@ -38,7 +40,7 @@ QColor to_qcolor(uint32_t colorref) {
 }
 
 QtDrawOutput::QtDrawOutput(QPainter& painter, const ViewMapping& map, int mode, bool printing)
-    : DrawOutput(mode), m_painter(painter), m_map(map), m_printing(printing) {
+    : DrawOutput(mode), m_painter(painter), m_map(map), m_printing(printing), m_measurer(painter.device()) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setBrush(Qt::NoBrush);
     pen_changed();
@@ -226,6 +228,32 @@ void QtDrawOutput::pixel_text(CPoint at, const std::string& text) {
     m_painter.setPen(to_qcolor(text_color()));
     m_pen_on_painter = false;
     m_painter.drawText(QPoint(at.x, at.y + m_painter.fontMetrics().ascent()), QString::fromStdString(text));
+}
+
+void QtDrawOutput::pixel_font_text(CPoint at, const std::string& text, const platform::LogFont& font) {
+    if (text.empty() || font.lfHeight == 0)
+        return;
+    platform::LogFont unturned = font;
+    unturned.lfEscapement = unturned.lfOrientation = 0;
+    if (!m_has_text_font || !(unturned == m_text_lf)) {
+        m_text_font = qfont_from_log_font(unturned, m_painter.font());
+        m_text_lf = unturned;
+        m_has_text_font = true;
+    }
+    m_painter.setPen(to_qcolor(text_color()));
+    m_pen_on_painter = false;
+    m_painter.setFont(m_text_font);
+    const int ascent = m_painter.fontMetrics().ascent();
+    if (font.lfEscapement % 3600 == 0) {
+        m_painter.drawText(QPoint(at.x, at.y + ascent), QString::fromStdString(text));
+        return;
+    }
+    const QTransform kept = m_painter.transform();
+    m_painter.translate(at.x, at.y);
+    // The escapement turns counter-clockwise on a screen whose y grows downwards.
+    m_painter.rotate(-font.lfEscapement / 10.0);
+    m_painter.drawText(QPoint(0, ascent), QString::fromStdString(text));
+    m_painter.setTransform(kept);
 }
 
 }  // namespace views

@@ -10,6 +10,7 @@
 
 #include "views/core/draw_output.h"
 #include "views/core/view_mapping.h"
+#include "views/qt_text_measurer.h"
 
 namespace views {
 
@@ -35,6 +36,10 @@ public:
     void pixel_line(CPoint a, CPoint b) override;
     void fill_pixel_rect(const CRect& r, uint32_t color) override;
     void pixel_text(CPoint at, const std::string& text) override;
+    void pixel_font_text(CPoint at, const std::string& text, const platform::LogFont& font) override;
+    int dpi_x() const override { return m_measurer.dpi_x(); }
+    int dpi_y() const override { return m_measurer.dpi_y(); }
+    const TextMeasurer* measurer() const override { return &m_measurer; }
 
 protected:
     void pen_changed() override;
@@ -60,6 +65,11 @@ private:
     Brush m_fill_brush = Brush::Solid;
     std::vector<CPoint> m_mapped_input;  // what m_buffer holds, compared by value
     ViewMapping m_mapped_with;
+    QtTextMeasurer m_measurer;  // on the painter's device
+    // The font of the last text, made again only when another one is asked for.
+    platform::LogFont m_text_lf;
+    QFont m_text_font;
+    bool m_has_text_font = false;
 };
 
 }  // namespace views

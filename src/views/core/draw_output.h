@@ -11,10 +11,13 @@
 
 #include "geometry/point.h"
 #include "geometry/rect.h"
+#include "geometry/size.h"
+#include "platform/log_font.h"
 
 namespace views {
 
 struct ViewMapping;
+class TextMeasurer;
 
 inline constexpr int kOutputScreen = 0;  // the marker view (screen, print preview or printer)
 inline constexpr int kOutputPlot = 1;    // a plot or cut job
@@ -99,6 +102,36 @@ public:
     virtual void pixel_polyline(const CPoint* points, size_t count, bool closed);
     // One line of text in the text colour, its top-left corner at `at`.
     virtual void pixel_text(CPoint /*at*/, const std::string& /*text*/) {}
+
+    // Texts (piece_texts.h). Modes 0 and 3: one line in the text colour with
+    // the top-left of its cell at a pixel, in the font (height in pixels,
+    // sign as LOGFONT), turned counter-clockwise about `at` by the font's
+    // escapement (tenths of a degree). The resolution texts are sized for
+    // (a printer's while printing).
+    virtual void pixel_font_text(CPoint /*at*/, const std::string& /*text*/, const platform::LogFont& /*font*/) {}
+    virtual int dpi_x() const { return 96; }
+    // Measures on the output's own device; null: the caller's screen measurer.
+    virtual const TextMeasurer* measurer() const { return nullptr; }
+    virtual int dpi_y() const { return 96; }
+    // Mode 1: the job's text font (height in plot units), a line of text at
+    // a plot point through the job's text or the driver's own (cutters),
+    // the extent of a stroke text at height h, and the view's conversion of
+    // marker points to plot points with its plot scale.
+    virtual void job_text_font(const platform::LogFont& /*font*/) {}
+    virtual void job_text(CPoint /*plot*/, const std::string& /*text*/) {}
+    virtual void job_driver_text(CPoint /*plot*/, const std::string& /*text*/) {}
+    virtual CSize job_text_extent(const std::string& /*text*/, int /*h*/, int* lines) const {
+        if (lines)
+            *lines = 0;
+        return {};
+    }
+    virtual CPoint marker_to_plot(CPoint marker) const { return marker; }
+    virtual double units_per_mm() const { return 1.0; }
+    virtual double plot_scale() const { return 1.0; }
+    virtual bool is_cutter() const { return false; }
+    // Mode 2: a text written with the DXF stroke font at a marker point, the
+    // font's height in hundredths of a millimetre.
+    virtual void dxf_text(CPoint /*at*/, const std::string& /*text*/, const platform::LogFont& /*font*/) {}
 
 protected:
     virtual void pen_changed() {}

@@ -33,8 +33,12 @@ void MarkerDrawer::OnDraw(DrawOutput& out, const CRect& update) {
     DrawMarginsAndFrame(out, false);
     DrawPieces(out, update);
     out.set_pen(frame_pen);
+    if (m_draw_marker_texts && !m_settings.Preferences.MarkTextOnTop)
+        m_draw_marker_texts(out);
     if (m_settings.Preferences.ShowStripe)
         DrawStripeLines(out);
+    if (m_draw_marker_texts && m_settings.Preferences.MarkTextOnTop)
+        m_draw_marker_texts(out);
     DrawUsedLengthLines(out);
     DrawGuideLines(out);
     if (!m_bPlotPreview)

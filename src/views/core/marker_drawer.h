@@ -6,6 +6,7 @@
 // DrawOutput (one with a mapping); the plot and print code reuse the pieces.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "geometry/point.h"
@@ -42,6 +43,9 @@ public:
     size_t GetStripeSegmentV(std::vector<CPoint>& out, const CRect& r, int d) const;
 
     bool m_bPlotPreview = false;
+    // The marker texts (pttn_texts.h), drawn under or over the stripe lines
+    // as "MarkTextOnTop" asks. Unset: none.
+    std::function<void(DrawOutput&)> m_draw_marker_texts;
     // How many pieces the last DrawPieces drew (the rest missed the update rectangle).
     size_t m_drawn = 0;
 

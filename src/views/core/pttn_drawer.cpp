@@ -234,6 +234,8 @@ void PttnDrawer::DrawPttn(DrawOutput& out, CPttn& piece) {
         DrawPttnBufferOutline(out, piece);
         out.set_text_color(text);
     }
+    if (m_draw_texts)
+        m_draw_texts(out, piece);
     DrawPttnElementsC(out, piece);
     DrawPttnElementsF(out, piece);
     DrawPttnElementsE(out, piece);
@@ -677,7 +679,8 @@ void PttnDrawer::DrawPttnGrainLine(DrawOutput& out, CPttn& piece) {
         return;
     if (piece.m_bSelected && m_state.drag && out.mode() == kOutputScreen)
         return;
-    const GrainLineEnds ends = GetGrainLineEnds(out.mode(), piece, {});
+    const GrainLineEnds ends =
+        m_grain_line_ends ? m_grain_line_ends(out, piece) : GetGrainLineEnds(out.mode(), piece, {});
     const int style = piece.m_rows.empty() ? 0 : piece.m_rows[0].grain_arrow;
     DrawGrainArrowStart(out, style, ends.start, ends.end);
     if (out.mode() == kOutputDxf) {

@@ -9,6 +9,7 @@
 // points are style units and become marker points through the piece's pose.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "geometry/point.h"
 #include "model/pttn.h"
@@ -52,6 +53,10 @@ public:
 
     PttnDrawState m_state;
     const ViewSettings& settings() const { return m_settings; }
+    // The piece texts (pttn_texts.h): drawn by the dispatcher right after the
+    // buffer outline, and the grain line's ends fitted to them. Unset: none.
+    std::function<void(DrawOutput&, CPttn&)> m_draw_texts;
+    std::function<GrainLineEnds(const DrawOutput&, const CPttn&)> m_grain_line_ends;
 
     uint32_t GetPttnColor(CPttn& piece) const;
     // Length in piece units to hundredths of a millimetre.

@@ -58,7 +58,28 @@ TEST_F(ViewFixture, FitsTheWholeMarker) {
     EXPECT_EQ(origin, CPoint(2, 2));
 }
 
+TEST_F(ViewFixture, WritesTheGrainLineTextsOnThePieces) {
+    m.style->m_strName = "shirt";
+    settings->m_fontMark.lfHeight = -12;
+    m.place(10000, 5000, 20000, 10000, 1);
+    view.UpdateMarkerStatus();
+    settings->Preferences.UpText.clear();
+    settings->Preferences.DownText.clear();
+    const QImage plain = render();
+    settings->Preferences.UpText = "&T";
+    settings->Preferences.DownText = "&P";
+    const QImage written = render();
+    int changed = 0;
+    for (int x = px(10000, 0).x() + 2; x < px(30000, 0).x() - 2; ++x)
+        for (int y = px(0, 5000).y() + 2; y < px(0, 15000).y() - 2; ++y)
+            changed += plain.pixelColor(x, y) != written.pixelColor(x, y);
+    EXPECT_GT(changed, 20);
+}
+
 TEST_F(ViewFixture, RendersPiecesInsideTheFabricWithTheirStateColours) {
+    // The grain-line texts would sit on the sampled middles of the pieces.
+    settings->Preferences.UpText.clear();
+    settings->Preferences.DownText.clear();
     m.place(10000, 5000, 10000, 10000, 1);                  // plain
     CPttn& selected = m.place(30000, 5000, 10000, 10000, 2);
     CPttn& overlapping = m.place(50000, 5000, 10000, 10000, 3);

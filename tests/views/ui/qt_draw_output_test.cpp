@@ -131,3 +131,50 @@ TEST(QtDrawOutput, PixelTextHangsBelowItsPointInTheTextColour) {
     EXPECT_EQ(above, 0);
     EXPECT_EQ(c.image.pixelColor(50, 59), QColor(0, 0, 255));
 }
+
+namespace {
+
+// Ink in the column range [x0, x1) and row range [y0, y1) of the image.
+int ink(const QImage& image, int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += image.pixelColor(x, y) != QColor(Qt::white);
+    return n;
+}
+
+TEST(QtDrawOutput, TurnedTextsGoWhereTheEscapementPoints) {
+    platform::LogFont font;
+    font.lfHeight = -12;
+    struct Row {
+        const char* name;
+        int escapement;
+        QRect inked;  // where the text must leave ink, right of and above (50, 30)
+    };
+    for (const Row& r : {Row{"along x", 0, QRect(50, 30, 50, 20)}, Row{"up", 900, QRect(50, 0, 20, 30)}}) {
+        SCOPED_TRACE(r.name);
+        Canvas c;
+        {
+            QPainter painter(&c.image);
+            QtDrawOutput out(painter, c.map);
+            font.lfEscapement = r.escapement;
+            out.pixel_font_text({50, 30}, "HHHH", font);
+        }
+        EXPECT_GT(ink(c.image, r.inked.left(), r.inked.right() + 1, r.inked.top(), r.inked.bottom() + 1), 10);
+        EXPECT_EQ(ink(c.image, 0, 45, 0, 60), 0);
+    }
+}
+
+TEST(QtTextMeasurer, LinesAddUpAndTheWidestLineWins) {
+    platform::LogFont font;
+    font.lfHeight = -12;
+    const views::QtTextMeasurer screen;
+    const CSize one = screen.MeasureText(font, "HH");
+    const CSize two = screen.MeasureText(font, "HH\r\nHHHH");
+    EXPECT_GT(one.cx, 0);
+    EXPECT_EQ(two.cy, 2 * one.cy);
+    EXPECT_GT(two.cx, one.cx);
+    EXPECT_EQ(screen.MeasureText(font, ""), CSize());
+}
+
+}  // namespace
