@@ -134,6 +134,8 @@ int CPreviewMarkerFile::ShownIndex() {
     return m_doc.m_preview_index;
 }
 
+void CPreviewMarkerFile::SetPreviewIndex(int index) { m_doc.m_preview_index = index; }
+
 CMarker* CPreviewMarkerFile::ShownMarker() { return m_set.At(ShownIndex()); }
 
 std::vector<std::string> CPreviewMarkerFile::MarkerNames() const {

@@ -18,6 +18,7 @@ class CPreviewMarkerFile {
 public:
     explicit CPreviewMarkerFile(CMarkerDoc& doc) : m_doc(doc) {}
 
+    CMarkerDoc& Doc() { return m_doc; }
     void SetPath(std::filesystem::path path) { m_path = std::move(path); }
     const std::filesystem::path& Path() const { return m_path; }
 
@@ -36,6 +37,8 @@ public:
     // for an empty set.
     CMarker* ShownMarker();
     int ShownIndex();
+    // The chooser's pick, kept in the document for the next preview.
+    void SetPreviewIndex(int index);
     // Names for the chooser, in set order.
     std::vector<std::string> MarkerNames() const;
     void Clear();
