@@ -1,5 +1,6 @@
 #include "controls/marker_view_dlg.h"
 
+#include <QCloseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
@@ -136,6 +137,15 @@ void CMarkerViewDlg::scrolled(int action) {
         m_bar->setSliderPosition(m_layout.scroll_pos());
         update();
     }
+}
+
+void CMarkerViewDlg::reject() { close(); }
+
+void CMarkerViewDlg::closeEvent(QCloseEvent* event) {
+    m_loaded = false;
+    m_preview.Clear();
+    QDialog::closeEvent(event);
+    emit closed();
 }
 
 void CMarkerViewDlg::resizeEvent(QResizeEvent* event) {

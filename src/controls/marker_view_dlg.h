@@ -39,7 +39,14 @@ public:
     QLabel* title_line() const { return m_title; }
     QScrollBar* scroll_bar() const { return m_bar; }
 
+signals:
+    // Escape and the close box alike; the owner stores the window position
+    // under kKey and lets the next command create the window again.
+    void closed();
+
 protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -82,6 +82,11 @@ bool CPreviewMarkerFile::LoadPreview() {
     return m_cached_result;
 }
 
+bool CPreviewMarkerFile::LoadPreviewImage(std::string image) {
+    Clear();
+    return read_image(std::move(image));
+}
+
 bool CPreviewMarkerFile::read_image(std::string image) {
     using namespace document;
     CReadBuffer in(std::move(image));

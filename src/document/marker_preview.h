@@ -29,6 +29,10 @@ public:
     // again.
     bool LoadPreview();
 
+    // The same from a file image in memory (the drop handler's and the
+    // fuzzer's way in); nothing is cached.
+    bool LoadPreviewImage(std::string image);
+
     const CMarkerSet& Markers() const { return m_set; }
     CMarkerSet& Markers() { return m_set; }
     int Version() const { return m_set.m_version; }

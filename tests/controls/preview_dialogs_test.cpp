@@ -13,7 +13,10 @@
 
 #include <fstream>
 
+#include "appcore/marker_app_settings.h"
 #include "controls/browse_folder_widget.h"
+#include "controls/load_plt_file_widget.h"
+#include "controls/preview_file_dlg_widget.h"
 #include "controls/marker_view_dlg.h"
 #include "controls/picture_wnd.h"
 #include "controls/preview_marker_file_dialog.h"
@@ -173,4 +176,62 @@ TEST(PreviewDialogs, FolderBrowserCancelAndOkState) {
     EXPECT_TRUE(widget.ok_enabled());
     widget.reject();
     EXPECT_EQ(browser.Finish(false, {}), CBrowseFolder::kCancel);
+}
+
+TEST(PreviewDialogs, PlotFileRowStoresItsChoicesOnCancel) {
+    CMarkerAppSettings settings(appcore::SettingsFiles::in_folder("/nonexistent"));
+    settings.Preferences.UnitIndex274D = 3;
+    CLoadPltFileDialog dlg;
+    dlg.m_nFileKind = CLoadPltFileDialog::kCutFile;
+    {
+        const std::array<std::string, 6> units{"mm", "cm", "m", "in", "ft", "yd"};
+        controls::LoadPltFileWidget widget(dlg, settings.Preferences, units, QString());
+        EXPECT_EQ(widget.unit_list()->count(), 4);
+        EXPECT_EQ(widget.unit_list()->currentText(), "0.0254");
+        EXPECT_EQ(widget.gap_edit()->text(), "50.0");
+        widget.unit_list()->setCurrentIndex(1);
+        widget.gap_edit()->setText("12.5");
+        widget.gap_unit_list()->setCurrentIndex(2);
+        widget.reject();
+    }
+    EXPECT_EQ(dlg.m_strUnitScale, "0.254");
+    EXPECT_EQ(dlg.m_strSizeGap, "12.5");
+    EXPECT_EQ(settings.Preferences.UnitIndex274D, 1);
+    EXPECT_EQ(settings.Preferences.UnitIndexSizeGap, 2);
+    EXPECT_EQ(settings.Preferences.SizeGap, "12.5");
+}
+
+TEST(PreviewDialogs, StyleDialogShowsDescriptionAndKeepsItsSwitches) {
+    Folder dir;
+    std::string style;
+    const auto le = [&style](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            style += static_cast<char>(v >> (8 * i));
+    };
+    le(0xAAAAAAAA);
+    le(120);
+    le(0);
+    le(0);
+    style += std::string(70, 'x');
+    le(0);
+    for (const std::string t : {"", "", "", "front", "none.png"}) {
+        le(static_cast<uint32_t>(t.size()));
+        style += t;
+    }
+    const fs::path file = dir.file("coat.ptn", style);
+    CMarkerAppSettings settings(appcore::SettingsFiles::in_folder("/nonexistent"));
+    {
+        controls::PreviewFileDlgWidget widget(settings.Preferences, QStringLiteral("styles"),
+                                              QString::fromStdString(dir.path.string()), "Styles(*.ptn)|*.ptn||", true);
+        EXPECT_TRUE(widget.show_box()->isChecked());
+        EXPECT_FALSE(widget.read_pictures_box()->isChecked());
+        widget.file_selected(QString::fromStdString(file.string()));
+        EXPECT_EQ(widget.description()->text(), QStringLiteral("说明:front"));
+        EXPECT_FALSE(widget.picture()->has_picture()) << "a missing picture shows the cross";
+        widget.read_pictures_box()->setChecked(true);
+        widget.show_box()->setChecked(false);
+        widget.reject();
+    }
+    EXPECT_EQ(settings.Preferences.ReadBMPData, 1);
+    EXPECT_EQ(settings.Preferences.PreviewStyleFile, 0);
 }
