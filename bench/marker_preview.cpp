@@ -147,7 +147,7 @@ void draw(const CMarkerAppSettings& settings, CPreviewMarkerFile& preview, Count
         return;
     benchmark::DoNotOptimize(controls::PreviewFiguresLine(settings, *m));
     const auto map = controls::PreviewMapping(controls::PreviewScale(72, m->m_def.m_width), CPoint(10, 20));
-    controls::DrawPreviewMarker(out, map, settings, *m, true);
+    controls::DrawPreviewMarker(out, map, settings, *m);
 }
 
 void BM_PreviewSelection(benchmark::State& state) {

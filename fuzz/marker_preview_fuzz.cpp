@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)controls::PreviewFiguresLine(settings, *m);
         NullOutput out;
         const auto map = controls::PreviewMapping(controls::PreviewScale(64, m->m_def.m_width), CPoint(10, 20));
-        controls::DrawPreviewMarker(out, map, settings, *m, true);
+        controls::DrawPreviewMarker(out, map, settings, *m);
     }
     if (!(doc.m_def == before))
         std::abort();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "appcore/marker_app_settings.h"
+#include "controls/browse_folder_widget.h"
 #include "controls/preview_file_dlg_widget.h"
 #include "controls/preview_marker_file_dialog.h"
 #include "document/marker_doc.h"
@@ -103,8 +104,13 @@ std::optional<std::filesystem::path> QtPrompt::save_file_name(const platform::Fi
 }
 
 std::optional<std::filesystem::path> QtPrompt::folder_name(const platform::FileRequest& r) {
-    return to_path(QFileDialog::getExistingDirectory(m_parent, to_qstring(r.title),
-                                                     QString::fromStdString(r.initial.string())));
+    CBrowseFolder browser(r.initial.string());
+    controls::BrowseFolderWidget dialog(browser, m_parent);
+    if (!r.title.empty())
+        dialog.setWindowTitle(to_qstring(r.title));
+    if (dialog.DoModal() != CBrowseFolder::kOk)
+        return std::nullopt;
+    return std::filesystem::path(browser.GetFolder());
 }
 
 std::optional<int> QtPrompt::choice(std::string_view title, const std::vector<std::string>& options,

@@ -168,7 +168,7 @@ void CMarkerViewDlg::paintEvent(QPaintEvent*) {
     painter.setClipRect(QRect(a.left, a.top, a.Width() + 1, a.Height() + 1));
     const views::ViewMapping map = PreviewMapping(m_layout.scale(), m_layout.origin());
     views::QtDrawOutput out(painter, map);
-    DrawPreviewMarker(out, map, m_settings, *m, false);
+    DrawPreviewMarker(out, map, m_settings, *m);
 }
 
 }  // namespace controls

@@ -131,7 +131,7 @@ void MarkerPreviewPane::paintEvent(QPaintEvent*) {
     painter.setClipRect(QRect(0, kMiniatureTop, width(), kMiniatureHeight + 1));
     const views::ViewMapping map = PreviewMapping(scale, CPoint(text_x, kMiniatureTop));
     views::QtDrawOutput out(painter, map);
-    DrawPreviewMarker(out, map, m_settings, *m, true);
+    DrawPreviewMarker(out, map, m_settings, *m);
     painter.restore();
 }
 

@@ -6,7 +6,6 @@
 #include "appcore/color_set.h"
 #include "appcore/units.h"
 #include "document/marker.h"
-#include "geometry/rounding.h"
 #include "model/decimals.h"
 #include "model/pttn.h"
 #include "platform/string_table.h"
@@ -114,7 +113,7 @@ double PreviewScale(int32_t height, int32_t marker_width) {
 }
 
 void DrawPreviewMarker(views::DrawOutput& out, const views::ViewMapping& map, const views::ViewSettings& settings,
-                       CMarker& marker, bool apply_shrinkage) {
+                       CMarker& marker) {
     const CMarkerDef& d = marker.m_def;
     const int32_t W = d.m_width;
     const int32_t L = d.m_length;
@@ -130,18 +129,12 @@ void DrawPreviewMarker(views::DrawOutput& out, const views::ViewMapping& map, co
     out.pixel_polyline(frame, 4, true);
 
     const bool fill = settings.ShowItems.FillColor != 0;
-    std::vector<CPoint> points;
     for (auto& owned : marker.m_placed) {
         CPttn& piece = *owned;
+        // A copy without points has nothing to draw.
         if (piece.m_ptsOutline.empty())
             continue;
-        points = piece.m_ptsOutline;
-        if (apply_shrinkage && (piece.m_dZoomX != 0.0 || piece.m_dZoomY != 0.0)) {
-            const double fx = 1.0 + piece.m_dZoomX / 100.0;
-            const double fy = 1.0 + piece.m_dZoomY / 100.0;
-            for (CPoint& p : points)
-                p = CPoint(geometry::RoundToInt(p.x * fx), geometry::RoundToInt(p.y * fy));
-        }
+        const std::vector<CPoint>& points = piece.m_ptsOutline;
         const uint32_t color = PreviewPttnColor(settings, piece);
         uint32_t pen = color;
         if (piece.m_bOverlap)

@@ -37,11 +37,11 @@ views::ViewMapping PreviewMapping(double scale, CPoint origin);
 // when the width is not above 0 (nothing is drawn then).
 double PreviewScale(int32_t height, int32_t marker_width);
 
-// Margins in scheme colour 1, the outline in the current pen, then every
-// placed copy in list order. With `apply_shrinkage` each copy is drawn from
-// a working copy of its outline grown by its shrinkage percentages; the
-// copy itself is not changed. `out` maps with PreviewMapping.
+// Margins in scheme colour 1, the outline in the default pen, then every
+// placed copy in list order. A copy's outline already holds its shrinkage
+// compensation (the model builds placed outlines at the piece's zoom), so
+// the points are drawn as stored and never changed. `out` maps with `map`.
 void DrawPreviewMarker(views::DrawOutput& out, const views::ViewMapping& map, const views::ViewSettings& settings,
-                       CMarker& marker, bool apply_shrinkage);
+                       CMarker& marker);
 
 }  // namespace controls

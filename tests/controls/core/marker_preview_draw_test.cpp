@@ -117,7 +117,7 @@ TEST(MarkerPreviewDraw, MiniatureMarginsOutlineAndPieces) {
     const double scale = controls::PreviewScale(100, m.m_def.m_width);
     ASSERT_DOUBLE_EQ(scale, 0.01);
     out.map = controls::PreviewMapping(scale, CPoint(20, 30));
-    controls::DrawPreviewMarker(out, out.map, *settings, m, true);
+    controls::DrawPreviewMarker(out, out.map, *settings, m);
 
     const auto fills = out.of(Op::PixelFill);
     ASSERT_EQ(fills.size(), 4u);
@@ -140,15 +140,15 @@ TEST(MarkerPreviewDraw, MiniatureMarginsOutlineAndPieces) {
     for (const Op& l : lines)
         overlap_pen |= l.pen.color == views::SchemeColor(*settings, 4);
     EXPECT_TRUE(overlap_pen);
-    // The grown working copy starts 10 % further right; the piece keeps its points.
-    EXPECT_TRUE(reaches(out, CPoint(11000, 1000)));
-    EXPECT_FALSE(reaches(out, CPoint(10000, 1000)));
+    // The outline already holds the compensation: drawn as stored, not grown again.
+    EXPECT_TRUE(reaches(out, CPoint(10000, 1000)));
+    EXPECT_FALSE(reaches(out, CPoint(11000, 1000)));
     EXPECT_EQ(m.m_placed[3]->m_ptsOutline[0], CPoint(10000, 1000));
 
     settings->ShowItems.FillColor = 0;
     view_test::RecordingOutput plain;
     plain.map = out.map;
-    controls::DrawPreviewMarker(plain, plain.map, *settings, m, false);
+    controls::DrawPreviewMarker(plain, plain.map, *settings, m);
     EXPECT_TRUE(plain.of(Op::Fill).empty());
     EXPECT_TRUE(reaches(plain, CPoint(10000, 1000)));
 }
