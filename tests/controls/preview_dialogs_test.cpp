@@ -139,8 +139,9 @@ TEST(PreviewDialogs, ReferenceWindowLaysOutAndScrolls) {
     EXPECT_EQ(window.chooser()->count(), 2);
     EXPECT_TRUE(window.miniature_layout().bar_shown()) << "a 6 m marker in a 400-pixel window";
     EXPECT_FALSE(window.scroll_bar()->isHidden());
-    window.repaint();
     EXPECT_FALSE(window.title_line()->text().isEmpty());
+    if (const char* png = std::getenv("VX_REFERENCE_PNG"))
+        window.grab().save(QString::fromUtf8(png));
     EXPECT_FALSE(window.load_file(QString::fromStdString((dir.path / "missing.mkr").string())));
     EXPECT_FALSE(window.loaded());
     EXPECT_EQ(doc.m_set.Count(), 0);
