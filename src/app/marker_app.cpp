@@ -6,7 +6,7 @@
 
 #include "app/associate_file_type_access.h"
 #include "app/main_frame.h"
-#include "controls/qt_font.h"
+#include "views/qt_font.h"
 #include "app/qt_prompt.h"
 #include "app/start_screen_wnd.h"
 #include "appcore/dialog_pos.h"
@@ -81,8 +81,10 @@ bool CMarkerApp::InitInstance(const StartOptions& options) {
     m_file_commands = std::make_unique<document::FileCommands>(*m_doc, document::FileSettings::Of(settings()), *m_frame);
     if (!m_frame->OnCreate())
         return false;
-    if (m_qt_prompt)
+    if (m_qt_prompt) {
         m_qt_prompt->set_parent(m_frame.get());
+        m_qt_prompt->set_previews(m_doc.get(), this);
+    }
     m_frame->show();
 
     // The file named on the command line, as the shell's "open" passes it. One

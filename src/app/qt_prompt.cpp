@@ -4,6 +4,13 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <memory>
+
+#include "appcore/marker_app_settings.h"
+#include "controls/browse_folder_widget.h"
+#include "controls/preview_file_dlg_widget.h"
+#include "controls/preview_marker_file_dialog.h"
+#include "document/marker_doc.h"
 
 using platform::Answer;
 using platform::Buttons;
@@ -20,31 +27,6 @@ std::optional<std::filesystem::path> to_path(const QString& name) {
 }
 
 }  // namespace
-
-QString qt_file_filter(std::string_view mfc_filter) {
-    const QStringList parts = to_qstring(mfc_filter).split(QLatin1Char('|'));
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i].trimmed();
-        if (description.isEmpty())
-            break;
-        // Qt filters by the patterns in the description's parentheses, which
-        // it splits at blanks: the patterns of the pair replace whatever the
-        // description shows there ("Markers(*.mkr;*.kqm)" would match no file).
-        const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        QStringList cleaned;
-        for (const QString& p : patterns)
-            if (!p.trimmed().isEmpty())
-                cleaned << p.trimmed();
-        if (description.endsWith(QLatin1Char(')'))) {
-            const qsizetype open = description.lastIndexOf(QLatin1Char('('));
-            if (open > 0 && description.indexOf(QLatin1Char('*'), open) > 0)
-                description = description.left(open).trimmed();
-        }
-        out << description + QStringLiteral(" (") + cleaned.join(QLatin1Char(' ')) + QLatin1Char(')');
-    }
-    return out.join(QStringLiteral(";;"));
-}
 
 Answer QtPrompt::message(int, std::string_view text, Buttons buttons, Icon icon) {
     QMessageBox box(m_parent);
@@ -76,9 +58,43 @@ Answer QtPrompt::message(int, std::string_view text, Buttons buttons, Icon icon)
 }
 
 std::optional<std::filesystem::path> QtPrompt::open_file_name(const platform::FileRequest& r) {
-    return to_path(QFileDialog::getOpenFileName(m_parent, to_qstring(r.title),
-                                                QString::fromStdString(r.initial.string()),
-                                                qt_file_filter(r.filter)));
+    if (r.preview == platform::FilePreview::None)
+        return to_path(QFileDialog::getOpenFileName(m_parent, to_qstring(r.title),
+                                                    QString::fromStdString(r.initial.string()),
+                                                    qt_file_filter(r.filter)));
+    auto files = open_files(r, false);
+    if (files.empty())
+        return std::nullopt;
+    return files.front();
+}
+
+std::vector<std::filesystem::path> QtPrompt::open_file_names(const platform::FileRequest& r) {
+    return open_files(r, true);
+}
+
+std::vector<std::filesystem::path> QtPrompt::open_files(const platform::FileRequest& r, bool multiple) {
+    const QString title = to_qstring(r.title);
+    const QString folder = QString::fromStdString(r.initial.string());
+    std::unique_ptr<QFileDialog> dialog;
+    using platform::FilePreview;
+    if (r.preview == FilePreview::Marker && m_doc && m_settings)
+        dialog = std::make_unique<controls::PreviewMarkerFileDialog>(*m_doc, *m_settings, title, folder, r.filter,
+                                                                     multiple, m_parent);
+    else if (r.preview == FilePreview::Style && m_settings)
+        dialog = std::make_unique<controls::PreviewFileDlgWidget>(m_settings->Preferences, title, folder, r.filter,
+                                                                  multiple, m_parent);
+    else if (r.preview == FilePreview::Bitmap)
+        dialog = std::make_unique<controls::PreviewBitmapDlgWidget>(title, folder, r.filter, m_parent);
+    else {
+        dialog = std::make_unique<QFileDialog>(m_parent);
+        controls::setup_open_dialog(*dialog, title, folder, r.filter, multiple);
+    }
+    std::vector<std::filesystem::path> out;
+    if (dialog->exec() != QDialog::Accepted)
+        return out;
+    for (const QString& f : dialog->selectedFiles())
+        out.emplace_back(f.toStdString());
+    return out;
 }
 
 std::optional<std::filesystem::path> QtPrompt::save_file_name(const platform::FileRequest& r) {
@@ -88,8 +104,13 @@ std::optional<std::filesystem::path> QtPrompt::save_file_name(const platform::Fi
 }
 
 std::optional<std::filesystem::path> QtPrompt::folder_name(const platform::FileRequest& r) {
-    return to_path(QFileDialog::getExistingDirectory(m_parent, to_qstring(r.title),
-                                                     QString::fromStdString(r.initial.string())));
+    CBrowseFolder browser(r.initial.string());
+    controls::BrowseFolderWidget dialog(browser, m_parent);
+    if (!r.title.empty())
+        dialog.setWindowTitle(to_qstring(r.title));
+    if (dialog.DoModal() != CBrowseFolder::kOk)
+        return std::nullopt;
+    return std::filesystem::path(browser.GetFolder());
 }
 
 std::optional<int> QtPrompt::choice(std::string_view title, const std::vector<std::string>& options,

@@ -1,8 +1,11 @@
 #pragma once
 #include <QString>
 
+#include "controls/file_dialog_frame.h"
 #include "platform/prompt.h"
 
+class CMarkerAppSettings;
+class CMarkerDoc;
 class QWidget;
 
 // The program's Prompt: message boxes and file dialogs over `parent`.
@@ -10,10 +13,18 @@ class QtPrompt : public platform::Prompt {
 public:
     explicit QtPrompt(QWidget* parent = nullptr) : m_parent(parent) {}
     void set_parent(QWidget* parent) { m_parent = parent; }
+    // What the open dialogs with previews need: the document (its shared
+    // preview index) and the settings they read and store. Without them an
+    // open request gets the plain dialog.
+    void set_previews(CMarkerDoc* doc, CMarkerAppSettings* settings) {
+        m_doc = doc;
+        m_settings = settings;
+    }
 
     platform::Answer message(int message_id, std::string_view text, platform::Buttons buttons,
                              platform::Icon icon) override;
     std::optional<std::filesystem::path> open_file_name(const platform::FileRequest& request) override;
+    std::vector<std::filesystem::path> open_file_names(const platform::FileRequest& request) override;
     std::optional<std::filesystem::path> save_file_name(const platform::FileRequest& request) override;
     std::optional<std::filesystem::path> folder_name(const platform::FileRequest& request) override;
     std::optional<int> choice(std::string_view title, const std::vector<std::string>& options,
@@ -21,10 +32,9 @@ public:
     using platform::Prompt::message;
 
 private:
-    QWidget* m_parent;
-};
+    std::vector<std::filesystem::path> open_files(const platform::FileRequest& request, bool multiple);
 
-// The file filters of the commands, "Description|*.a;*.b|...||", as Qt's
-// "Description (*.a *.b);;...". Every dialog's filter goes through here.
-// "Markers(*.mkr;*.kqm)|*.mkr;*.kqm||" -> "Markers (*.mkr *.kqm)".
-QString qt_file_filter(std::string_view mfc_filter);
+    QWidget* m_parent;
+    CMarkerDoc* m_doc = nullptr;
+    CMarkerAppSettings* m_settings = nullptr;
+};

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "controls/qt_font.h"
+#include "views/qt_font.h"
 
 namespace controls {
 

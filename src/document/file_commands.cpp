@@ -135,6 +135,7 @@ void FileCommands::OnFileOpen() {
     request.title = platform::strings().get(kMsgOpenTitle);
     request.filter = "Marker Files(*.mkr;*.kqm)|*.mkr;*.kqm|Marker Backup Files(*.mkrbak)|*.mkrbak||";
     request.initial = setting_folder(m_settings.MarkerFilePath).parent_path();
+    request.preview = platform::FilePreview::Marker;
     const auto chosen = m_doc.m_prompt.open_file_name(request);
     if (!chosen)
         return;

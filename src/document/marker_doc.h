@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "document/marker_header.h"
 #include "document/marker_set.h"
 #include "document/plot_import.h"
 #include "document/undo.h"
@@ -24,36 +25,6 @@ struct CColorSetEntry;
 namespace document {
 class OutputFile;
 }
-
-// The nesting parameters of a production cut plan that a marker file may carry
-// (the header's nesting block); the keys of "QueueNestPara" in "SuperNest.para".
-struct NestBlock {
-    int32_t NestTime = 0;
-    double NestEfficiency = 0.0;
-    int32_t SetEfficiency = 0;
-    int32_t NestOperation = 0;
-    int32_t ColorDiffType = 0;
-    int32_t NestSectionH = 0;
-    int32_t NestSectionV = 0;
-    int32_t SetPttnsGapType = 0;
-    int32_t ColorDiff = 0;
-    int32_t Gradient = 0;
-    int32_t AllowOverlap = 0;
-    int32_t SizeOrderByUpToDown = 0;
-    int32_t NestKeepLeft = 0;
-    int32_t NestSection = 0;
-    int32_t SetPttnsGap = 0;
-    int32_t SectionAberration = 0;
-    int32_t NestJustMarkerPieces = 0;
-    int32_t NestWithDeleteAllPiecesBufferMarker = 0;
-    int32_t NotLimitMarkerLength = 0;
-    double OverlapDis = 0.0;
-    double SetPttnsOverlapValue = 0.0;
-    double SetPttnsBufferValue = 0.0;
-    int32_t VerticalSetsInMaxColor = 0;
-
-    friend bool operator==(const NestBlock&, const NestBlock&) = default;
-};
 
 // The piece box strip, in pixels: cells side by side, a label under each,
 // and a horizontal scroll bar when the cells do not fit the view.
@@ -191,6 +162,8 @@ public:
     // Markers.
     CMarkerSet m_set;
     int32_t m_iActiveMarker = -1;
+    // The marker the previews show; the marker-set readers write the file's
+    // active index here in preview mode, the previews' choosers the choice.
     int32_t m_preview_index = -1;
     bool m_has_marker = false;
 

@@ -24,67 +24,10 @@ constexpr int32_t kOutlineRecordCapacity = 10'000'000;
 // Everything a file gives the document, gathered apart so that a file refused
 // half-way leaves the open document untouched.
 struct FileContent {
-    std::string magic;
-    int16_t major = 0;
-    int16_t minor = 0;
-    int32_t version = 0;
-    int32_t carried = 0;
-    int32_t calc_mode = 0;
-    int32_t database_id = -1;
-    bool has_cut_plan_state = false;
-    int32_t cut_plan_state = -1;
-    bool has_nest_block = false;
-    NestBlock nest_block;
+    MarkerFileHeader header;
     BodyReadState body;
     CMarkerSet set;
 };
-
-void read_nest_block(CReadBuffer& in, int v, NestBlock& b) {
-    in.ReadInt(b.NestTime);
-    in.ReadDouble(b.NestEfficiency);
-    in.ReadInt(b.SetEfficiency);
-    in.ReadInt(b.NestOperation);
-    if (v > 343)
-        in.ReadInt(b.ColorDiffType);
-    if (v > 346)
-        in.ReadInt(b.NestSectionH);
-    if (v > 358)
-        in.ReadInt(b.NestSectionV);
-    if (v > 350)
-        in.ReadInt(b.SetPttnsGapType);
-    for (int32_t* f : {&b.ColorDiff, &b.Gradient, &b.AllowOverlap, &b.SizeOrderByUpToDown})
-        in.ReadInt(*f);
-    if (v > 344)
-        in.ReadInt(b.NestKeepLeft);
-    if (v > 345)
-        in.ReadInt(b.NestSection);
-    if (v > 350)
-        in.ReadInt(b.SetPttnsGap);
-    for (int32_t* f : {&b.SectionAberration, &b.NestJustMarkerPieces, &b.NestWithDeleteAllPiecesBufferMarker,
-                       &b.NotLimitMarkerLength})
-        in.ReadInt(*f);
-    in.ReadDouble(b.OverlapDis);
-    if (v > 350) {
-        in.ReadDouble(b.SetPttnsOverlapValue);
-        in.ReadDouble(b.SetPttnsBufferValue);
-    }
-    if (v > 359)
-        in.ReadInt(b.VerticalSetsInMaxColor);
-}
-
-void write_nest_block(CWriteBuffer& out, const NestBlock& b) {
-    out.WriteInt(b.NestTime);
-    out.WriteDouble(b.NestEfficiency);
-    for (int32_t v : {b.SetEfficiency, b.NestOperation, b.ColorDiffType, b.NestSectionH, b.NestSectionV,
-                      b.SetPttnsGapType, b.ColorDiff, b.Gradient, b.AllowOverlap, b.SizeOrderByUpToDown,
-                      b.NestKeepLeft, b.NestSection, b.SetPttnsGap, b.SectionAberration, b.NestJustMarkerPieces,
-                      b.NestWithDeleteAllPiecesBufferMarker, b.NotLimitMarkerLength})
-        out.WriteInt(v);
-    out.WriteDouble(b.OverlapDis);
-    out.WriteDouble(b.SetPttnsOverlapValue);
-    out.WriteDouble(b.SetPttnsBufferValue);
-    out.WriteInt(b.VerticalSetsInMaxColor);
-}
 
 // The stored order was computed for a cutting-order setting; a marker with
 // an unordered placed piece has no complete order.
@@ -133,48 +76,19 @@ bool CMarkerDoc::ReadMarkerFile(std::string image, const std::filesystem::path& 
     CReadBuffer in(std::move(image));
     FileContent file;
     file.set.m_buffer_builder = m_set.m_buffer_builder;
-    char magic[4] = {};
-    in.ReadBytes(magic, 4);
-    file.magic.assign(magic, 4);
-    in.ReadShort(file.major);
-    in.ReadShort(file.minor);
-    const int v = file.version = file.major * 100 + file.minor;
-    in.ReadInt(file.carried);
-    in.ReadInt(file.calc_mode);
-    if (v > 361)
-        in.Skip(4);
-    if (v > 205)
-        in.Skip(4);
-    if (v > 329)
-        in.ReadInt(file.database_id);
-    const bool magic_ok = file.magic == "VXMF" || (v > 116 && file.magic == "KQMF");
-    if (in.failed() || !magic_ok) {
+    file.header.nest_block = m_nest_block;
+    switch (ReadMarkerHeader(in, m_newest_version, file.header)) {
+    case HeaderCheck::NotValid:
         show_file_message(kMsgNotValidDocument, path);
         return false;
-    }
-    // Only majors 1 to 3 were ever written; any other would open as an empty
-    // document, the file's content silently gone.
-    if (v > m_newest_version || file.major < 1 || file.major > 3) {
+    case HeaderCheck::Incompatible:
         show_file_message(kMsgVersionIncompatible, path);
         return false;
+    case HeaderCheck::Ok:
+        break;
     }
-
-    if (v > 342) {
-        file.has_cut_plan_state = true;
-        in.ReadInt(file.cut_plan_state);
-        if (v == 343)
-            file.cut_plan_state = -1;
-        if (file.cut_plan_state == 0) {
-            file.has_nest_block = true;
-            file.nest_block = m_nest_block;
-            read_nest_block(in, v, file.nest_block);
-        }
-    } else if (v == 342) {
-        int32_t state = 0;
-        in.ReadInt(state);
-        if (state == 0)
-            in.Skip(4 + 8 + 10 * 4 + 8);
-    }
+    const MarkerFileHeader& head = file.header;
+    const int v = head.version;
 
     file.body.def = m_def;
     file.body.cut_order_setting = m_cut_order_setting;
@@ -182,7 +96,7 @@ bool CMarkerDoc::ReadMarkerFile(std::string image, const std::filesystem::path& 
     file.body.notch_width = m_notch_width;
     // Files of one marker, shared-style files and bodies before 2.03 have
     // layouts of their own that this reader does not take yet.
-    if (file.major == 1 || file.magic == "KQMF" || v < 203) {
+    if (head.major == 1 || head.magic == "KQMF" || v < 203) {
         show_file_message(kMsgVersionIncompatible, path);
         return false;
     }
@@ -194,18 +108,18 @@ bool CMarkerDoc::ReadMarkerFile(std::string image, const std::filesystem::path& 
     }
     check_cut_orders(file.set, v, &file.body.def);
 
-    m_magic = file.magic;
-    m_major_read = file.major;
-    m_minor_read = file.minor;
+    m_magic = head.magic;
+    m_major_read = head.major;
+    m_minor_read = head.minor;
     m_version_read = v;
-    m_carried = file.carried;
-    m_calc_mode = file.calc_mode;
+    m_carried = head.carried;
+    m_calc_mode = head.calc_mode;
     if (v > 329)
-        m_database_id = file.database_id;
-    if (file.has_cut_plan_state)
-        m_cut_plan_state = file.cut_plan_state;
-    if (file.has_nest_block)
-        m_nest_block = file.nest_block;
+        m_database_id = head.database_id;
+    if (head.has_cut_plan_state)
+        m_cut_plan_state = head.cut_plan_state;
+    if (head.has_nest_block)
+        m_nest_block = head.nest_block;
     DeleteContents();
     m_set = std::move(file.set);
     m_def = file.body.def;
@@ -267,7 +181,7 @@ void CMarkerDoc::WriteMarkerHeader(CWriteBuffer& out) {
     out.WriteInt(m_database_id);
     out.WriteInt(m_cut_plan_state);
     if (m_cut_plan_state == 0)
-        write_nest_block(out, m_nest_block);
+        WriteNestBlock(out, m_nest_block);
 
     BodyWriteMode mode;
     mode.def = m_def;

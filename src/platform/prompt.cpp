@@ -8,6 +8,13 @@ Answer Prompt::message(int message_id, Buttons buttons, Icon icon) {
     return message(message_id, strings().get(message_id), buttons, icon);
 }
 
+std::vector<std::filesystem::path> Prompt::open_file_names(const FileRequest& request) {
+    std::vector<std::filesystem::path> out;
+    if (auto one = open_file_name(request))
+        out.push_back(std::move(*one));
+    return out;
+}
+
 Answer ScriptedPrompt::message(int message_id, std::string_view text, Buttons buttons, Icon) {
     m_asked.push_back({Asked::Kind::Message, message_id, std::string(text)});
     if (!m_answers.empty()) {

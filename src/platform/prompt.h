@@ -14,11 +14,15 @@ enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class Icon { None, Information, Warning, Error, Question };
 enum class Answer { Ok, Cancel, Yes, No, Retry };
 
+// What an open dialog shows beside the file list of the selected file.
+enum class FilePreview { None, Marker, Style, Bitmap };
+
 // An MFC-style filter: "Marker files (*.mkr)|*.mkr|All files (*.*)|*.*||".
 struct FileRequest {
     std::string title;
     std::string filter;
     std::filesystem::path initial;  // folder, or folder/name for a save
+    FilePreview preview = FilePreview::None;
 };
 
 class Prompt {
@@ -29,6 +33,9 @@ public:
     // `text` is what is shown, already formatted.
     virtual Answer message(int message_id, std::string_view text, Buttons buttons, Icon icon) = 0;
     virtual std::optional<std::filesystem::path> open_file_name(const FileRequest& request) = 0;
+    // Several files at once, for the callers that build lists; empty when
+    // cancelled. Without its own dialog a prompt asks for one file.
+    virtual std::vector<std::filesystem::path> open_file_names(const FileRequest& request);
     virtual std::optional<std::filesystem::path> save_file_name(const FileRequest& request) = 0;
     virtual std::optional<std::filesystem::path> folder_name(const FileRequest& request) = 0;
     // Index of the chosen option, nullopt when cancelled.

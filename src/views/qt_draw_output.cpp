@@ -2,7 +2,7 @@
 
 #include <QFontMetrics>
 
-#include "controls/qt_font.h"
+#include "views/qt_font.h"
 #include <QPen>
 #include <algorithm>
 #include <cmath>

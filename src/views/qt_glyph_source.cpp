@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "controls/qt_font.h"
+#include "views/qt_font.h"
 #include "platform/codepage.h"
 
 namespace views {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "controls/qt_font.h"
+#include "views/qt_font.h"
 
 namespace views {
 

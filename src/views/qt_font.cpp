@@ -1,4 +1,4 @@
-#include "controls/qt_font.h"
+#include "views/qt_font.h"
 
 #include <QFontInfo>
 #include <algorithm>
