@@ -88,6 +88,8 @@ private:
 
 bool MarkerEdit::NestRunning() { return g_pNestRun->IsRunning(); }
 
+bool MarkerEdit::NestDialogBusy() { return nesting::IsNestDialogBusy(); }
+
 bool MarkerEdit::Busy() { return NestRunning() || nesting::IsNestDialogBusy(); }
 
 bool MarkerEdit::nest_border() const { return m_settings.Preferences.ShowOverlapByNestBorder != 0; }

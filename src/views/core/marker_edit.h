@@ -117,6 +117,7 @@ public:
     // A nesting run goes on or a nesting dialog is busy.
     static bool Busy();
     static bool NestRunning();
+    static bool NestDialogBusy();
 
     model::OverlapArea overlap_area(bool buffer = false) const;
     bool nest_border() const;
