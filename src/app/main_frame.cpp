@@ -196,6 +196,8 @@ bool CMainFrame::OnCreateClient() {
     m_pMarkerWnd = m_marker_wnd;
     // Timer 2 belongs to the marker view; the frame starts it with the others.
     connect(&m_view_timer, &QTimer::timeout, m_marker_wnd, [this] { m_marker_wnd->view().ShowOverlapTip(); });
+    views::RegisterTools(m_tools, [](int) { return std::unique_ptr<views::CViewTool>(); });
+    m_marker_wnd->view().set_tools(&m_tools);
     m_marker_wnd->view().SetDocument(m_app.doc());
     m_marker_wnd->view().set_status_sink(
         [this](int pane_index, const std::string& text) { SetStatusPaneText(pane_index, text); });

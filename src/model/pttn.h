@@ -445,7 +445,8 @@ namespace model {
 bool IsOneBlockPair(const CPttn& a, const CPttn& b);
 // The pair rule of every overlap pass: the test outlines (buffer outlines
 // with `buffers`, placed outlines for a one-block pair) overlap by more than
-// area.allowance and neither piece lies in a contour of the other.
+// area.allowance and neither piece lies in a contour of the other. The
+// pieces' rectangles must be up to date: disjoint ones are not compared.
 bool PttnsOverlap(const CPttn& a, const CPttn& b, bool buffers, const OverlapArea& area);
 }  // namespace model
 

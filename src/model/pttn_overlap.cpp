@@ -49,6 +49,9 @@ bool IsOneBlockPair(const CPttn& a, const CPttn& b) {
 
 bool PttnsOverlap(const CPttn& a, const CPttn& b, bool buffers, const OverlapArea& area) {
     const bool use_buffers = buffers && !IsOneBlockPair(a, b);
+    // Distant pieces cost no polygon work.
+    if (!rects_meet(use_buffers ? a.m_rcBuffer : a.m_rcOutline, use_buffers ? b.m_rcBuffer : b.m_rcOutline))
+        return false;
     COverlapPolygon first, second;
     first.SetPoints(use_buffers ? a.m_ptsBuffer : a.m_ptsOutline);
     second.SetPoints(use_buffers ? b.m_ptsBuffer : b.m_ptsOutline);
