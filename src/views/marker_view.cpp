@@ -14,6 +14,7 @@
 #include "document/marker_doc.h"
 #include "views/core/pttn_colors.h"
 #include "views/overlap_dialog.h"
+#include "views/tool_cursor.h"
 #include "views/qt_draw_output.h"
 
 CMarkerView* g_pMarkerView = nullptr;
@@ -47,16 +48,7 @@ public:
             m_view.viewport()->releaseMouse();
         m_view.m_bGrabbed = false;
     }
-    void SetCursor(int id) override {
-        Qt::CursorShape shape = Qt::ArrowCursor;
-        if (id == views::IDC_CROSS)
-            shape = Qt::CrossCursor;
-        else if (id == views::IDC_SIZEALL)
-            shape = Qt::SizeAllCursor;
-        else if (id == views::IDC_SIZEWE)
-            shape = Qt::SizeHorCursor;
-        m_view.viewport()->setCursor(shape);
-    }
+    void SetCursor(int id) override { m_view.viewport()->setCursor(ToolCursor(id)); }
     void Invalidate() override { m_view.invalidate(); }
     void UpdateMarkerStatus() override { m_view.UpdateMarkerStatus(); }
     bool ShowsDrawing() const override { return m_view.m_doc && m_view.m_doc->m_PlotImport.m_drawing_shown; }

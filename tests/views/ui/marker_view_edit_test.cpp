@@ -10,6 +10,7 @@
 #include "views/core/view_fixture.h"
 #include "views/marker_view.h"
 #include "views/overlap_dialog.h"
+#include "views/tool_cursor.h"
 
 namespace {
 
@@ -102,6 +103,21 @@ TEST(OverlapDialog, ModeAndAmountInTheDisplayUnit) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(settings->Preferences.Overlap, 1);
     EXPECT_EQ(settings->Preferences.OverlapValue, 3000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToolCursor, SystemShapesAndOwnImages) {
+    EXPECT_EQ(ToolCursor(views::IDC_SIZEWE).shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(ToolCursor(views::IDC_SIZEALL).shape(), Qt::SizeAllCursor);
+    for (int id : {385, 245, 202, 176, 136, 137, 399, 411, 439, 628, 635}) {
+        const QCursor c = ToolCursor(id);
+        EXPECT_EQ(c.shape(), Qt::BitmapCursor) << id;
+        EXPECT_EQ(c.pixmap().size(), QSize(32, 32)) << id;
+    }
+    EXPECT_EQ(ToolCursor(999).shape(), Qt::CrossCursor);
 }
 
 }  // namespace
