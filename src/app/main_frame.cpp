@@ -378,6 +378,8 @@ void CMainFrame::document_changed(CMarkerDoc& doc) {
         CMarkerView& view = m_marker_wnd->view();
         view.HideOverlapTip();
         view.SetDocument(&doc);
+        if (views::MarkerEdit* edit = view.edit())
+            edit->MarkOpenedMarker();
         view.OnUpdate(1);
         view.UpdateMarkerStatus();
     }

@@ -17,6 +17,7 @@
 #include "model/pttn_transform.h"
 #include "nesting/nest_run_state.h"
 #include "nesting/output_checks.h"
+#include "nesting/overlap_marking.h"
 #include "nesting/pttn_list.h"
 #include "platform/prompt.h"
 #include "platform/string_table.h"
@@ -138,6 +139,11 @@ bool MarkerEdit::MarkOverlappingPieces() {
     }
     m_host.InvalidateMarker(true);
     return any;
+}
+
+void MarkerEdit::MarkOpenedMarker() {
+    nesting::MarkOverlappingPttns(pieces_of(m_doc.PlacedPttns()), {}, overlap_area(false));
+    nesting::MarkOverlappingPttns(pieces_of(m_doc.BufferPttns()), {}, overlap_area(true));
 }
 
 void MarkerEdit::selection_pass(bool buffer, bool reorder_marker, bool hook) {

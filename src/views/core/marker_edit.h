@@ -77,6 +77,9 @@ public:
     // the head of the buffer marker's list instead).
     void MarkSelectedPttnOverlaps();
     void MarkBufferSelectedPttnOverlaps();
+    // After a file is opened or imported: every pair of the marker's pieces
+    // and, apart, of the buffer marker's (nesting::MarkOverlappingPttns).
+    void MarkOpenedMarker();
     // The buffer marker view's own collect and update.
     void CollectBufferOverlaps(const std::vector<CPttn*>& pieces);
     void UpdateBufferOverlapFlags();

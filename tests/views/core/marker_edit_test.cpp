@@ -108,6 +108,23 @@ TEST(MarkOverlappingPieces, PieceInsideAContourIsNotFlagged) {
     EXPECT_TRUE(f.edit.MarkOverlappingPieces());
 }
 
+TEST(MarkOpenedMarker, MarkerAndBufferMarkerApart) {
+    EditFixture f;
+    CPttn& a = f.place(1000, 1000, 2000, 2000);
+    CPttn& b = f.place(20000, 1000, 2000, 2000);
+    b.m_bOverlap = 1;  // stale from the file
+    // A buffer piece lying where `a` lies on the marker: never compared with it.
+    auto copy = a.Clone();
+    CPttn* on_buffer = copy.get();
+    f.marker->m_buffer.push_back(std::move(copy));
+    f.edit.MarkOpenedMarker();
+    EXPECT_EQ(a.m_bOverlap + b.m_bOverlap + on_buffer->m_bOverlap, 0);
+    f.marker->m_buffer.push_back(a.Clone());
+    f.edit.MarkOpenedMarker();
+    EXPECT_EQ(a.m_bOverlap, 0);
+    EXPECT_EQ(on_buffer->m_bOverlap, 1);
+}
+
 TEST(MarkOverlaps, UnselectedPartnerWaitsForTheRetest) {
     EditFixture f;
     CPttn& moved = f.place(20000, 1000, 2000, 2000);
