@@ -196,6 +196,8 @@ bool CMainFrame::OnCreateClient() {
     m_pMarkerWnd = m_marker_wnd;
     // Timer 2 belongs to the marker view; the frame starts it with the others.
     connect(&m_view_timer, &QTimer::timeout, m_marker_wnd, [this] { m_marker_wnd->view().ShowOverlapTip(); });
+    views::RegisterTools(m_tools, [](int) { return std::unique_ptr<views::CViewTool>(); });
+    m_marker_wnd->view().set_tools(&m_tools);
     m_marker_wnd->view().SetDocument(m_app.doc());
     m_marker_wnd->view().set_status_sink(
         [this](int pane_index, const std::string& text) { SetStatusPaneText(pane_index, text); });
@@ -376,6 +378,8 @@ void CMainFrame::document_changed(CMarkerDoc& doc) {
         CMarkerView& view = m_marker_wnd->view();
         view.HideOverlapTip();
         view.SetDocument(&doc);
+        if (views::MarkerEdit* edit = view.edit())
+            edit->MarkOpenedMarker();
         view.OnUpdate(1);
         view.UpdateMarkerStatus();
     }

@@ -13,6 +13,7 @@
 #include "app/piece_box_rows.h"
 #include "app/window_placement.h"
 #include "document/file_commands.h"
+#include "views/core/view_tool.h"
 
 class CMarkerAppSettings;
 class MainFrameApp;
@@ -119,6 +120,8 @@ private:
     QTimer m_database_timer;  // 664
     QTimer m_cut_plan_timer;  // 736
     QTimer m_view_timer;      // 2, the marker view's
+    // The interaction tools and their shared gesture state, for every view.
+    views::ToolContext m_tools;
     std::string m_trace;
     bool m_rows_laid_out = false;
 };

@@ -438,3 +438,15 @@ private:
     std::vector<CPttn*> m_linked_copies;
     CPttn* m_linked_to = nullptr;
 };
+
+namespace model {
+// Two pieces whose buffers do not count against each other: one non-zero
+// group, and both share the group's buffer outline or both are bound to it.
+bool IsOneBlockPair(const CPttn& a, const CPttn& b);
+// The pair rule of every overlap pass: the test outlines (buffer outlines
+// with `buffers`, placed outlines for a one-block pair) overlap by more than
+// area.allowance and neither piece lies in a contour of the other. The
+// pieces' rectangles must be up to date: disjoint ones are not compared.
+bool PttnsOverlap(const CPttn& a, const CPttn& b, bool buffers, const OverlapArea& area);
+}  // namespace model
+

@@ -41,6 +41,26 @@ void SetPttn(COverlapCheck& check, const CPttn& piece, const std::vector<CPttn*>
     check.SetOutlines(test_outline(piece), std::move(rings), area.marker);
 }
 
+bool IsOneBlockPair(const CPttn& a, const CPttn& b) {
+    if (a.m_nGroupId == 0 || a.m_nGroupId != b.m_nGroupId)
+        return false;
+    return (a.m_bCommonOutline && b.m_bCommonOutline) || (a.m_bTied && b.m_bTied);
+}
+
+bool PttnsOverlap(const CPttn& a, const CPttn& b, bool buffers, const OverlapArea& area) {
+    const bool use_buffers = buffers && !IsOneBlockPair(a, b);
+    // Distant pieces cost no polygon work.
+    if (!rects_meet(use_buffers ? a.m_rcBuffer : a.m_rcOutline, use_buffers ? b.m_rcBuffer : b.m_rcOutline))
+        return false;
+    COverlapPolygon first, second;
+    first.SetPoints(use_buffers ? a.m_ptsBuffer : a.m_ptsOutline);
+    second.SetPoints(use_buffers ? b.m_ptsBuffer : b.m_ptsOutline);
+    if (first.GetCount() < 3 || second.GetCount() < 3 || !first.Overlaps(second, area.allowance))
+        return false;
+    return !a.TouchesContours(b, area.nest_border, area.contour_test) &&
+           !b.TouchesContours(a, area.nest_border, area.contour_test);
+}
+
 }  // namespace model
 
 bool CPttn::TouchesContours(const CPttn& other, bool nest_border, const model::ContourTest& test) const {
@@ -63,17 +83,7 @@ bool CPttn::CheckOverlap(bool bounds, bool buffers, const std::vector<CPttn*>& l
     if (bounds && (own.left < int64_t{area.marker.left} - 21 || own.top < int64_t{area.marker.top} - 21 ||
                    own.right > int64_t{area.marker.right} + 21 || own.bottom > int64_t{area.marker.bottom} + 21))
         return true;
-    const auto overlaps = [&](const CPttn& other) {
-        const bool block_pair = m_bCommonOutline && other.m_bCommonOutline && m_nGroupId != 0 && m_nGroupId == other.m_nGroupId;
-        const bool use_buffers = buffers && !block_pair;
-        COverlapPolygon mine, theirs;
-        mine.SetPoints(use_buffers ? m_ptsBuffer : m_ptsOutline);
-        theirs.SetPoints(use_buffers ? other.m_ptsBuffer : other.m_ptsOutline);
-        if (mine.GetCount() < 3 || theirs.GetCount() < 3 || !mine.Overlaps(theirs, area.allowance))
-            return false;
-        return !TouchesContours(other, area.nest_border, area.contour_test) &&
-               !other.TouchesContours(*this, area.nest_border, area.contour_test);
-    };
+    const auto overlaps = [&](const CPttn& other) { return model::PttnsOverlap(*this, other, buffers, area); };
     if (single)
         return single != this && overlaps(*single);
     for (const CPttn* other : list) {

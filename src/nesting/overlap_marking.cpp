@@ -4,8 +4,6 @@
 #include <set>
 #include <utility>
 
-#include "geometry/overlap_polygon.h"
-
 namespace nesting {
 
 void FindOverlappingPttns(const std::vector<CPttn*>& others, const std::vector<CPttn*>& pieces,
@@ -22,16 +20,7 @@ void FindOverlappingPttns(const std::vector<CPttn*>& others, const std::vector<C
             if (q == p || compared.count({q, p}))
                 continue;
             compared.insert({p, q});
-            const bool one_block = p->m_bCommonOutline && q->m_bCommonOutline && p->m_nGroupId != 0 &&
-                                   p->m_nGroupId == q->m_nGroupId;
-            const bool buffers = area.nest_border && !one_block;
-            COverlapPolygon a, b;
-            a.SetPoints(buffers ? p->m_ptsBuffer : p->m_ptsOutline);
-            b.SetPoints(buffers ? q->m_ptsBuffer : q->m_ptsOutline);
-            if (a.GetCount() < 3 || b.GetCount() < 3 || !a.Overlaps(b, area.allowance))
-                continue;
-            if (p->TouchesContours(*q, area.nest_border, area.contour_test) ||
-                q->TouchesContours(*p, area.nest_border, area.contour_test))
+            if (!model::PttnsOverlap(*p, *q, area.nest_border, area))
                 continue;
             p->m_bOverlap = 1;
             if (in_pieces(q))
@@ -39,6 +28,23 @@ void FindOverlappingPttns(const std::vector<CPttn*>& others, const std::vector<C
             break;
         }
     }
+}
+
+int MarkOverlappingPttns(const std::vector<CPttn*>& pieces, const std::vector<CPttn*>& /*unused*/,
+                         const model::OverlapArea& area) {
+    for (CPttn* p : pieces)
+        p->m_bOverlap = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        CPttn* a = pieces[i];
+        for (size_t j = i + 1; j < pieces.size(); ++j) {
+            CPttn* b = pieces[j];
+            if (model::PttnsOverlap(*a, *b, area.nest_border, area)) {
+                a->m_bOverlap = 1;
+                b->m_bOverlap = 1;
+            }
+        }
+    }
+    return 1;
 }
 
 }  // namespace nesting

@@ -1,5 +1,6 @@
 #include "views/marker_view.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -12,16 +13,76 @@
 #include "appcore/marker_app_settings.h"
 #include "document/marker_doc.h"
 #include "views/core/pttn_colors.h"
+#include "views/overlap_dialog.h"
+#include "views/tool_cursor.h"
 #include "views/qt_draw_output.h"
 
 CMarkerView* g_pMarkerView = nullptr;
 
+unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    unsigned flags = 0;
+    if (buttons & Qt::LeftButton)
+        flags |= views::MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= views::MK_RBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= views::MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        flags |= views::MK_CONTROL;
+    return flags;
+}
+
+// The view as the tools, the routing and the editing core see it.
+class CMarkerView::Sides : public views::ToolView, public views::RouterHost, public views::EditHost {
+public:
+    Sides(CMarkerView& view, views::ToolContext& tools) : views::ToolView(tools), m_view(view) {}
+
+    // ToolView
+    Kind kind() const override { return kMarker; }
+    void CaptureMouse() override {
+        m_view.viewport()->grabMouse();
+        m_view.m_bGrabbed = true;
+    }
+    void ReleaseMouse() override {
+        if (m_view.m_bGrabbed)
+            m_view.viewport()->releaseMouse();
+        m_view.m_bGrabbed = false;
+    }
+    void SetCursor(int id) override { m_view.viewport()->setCursor(ToolCursor(id)); }
+    void Invalidate() override { m_view.invalidate(); }
+    void UpdateMarkerStatus() override { m_view.UpdateMarkerStatus(); }
+    bool ShowsDrawing() const override { return m_view.m_doc && m_view.m_doc->m_PlotImport.m_drawing_shown; }
+
+    // RouterHost
+    CPttn* PieceAtPoint(CPoint client) const override { return m_view.PieceAtPoint(client); }
+    CPoint ScreenToMarker(CPoint client) const override {
+        m_view.mapping().ScreenToMarker(client);
+        return client;
+    }
+    CRect InnerClientRect() const override { return m_view.m_viewport.GetInnerClientRect(); }
+    void ShowMousePosition(CPoint client) override {
+        const int tool = m_view.tools().m_nToolMode;
+        // The measuring and the two rotating tools write the message pane themselves.
+        const bool tool_writes_pane = tool >= views::kToolMeasure && tool <= views::kToolRotateMouse;
+        if (m_view.m_doc && m_view.m_status && !tool_writes_pane)
+            m_view.m_status(views::kPaneMessage,
+                            views::MousePositionText(m_view.m_settings, *m_view.m_doc, ScreenToMarker(client)));
+    }
+
+    // EditHost
+    void RedrawPttnRect(CPttn& piece, bool on_buffer) override {
+        if (!on_buffer)
+            m_view.RedrawPttnRect(piece);
+    }
+    void InvalidateMarker(bool) override { m_view.invalidate(); }
+    void Beep() override { QApplication::beep(); }
+
+private:
+    CMarkerView& m_view;
+};
+
 namespace {
 
-constexpr int kToolZoom = 3;
-// The measuring and the two rotating tools write the message pane themselves.
-constexpr int kToolMeasure = 4;
-constexpr int kToolRotateAboutMouse = 6;
 // A wheel notch as Qt reports it.
 constexpr int kWheelNotch = 120;
 
@@ -46,10 +107,13 @@ CMarkerView::CMarkerView(CMarkerAppSettings& settings, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    set_tools(nullptr);
     g_pMarkerView = this;
 }
 
 CMarkerView::~CMarkerView() {
+    if (m_doc)
+        m_doc->m_view_host = DocViewHost{};
     if (g_pMarkerView == this)
         g_pMarkerView = nullptr;
 }
@@ -57,11 +121,111 @@ CMarkerView::~CMarkerView() {
 void CMarkerView::SetDocument(CMarkerDoc* doc) {
     // The tip describes pieces of the content shown until now.
     HideOverlapTip();
+    if (m_doc && m_doc != doc)
+        m_doc->m_view_host = DocViewHost{};
     m_doc = doc;
     m_pieces.set_styles(doc ? doc->m_styles : m_no_styles);
     m_drawer.set_document(doc);
+    connect_document();
     refresh_marker();
     invalidate();
+}
+
+void CMarkerView::set_tools(views::ToolContext* tools) {
+    if (!tools) {
+        if (!m_own_tools) {
+            m_own_tools = std::make_unique<views::ToolContext>();
+            views::RegisterTools(*m_own_tools, [](int) { return std::unique_ptr<views::CViewTool>(); });
+        }
+        tools = m_own_tools.get();
+    }
+    m_tools = tools;
+    m_sides = std::make_unique<Sides>(*this, *m_tools);
+    connect_document();
+}
+
+void CMarkerView::set_box_placing(views::BoxPlacing* placing) {
+    m_box_placing = placing;
+    if (m_router)
+        m_router->m_pBoxPlacing = placing;
+}
+
+void CMarkerView::connect_document() {
+    m_router.reset();
+    m_edit.reset();
+    if (!m_doc || !m_sides)
+        return;
+    m_edit = std::make_unique<views::MarkerEdit>(*m_doc, m_settings, *m_sides);
+    m_router = std::make_unique<views::MarkerMouseRouter>(*m_tools, *m_sides, *m_sides, *m_doc, *m_edit, m_settings);
+    m_router->m_pBoxPlacing = m_box_placing;
+    // What undo and redo ask of the marker view.
+    DocViewHost& host = m_doc->m_view_host;
+    host.drag_in_progress = [this](DocViewHost::View v) {
+        return v == DocViewHost::kMarker && m_router && m_router->host.Carrying();
+    };
+    host.nest_running = [] { return views::MarkerEdit::NestRunning(); };
+    host.nest_dialog_busy = [] { return views::MarkerEdit::NestDialogBusy(); };
+    host.current_tool = [this] { return m_tools->m_nToolMode; };
+    host.recheck_all_overlaps = [this](DocViewHost::View v) {
+        if (v == DocViewHost::kMarker && m_edit)
+            m_edit->MarkOverlappingPieces();
+    };
+    host.collect_overlaps = [this](DocViewHost::View v, const std::vector<CPttn*>& pieces) {
+        if (!m_edit)
+            return;
+        if (v == DocViewHost::kMarker)
+            m_edit->CollectOverlaps(pieces);
+        else
+            m_edit->CollectBufferOverlaps(pieces);
+    };
+    host.update_overlap_flags = [this](DocViewHost::View v) {
+        if (!m_edit)
+            return;
+        if (v == DocViewHost::kMarker)
+            m_edit->UpdateOverlapFlags();
+        else
+            m_edit->UpdateBufferOverlapFlags();
+    };
+    host.update_marker_status = [this] { UpdateMarkerStatus(); };
+    host.repaint = [this](DocViewHost::View v, bool) {
+        if (v == DocViewHost::kMarker)
+            invalidate();
+    };
+}
+
+void CMarkerView::OnRemoveSelected() {
+    if (m_edit && m_edit->OnUpdateRemoveSelected())
+        m_edit->OnRemoveSelected();
+}
+
+void CMarkerView::OnClearMarker() {
+    if (m_edit && m_edit->OnUpdateClearMarker())
+        m_edit->OnClearMarker();
+}
+
+void CMarkerView::OnCheckOverlap(int mode) {
+    if (m_edit)
+        m_edit->CheckOverlaps(mode);
+}
+
+void CMarkerView::OnCheckOverlapCommand() {
+    COverlapDialog dialog(m_settings, this);
+    if (dialog.exec() == QDialog::Accepted)
+        OnCheckOverlap(dialog.logic().m_nMode);
+}
+
+bool CMarkerView::ConfirmBeforeOutput() { return m_edit && m_edit->ConfirmBeforeOutput(); }
+
+void CMarkerView::SetRubberRect(const CRect& client) {
+    // The old and the new figure are repainted from the marker picture: no
+    // exclusive-or drawing.
+    CRect old = m_rcRubber;
+    old.InflateRect(2, 2);
+    viewport()->update(to_qrect(old));
+    m_rcRubber = client;
+    CRect now = client;
+    now.InflateRect(2, 2);
+    viewport()->update(to_qrect(now));
 }
 
 void CMarkerView::refresh_marker() {
@@ -267,6 +431,11 @@ void CMarkerView::render(QPainter& painter, const QRect& update) {
 void CMarkerView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     render(painter, event->rect());
+    if (!m_rcRubber.IsRectEmpty()) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(to_qrect(m_rcRubber));
+    }
 }
 
 void CMarkerView::resizeEvent(QResizeEvent* event) {
@@ -280,7 +449,7 @@ void CMarkerView::wheelEvent(QWheelEvent* event) {
     const QPoint at = event->position().toPoint();
     const int delta = event->angleDelta().y();
     const bool ctrl_only = event->modifiers() == Qt::ControlModifier;
-    if (delta != 0 && (ctrl_only || m_pieces.m_state.tool_mode == kToolZoom)) {
+    if (delta != 0 && (ctrl_only || m_tools->m_nToolMode == views::kToolZoom)) {
         // What a click of the zoom tool does: in about the mouse; out (right
         // button) only while zoomed in, so turning on at the fitted scale
         // does not switch fits back and forth.
@@ -306,15 +475,55 @@ void CMarkerView::scrollContentsBy(int dx, int dy) {
     emit ruler_changed(dx != 0, dy != 0);
 }
 
+namespace {
+CPoint client_point(const QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    return CPoint(p.x(), p.y());
+}
+}  // namespace
+
 void CMarkerView::mouseMoveEvent(QMouseEvent* event) {
-    const int tool = m_pieces.m_state.tool_mode;
-    const bool tool_writes_pane = tool >= kToolMeasure && tool <= kToolRotateAboutMouse;
-    if (m_doc && m_status && !tool_writes_pane) {
-        CPoint p(event->position().toPoint().x(), event->position().toPoint().y());
-        mapping().ScreenToMarker(p);
-        m_status(views::kPaneMessage, views::MousePositionText(m_settings, *m_doc, p));
-    }
+    m_pieces.m_state.tool_mode = m_tools->m_nToolMode;
+    if (m_router)
+        m_router->OnMouseMove(MouseFlags(event->buttons(), event->modifiers()), client_point(event));
     QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void CMarkerView::mousePressEvent(QMouseEvent* event) {
+    QAbstractScrollArea::mousePressEvent(event);
+    m_pieces.m_state.tool_mode = m_tools->m_nToolMode;
+    if (!m_router)
+        return;
+    const unsigned flags = MouseFlags(event->buttons(), event->modifiers());
+    if (event->button() == Qt::LeftButton)
+        m_router->OnLButtonDown(flags, client_point(event));
+    else if (event->button() == Qt::RightButton)
+        m_router->OnRButtonDown(flags, client_point(event));
+    event->accept();
+}
+
+void CMarkerView::mouseReleaseEvent(QMouseEvent* event) {
+    QAbstractScrollArea::mouseReleaseEvent(event);
+    if (!m_router)
+        return;
+    const unsigned flags = MouseFlags(event->buttons(), event->modifiers());
+    if (event->button() == Qt::LeftButton)
+        m_router->OnLButtonUp(flags, client_point(event));
+    else if (event->button() == Qt::RightButton)
+        m_router->OnRButtonUp(flags, client_point(event));
+    event->accept();
+}
+
+void CMarkerView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (m_router && event->button() == Qt::LeftButton)
+        m_router->OnLButtonDblClk(MouseFlags(event->buttons(), event->modifiers()), client_point(event));
+    event->accept();
+}
+
+void CMarkerView::leaveEvent(QEvent* event) {
+    if (m_router)
+        m_router->OnNcMouseMove();
+    QAbstractScrollArea::leaveEvent(event);
 }
 
 CRect CMarkerView::set_scroll_range(CSize total) {

@@ -6,14 +6,18 @@
 // The status figures leave through a StatusSink the main frame sets; the
 // view never calls the frame.
 #include <QAbstractScrollArea>
+#include <memory>
 
 #include "geometry/point.h"
 #include "geometry/rect.h"
 #include "views/core/marker_drawer.h"
+#include "views/core/marker_edit.h"
+#include "views/core/mouse_router.h"
 #include "views/core/marker_status.h"
 #include "views/core/marker_viewport.h"
 #include "views/core/pttn_drawer.h"
 #include "views/core/pttn_texts.h"
+#include "views/core/view_tool.h"
 #include "views/qt_text_measurer.h"
 
 class CMarkerAppSettings;
@@ -61,6 +65,27 @@ public:
     void SelectPiece(CPttn* piece, bool bAdd, bool bGroup);
     void DeselectPiece(CPttn* piece);
 
+    // Interactive editing. The tools are the application's; until it sets
+    // them the view keeps a registry of its own with the default tools.
+    void set_tools(views::ToolContext* tools);
+    views::ToolContext& tools() { return *m_tools; }
+    // Null while no document is shown.
+    views::MarkerEdit* edit() { return m_edit.get(); }
+    views::MarkerMouseRouter* router() { return m_router.get(); }
+    // Where a double click on empty marker places the piece box's piece.
+    void set_box_placing(views::BoxPlacing* placing);
+    // Commands 26, 21 and 32874 (after the dialog) and the output gate.
+    void OnRemoveSelected();
+    void OnClearMarker();
+    void OnCheckOverlap(int mode);
+    // Command 32874: asks for the mode in the dialog, then checks.
+    void OnCheckOverlapCommand();
+    bool ConfirmBeforeOutput();
+    // Rubber figures of a tool gesture, painted over the marker until
+    // cleared; an empty rectangle clears.
+    void SetRubberRect(const CRect& client);
+    bool mouse_grabbed() const { return m_bGrabbed; }
+
     // Paints the marker for the update rectangle (pixels) into any painter.
     void render(QPainter& painter, const QRect& update);
 
@@ -91,8 +116,15 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    class Sides;
+    friend class Sides;
+    void connect_document();
     void refresh_marker();
     void invalidate_length_strip(int32_t length);
 
@@ -106,7 +138,19 @@ private:
     views::PttnTexts m_texts;
     views::StatusSink m_status;
     QLabel* m_pOverlapTip = nullptr;  // owned by the viewport
+
+    std::unique_ptr<views::ToolContext> m_own_tools;
+    views::ToolContext* m_tools = nullptr;
+    std::unique_ptr<Sides> m_sides;
+    std::unique_ptr<views::MarkerEdit> m_edit;
+    std::unique_ptr<views::MarkerMouseRouter> m_router;
+    views::BoxPlacing* m_box_placing = nullptr;
+    CRect m_rcRubber;
+    bool m_bGrabbed = false;
 };
+
+// Key-state flags of a Qt mouse event: MK_LBUTTON, MK_RBUTTON, MK_SHIFT, MK_CONTROL.
+unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
 // The one marker view, set by its constructor and cleared by its destructor.
 extern CMarkerView* g_pMarkerView;

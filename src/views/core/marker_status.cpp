@@ -61,11 +61,16 @@ const CMarker::PttnList& placed_of(const CMarkerDoc& doc) {
 
 }  // namespace
 
+// Copies marked for deletion and copies whose style piece was removed use no
+// fabric: the extent and the area leave out the same ones, so utilisation
+// never passes 100 % because of a copy lying beyond the used length.
+bool CountsAsUsed(const CPttn& piece) { return !piece.m_bDeleted && !piece.m_bDetached; }
+
 PlacedExtent ComputePlacedExtent(const CMarker::PttnList& placed, int32_t marker_length) {
     PlacedExtent e;
     e.used_left = marker_length;
     for (const auto& piece : placed) {
-        if (piece->m_bDeleted)
+        if (!CountsAsUsed(*piece))
             continue;
         const CRect& r = piece->m_rcBuffer;
         if (r.right > e.used_length)
@@ -81,7 +86,8 @@ PlacedExtent ComputePlacedExtent(const CMarker::PttnList& placed, int32_t marker
 double SumPlacedArea(const CMarker::PttnList& placed) {
     double sum = 0.0;
     for (const auto& piece : placed)
-        sum += piece->GetArea(0);
+        if (CountsAsUsed(*piece))
+            sum += piece->GetArea(0);
     return sum;
 }
 

@@ -30,10 +30,12 @@ struct PlacedExtent {
     int32_t used_width = 0;   // largest bottom edge
 };
 
-// Over the pieces not marked for deletion.
+// Whether a placed copy counts in the used length and area: not marked for
+// deletion and still linked to its style piece.
+bool CountsAsUsed(const CPttn& piece);
+// Over the pieces that count as used.
 PlacedExtent ComputePlacedExtent(const CMarker::PttnList& placed, int32_t marker_length);
-// Square hundredths of a millimetre, every placed piece counted (also those
-// marked for deletion).
+// Square hundredths of a millimetre over the same pieces.
 double SumPlacedArea(const CMarker::PttnList& placed);
 // Percent; empty when width x used length is 0.
 std::optional<double> ComputeUtilisation(double placed_area, int32_t marker_width, int32_t used_length);

@@ -61,12 +61,12 @@ TEST_F(StatusFixture, UtilisationOfKnownAreas) {
     CPttn& gone = m.place(80000, 0, 10000, 10000);
     gone.m_bDeleted = 1;
 
-    // The deleted piece leaves the extent but still counts in the area.
+    // The deleted piece leaves the extent and the area alike.
     const views::PlacedExtent e = views::ComputePlacedExtent(m.marker->m_placed, 100000);
     EXPECT_EQ(e.used_length, 30000);
     EXPECT_EQ(e.used_left, 0);
     EXPECT_EQ(e.used_width, 10000);
-    EXPECT_DOUBLE_EQ(views::SumPlacedArea(m.marker->m_placed), 5e7 + 2e8 + 1e8);
+    EXPECT_DOUBLE_EQ(views::SumPlacedArea(m.marker->m_placed), 5e7 + 2e8);
 
     gone.m_bDeleted = 0;
     m.marker->m_placed.pop_back();

@@ -143,7 +143,7 @@ TEST_F(ViewFixture, StatusPanesAndMouseText) {
     for (const Row& r : {Row{0, true}, Row{3, true}, Row{4, false}, Row{5, false}, Row{6, false}, Row{8, true}}) {
         SCOPED_TRACE(r.tool);
         panes[views::kPaneMessage] = "untouched";
-        view.pieces().m_state.tool_mode = r.tool;
+        view.tools().m_nToolMode = r.tool;
         QMouseEvent move(QEvent::MouseMove, QPointF(px(1000, 1000)), QPointF(px(1000, 1000)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &move);
