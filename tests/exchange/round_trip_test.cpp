@@ -16,7 +16,11 @@ namespace {
 struct Host : output::DriverHost {
     void GetCorrectionFactors(double* fx, double* fy) const override { *fx = *fy = 1.0; }
     int total_width() const override { return 4000; }
-    output::PlotTextFont text_font() const override { return {200, 0, 0}; }
+    output::PlotTextFont text_font() const override {
+        output::PlotTextFont font;
+        font.lfHeight = 200;
+        return font;
+    }
 };
 
 // A small marker: a square piece in pen 1, an inner line in pen 2, a label.
