@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "database/db_fixture.h"
+#include "database/core/db_fixture.h"
 #include "database/marker_database.h"
 #include "database/odbc.h"
 

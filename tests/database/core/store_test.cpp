@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "database/marker_database.h"
-#include "database/db_fixture.h"
+#include "database/core/db_fixture.h"
 #include "document/marker_doc.h"
 #include "document/marker_fixture.h"
 #include "platform/prompt.h"
