@@ -180,17 +180,19 @@ int CMarkerDatabase::GetDatabases(const ConnectionSettings& settings, bool creat
     Statement st(**c);
     if (!st.execute(d.database_list))
         return 0;
-    bool found = false;
+    std::optional<std::string> found;
     while (st.fetch()) {
         const odbc::Value* v = st.get(d.kind == Dialect::PostgreSQL ? "datname" : "name");
         if (auto* s = v ? std::get_if<std::string>(v) : nullptr) {
             if (same_name(*s, kProgramDatabase))
-                found = true;
+                found = *s;
             m_arrDatabases.push_back(*s);
         }
     }
     if (found) {
-        m_arrDatabases.assign(1, std::string(kProgramDatabase));
+        // The server's own spelling: PostgreSQL folded "CREATE DATABASE
+        // VXGCAD" to lower case, and its logins compare names exactly.
+        m_arrDatabases.assign(1, *found);
     } else if (create_missing) {
         // A constant statement; the login is the one the user typed.
         if (Status made = (*c)->execute("CREATE DATABASE VXGCAD"); !made)

@@ -93,6 +93,15 @@ Result<std::string> build_connection_string(const std::vector<Attribute>& attrib
             out += a.value;
             continue;
         }
+        // Braces only where a value needs them: some drivers (psqlODBC for
+        // numbers) keep braces they did not expect as part of the value.
+        const bool braced = a.value.find_first_of(";{}") != std::string::npos ||
+                            (!a.value.empty() && (a.value.front() == ' ' || a.value.back() == ' '));
+        if (!braced) {
+            out += '=';
+            out += a.value;
+            continue;
+        }
         out += "={";
         for (char c : a.value) {
             out += c;

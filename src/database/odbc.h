@@ -27,9 +27,10 @@ struct Attribute {
     friend bool operator==(const Attribute& a, const Attribute& b) { return a.key == b.key && a.value == b.value; }
 };
 
-// "K1={v1};K2={v2}": every value braced and its "}" doubled, so a ";", "=" or
-// brace inside a value cannot start another attribute. A key must be a plain
-// name; a NUL anywhere is refused (the driver would cut the string there).
+// "K1=v1;K2={v;2}": a value holding ";", a brace or blanks at either end is
+// braced with its "}" doubled, so nothing inside a value can start another
+// attribute. A key must be a plain name; a NUL anywhere is refused (the
+// driver would cut the string there).
 Result<std::string> build_connection_string(const std::vector<Attribute>& attributes);
 // The attributes of such a string, as a driver manager reads them; nullopt for
 // a string that is not well formed.

@@ -11,15 +11,15 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 // Table locks: SQLite takes its write lock with the first writing statement
 // (one that deletes nothing is enough); the servers have their own forms.
 const DialectInfo kDialects[] = {
-    {Dialect::SQLite, "SQLite3", "TEXT", "DATETIME", "BLOB", "FLOAT", "ID INTEGER PRIMARY KEY AUTOINCREMENT",
+    {Dialect::SQLite, "SQLite3", "TEXT", "NVARCHAR(50)", "DATETIME", "BLOB", "FLOAT", "ID INTEGER PRIMARY KEY AUTOINCREMENT",
      "MarkerFileID INTEGER UNIQUE NOT NULL", "DELETE FROM YQM_MarkerFileInfo WHERE 1=0",
      "DELETE FROM PQD_SpreadItemAMOrder WHERE 1=0", "", ""},
-    {Dialect::SqlServer, "FreeTDS", "NVARCHAR(MAX)", "DATETIME", "VARBINARY(MAX)", "FLOAT",
+    {Dialect::SqlServer, "FreeTDS", "NVARCHAR(MAX)", "NVARCHAR(50)", "DATETIME", "VARBINARY(MAX)", "FLOAT",
      "ID INT IDENTITY(1,1) NOT NULL", "MarkerFileID BIGINT PRIMARY KEY NOT NULL",
      "SELECT COUNT(*) FROM YQM_MarkerFileInfo WITH (TABLOCKX, HOLDLOCK)",
      "SELECT COUNT(*) FROM PQD_SpreadItemAMOrder WITH (TABLOCKX, HOLDLOCK)",
      "SELECT name FROM sys.databases ORDER BY name", "master"},
-    {Dialect::PostgreSQL, "PostgreSQL Unicode", "TEXT", "TIMESTAMP", "BYTEA", "DOUBLE PRECISION",
+    {Dialect::PostgreSQL, "PostgreSQL Unicode", "TEXT", "VARCHAR(50)", "TIMESTAMP", "BYTEA", "DOUBLE PRECISION",
      "ID SERIAL NOT NULL", "MarkerFileID BIGINT PRIMARY KEY NOT NULL",
      "LOCK TABLE YQM_MarkerFileInfo IN EXCLUSIVE MODE", "LOCK TABLE PQD_SpreadItemAMOrder IN EXCLUSIVE MODE",
      "SELECT datname FROM pg_database WHERE NOT datistemplate ORDER BY datname", "postgres"},
@@ -89,7 +89,7 @@ std::string create_table_sql(const TableDef& t, Dialect d) {
     if (name == table::MarkerFileInfo)
         return "CREATE TABLE YQM_MarkerFileInfo(" + std::string(x.identity) + "," + x.file_id +
                ",MarkerFileName " + text + " NOT NULL,SaveTime " + x.datetime +
-               " NOT NULL,Operator NVARCHAR(50),IP " + text + ",MarkerFileData " + x.binary + ")";
+               " NOT NULL,Operator " + x.short_text + ",IP " + text + ",MarkerFileData " + x.binary + ")";
     if (name == table::StyleInfo)
         return "CREATE TABLE YQM_StyleInfo(MarkerFileID INTEGER NOT NULL,StyleID INTEGER NOT NULL,StyleName " + text +
                ",OrderID " + text + ",Customer " + text + ",PatternCount INTEGER,LoadTime " + x.datetime + ")";

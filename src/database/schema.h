@@ -36,6 +36,7 @@ struct DialectInfo {
     Dialect kind;
     const char* driver;          // ODBC driver name of "Preferences"/"SQLDriver"
     const char* text;            // long text
+    const char* short_text;      // the 50-character host name column
     const char* datetime;
     const char* binary;          // long binary
     const char* real;            // floating column

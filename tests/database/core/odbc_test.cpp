@@ -7,7 +7,7 @@
 using namespace database;
 using odbc::Attribute;
 
-TEST(ConnectionString, ValuesAreBracedAndReadBackExactly) {
+TEST(ConnectionString, ValuesReadBackExactly) {
     const std::vector<std::string> values = {"", "plain", "a;b", "x}y", "}}", "{start", "pw=1;UID=sa", " lead ",
                                              "\xE5\xAF\x86\xE7\xA0\x81"};
     for (const std::string& v : values) {
@@ -21,7 +21,7 @@ TEST(ConnectionString, ValuesAreBracedAndReadBackExactly) {
         if (v.size() > 2) {
             EXPECT_EQ(masked.find(v), std::string::npos) << masked;
         }
-        EXPECT_NE(masked.find("PWD={***}"), std::string::npos);
+        EXPECT_NE(masked.find("PWD=***"), std::string::npos);
     }
 }
 
@@ -32,6 +32,7 @@ TEST(ConnectionString, RefusesWhatWouldChangeItsMeaning) {
     EXPECT_FALSE(odbc::build_connection_string({{"Database", "/tmp/a;b.db", true}}));
     EXPECT_FALSE(odbc::build_connection_string({{"Database", "/tmp/a}.db", true}}));
     EXPECT_TRUE(odbc::build_connection_string({{"Database", "/tmp/a b.db", true}}));
+    EXPECT_EQ(*odbc::build_connection_string({{"Port", "5432"}, {"PWD", "a;b}"}}), "Port=5432;PWD={a;b}}}");
     EXPECT_FALSE(odbc::parse_connection_string("PWD={abc"));
     EXPECT_FALSE(odbc::parse_connection_string("PWD={a}b"));
     EXPECT_EQ(odbc::scrub_secret("login sa/secret failed: secret", "secret"), "login sa/*** failed: ***");
