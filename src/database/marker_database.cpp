@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 
 #include "appcore/marker_app_settings.h"
@@ -796,6 +797,215 @@ std::optional<std::string> CMarkerDatabase::GetStyleFileData(int32_t style_id) {
     if (data && data->empty())
         return std::nullopt;
     return data;
+}
+
+namespace {
+
+bool is_program_table(const char* table) {
+    return std::any_of(program_tables().begin(), program_tables().end(),
+                       [&](const TableDef& t) { return table && std::string_view(t.name) == table; });
+}
+
+float text_to_float(const std::string& text) {
+    float value = 0.0f;
+    const std::string t = trim(text);
+    std::from_chars(t.data(), t.data() + t.size(), value);
+    return value;
+}
+
+}  // namespace
+
+int CMarkerDatabase::DropTable(std::string_view table) {
+    const char* name = known_table(table);
+    if (!is_program_table(name))
+        return 0;
+    auto lease = m_connection.Acquire();
+    if (!lease)
+        return 0;
+    return lease->connection->execute(std::string("DROP TABLE ") + name) ? 1 : 0;
+}
+
+int CMarkerDatabase::AddIntegerColumn(std::string_view table, std::string_view column) {
+    const char* name = known_table(table);
+    const char* col = known_column(name, column);
+    if (!is_program_table(name) || !col)
+        return 0;
+    auto lease = m_connection.Acquire();
+    if (!lease)
+        return 0;
+    return lease->connection->execute(std::string("ALTER TABLE ") + name + " ADD " + col + " INTEGER NULL") ? 1 : 0;
+}
+
+int CMarkerDatabase::TableExists(std::string_view table) {
+    const char* name = known_table(table);
+    if (!name)
+        return 0;
+    auto lease = m_connection.Acquire();
+    if (!lease)
+        return 0;
+    Statement st(*lease->connection);
+    if (!st.execute(std::string("SELECT COUNT(*) AS N FROM ") + name))
+        return 0;
+    (void)st.fetch();
+    return 1;
+}
+
+int CMarkerDatabase::AddMarkerProperty(std::string_view table, const MarkerPropertyRow& r) {
+    if (!same_name(table, table::MarkerProperty))
+        return 0;
+    auto lease = m_connection.Acquire();
+    if (!lease)
+        return 0;
+    using odbc::Real32;
+    Status st = run(*lease->connection,
+                    "INSERT INTO YQM_MarkerProperty(MarkerFileID,MarkerID,MaterialName,MarkerLength,MarkerWidth,"
+                    "LeftMargin,TopMargin,RightMargin,DownMargin,MaxLineX,MaxLineY,Layers,LayoutMode,ShrinkageX,"
+                    "ShrinkageY,OverlapMax,Comment) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                    r.MarkerFileID, r.MarkerID, std::string_view(r.MaterialName), Real32{text_to_float(r.MarkerLength)},
+                    Real32{text_to_float(r.MarkerWidth)}, Real32{text_to_float(r.LeftMargin)},
+                    Real32{text_to_float(r.TopMargin)}, Real32{text_to_float(r.RightMargin)},
+                    Real32{text_to_float(r.DownMargin)}, Real32{text_to_float(r.MaxLineX)},
+                    Real32{text_to_float(r.MaxLineY)}, r.Layers, std::string_view(r.LayoutMode), r.ShrinkageX,
+                    r.ShrinkageY, Real32{text_to_float(r.OverlapMax)}, std::string_view(r.Comment));
+    report(st);
+    return 1;
+}
+
+// The table's date-time column is LoadTime; the older writer named a column
+// the table does not have.
+int CMarkerDatabase::AddStyleInfo(std::string_view table, int32_t marker_file_id, int32_t style_id,
+                                  const odbc::Timestamp& time) {
+    if (table.empty() || !same_name(table, table::StyleInfo))
+        return 0;
+    auto lease = m_connection.Acquire();
+    if (!lease)
+        return 0;
+    report(run(*lease->connection, "INSERT INTO YQM_StyleInfo(MarkerFileID,StyleID,LoadTime) VALUES(?,?,?)",
+               marker_file_id, style_id, time));
+    return 1;
+}
+
+std::optional<int64_t> CMarkerDatabase::GetMaxMarkerFileID() {
+    auto lease = m_connection.Acquire();
+    if (!lease)
+        return std::nullopt;
+    Statement st(*lease->connection);
+    if (Status s = st.execute("SELECT MAX(MarkerFileID) AS N FROM YQM_MarkerFileInfo"); !s) {
+        report(s);
+        return std::nullopt;
+    }
+    if (!st.fetch())
+        return std::nullopt;
+    return st.get_int("N");
+}
+
+int CMarkerDatabase::GetMarkerResult(std::string_view table, int32_t marker_file_id, int32_t& marker_id,
+                                     double& efficiency, double& length) {
+    const char* sql = nullptr;
+    if (same_name(table, table::MarkerInfo))
+        sql = "SELECT MarkerID,Efficiency,MarkerLength FROM YQM_MarkerInfo WHERE MarkerFileID=?";
+    else if (same_name(table, table::SpreadItem))
+        sql = "SELECT MarkerID,Efficiency,MarkerLength FROM PQD_SpreadItem WHERE MarkerFileID=?";
+    if (!sql)
+        return 0;
+    auto lease = m_connection.Acquire();
+    if (!lease)
+        return 0;
+    Statement st(*lease->connection);
+    Status s = st.prepare(sql);
+    st.bind(1, marker_file_id);
+    if (s)
+        s = st.execute();
+    int read = 0;
+    while (s && st.fetch()) {
+        marker_id = to_int32(st.get_int("MarkerID"));
+        efficiency = st.get_double("Efficiency").value_or(0.0);
+        length = st.get_double("MarkerLength").value_or(0.0);
+        read = 1;
+    }
+    report(s ? st.error() : s);
+    return read;
+}
+
+int CMarkerDatabase::GetColumnValue(std::string_view table, std::string_view key_column, int32_t key,
+                                    std::string_view column, odbc::Value& out, bool first_row_only) {
+    const char* name = known_table(table);
+    const char* key_name = known_column(name, key_column);
+    const char* col = known_column(name, column);
+    if (!name || !key_name || !col)
+        return 0;
+    auto lease = m_connection.Acquire();
+    if (!lease)
+        return 0;
+    Statement st(*lease->connection);
+    Status s = st.prepare(std::string("SELECT ") + col + " FROM " + name + " WHERE " + key_name + "=?");
+    st.bind(1, key);
+    if (s)
+        s = st.execute();
+    int read = 0;
+    while (s && st.fetch()) {
+        if (const odbc::Value* v = st.get(col))
+            out = *v;
+        read = 1;
+        if (first_row_only)
+            break;
+    }
+    report(s ? st.error() : s);
+    return read;
+}
+
+int CMarkerDatabase::FindPendingSpreadItem(int32_t cut_plan, int32_t group_no, int32_t& spread_item,
+                                           int32_t& found_cut_plan) {
+    auto lease = m_connection.Acquire();
+    if (!lease)
+        return 0;
+    odbc::Connection& c = *lease->connection;
+    std::vector<int32_t> plans;
+    {
+        Statement st(c);
+        Status s = cut_plan == -1 ? st.execute("SELECT ID FROM PQD_CutPlan")
+                                  : (st.prepare("SELECT ID FROM PQD_CutPlan WHERE ID=?"), st.bind(1, cut_plan),
+                                     st.execute());
+        while (s && st.fetch())
+            plans.push_back(to_int32(st.get_int("ID")));
+        if (!s || !st.error()) {
+            report(s ? st.error() : s);
+            return 0;
+        }
+    }
+    Statement items(c);
+    if (Status s = items.prepare("SELECT ID,GroupNo FROM PQD_SpreadItem WHERE CutPlanID=? AND MarkerState=?"); !s) {
+        report(s);
+        return 0;
+    }
+    for (int32_t plan : plans) {
+        items.bind(1, plan);
+        items.bind(2, int32_t{1});
+        if (Status s = items.execute(); !s) {
+            report(s);
+            return 0;
+        }
+        std::optional<int32_t> last;
+        while (items.fetch()) {
+            const int32_t id = to_int32(items.get_int("ID"));
+            if (group_no != -1) {
+                if (to_int32(items.get_int("GroupNo")) == group_no) {
+                    spread_item = id;
+                    found_cut_plan = plan;
+                    return 1;
+                }
+                continue;
+            }
+            last = id;
+        }
+        items.close_cursor();
+        if (last) {
+            spread_item = *last;
+            found_cut_plan = plan;
+            return 1;
+        }
+    }
+    return 0;
 }
 
 }  // namespace database

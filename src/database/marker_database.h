@@ -64,6 +64,22 @@ struct TakenCutPlan {
     std::vector<QueuedSpreadItem> items;
 };
 
+// A row of YQM_MarkerProperty as AddMarkerProperty takes it: the lengths,
+// margins, line extents and overlap as texts (read like atof), the shrinkages
+// as numbers.
+struct MarkerPropertyRow {
+    int32_t MarkerFileID = 0;
+    int32_t MarkerID = 0;
+    std::string MaterialName;
+    std::string MarkerLength, MarkerWidth, LeftMargin, TopMargin, RightMargin, DownMargin, MaxLineX, MaxLineY;
+    int32_t Layers = 0;
+    std::string LayoutMode;
+    double ShrinkageX = 0.0;
+    double ShrinkageY = 0.0;
+    std::string OverlapMax;
+    std::string Comment;
+};
+
 // What a store needs of the program around the document.
 struct StoreOptions {
     // The main frame's production state: while it is not -1 only the active
@@ -150,6 +166,26 @@ public:
     std::optional<std::pair<int32_t, std::string>> GetLastMarkerFile();
     std::optional<std::string> GetStyleFilePath(int32_t style_id);
     std::optional<std::string> GetStyleFileData(int32_t style_id);
+
+    // Operations no part of the program calls. Table and column arguments
+    // must name the program's constants (schema.h); anything else is refused
+    // with 0 before a statement is made.
+    int DropTable(std::string_view table);
+    int AddIntegerColumn(std::string_view table, std::string_view column);
+    int TableExists(std::string_view table);
+    int AddMarkerProperty(std::string_view table, const MarkerPropertyRow& row);
+    int AddStyleInfo(std::string_view table, int32_t marker_file_id, int32_t style_id, const odbc::Timestamp& time);
+    std::optional<int64_t> GetMaxMarkerFileID();
+    // MarkerID, Efficiency and MarkerLength of the last row of the number.
+    int GetMarkerResult(std::string_view table, int32_t marker_file_id, int32_t& marker_id, double& efficiency,
+                        double& length);
+    // `column` of the rows whose `key_column` equals `key` (the first row's
+    // alone with `first_row_only`, else the last one's).
+    int GetColumnValue(std::string_view table, std::string_view key_column, int32_t key, std::string_view column,
+                       odbc::Value& out, bool first_row_only);
+    // A spread item in state 1 of the cut plan (-1: every cut plan in turn),
+    // of the group when `group_no` is not -1.
+    int FindPendingSpreadItem(int32_t cut_plan, int32_t group_no, int32_t& spread_item, int32_t& found_cut_plan);
 
     // The last failure of an operation (also shown through the prompt).
     const Status& last_error() const { return m_last_error; }

@@ -81,6 +81,59 @@ const std::vector<TableDef>& program_tables() {
     return tables;
 }
 
+namespace {
+
+struct Columns {
+    const char* table;
+    std::vector<const char*> columns;
+};
+
+const std::vector<Columns>& catalog() {
+    static const std::vector<Columns> all = {
+        {table::MarkerFileInfo,
+         {"ID", "MarkerFileID", "MarkerFileName", "SaveTime", "Operator", "IP", "MarkerFileData"}},
+        {table::StyleInfo, {"MarkerFileID", "StyleID", "StyleName", "OrderID", "Customer", "PatternCount", "LoadTime"}},
+        {table::MarkerInfo,
+         {"MarkerFileID", "MarkerID", "MaterialName", "Efficiency", "PatternTotal", "PatternDoneCount", "MarkerLength",
+          "MarkerWidth", "LeftMargin", "TopMargin", "RightMargin", "DownMargin", "Layers", "LayoutMode", "ShrinkageX",
+          "ShrinkageY", "OverlapMax", "Comment", "MarkerPttnsData"}},
+        {table::MarkerProperty,
+         {"MarkerFileID", "MarkerID", "MaterialName", "MarkerLength", "MarkerWidth", "LeftMargin", "TopMargin",
+          "RightMargin", "DownMargin", "MaxLineX", "MaxLineY", "Layers", "LayoutMode", "ShrinkageX", "ShrinkageY",
+          "OverlapMax", "Comment"}},
+        {table::MarkerStyleInfo, {"MarkerFileID", "MarkerID", "StyleID", "SizeName", "Qty", "RQty", "DoneQty", "UndoQty"}},
+        {table::CutPlan, {"ID", "Name", "PathName", "NestStatus"}},
+        {table::SpreadItem,
+         {"ID", "CutPlanID", "SpreadItemName", "FabricID", "Plies", "SpreadMode", "GroupNo", "MarkerID",
+          "MarkerFileID", "Efficiency", "MarkerLength", "MarkerState", "AMConfig", "SuperNestPara"}},
+        {table::SpreadItemAMOrder, {"SpreadItemID", "Planing", "AMOrder"}},
+        {table::SpreadItemSizeQty, {"SpreadItemID", "OrderItemID", "Size", "Qty"}},
+        {table::OrderItem, {"ID", "PtnFileName", "PtnFileID"}},
+        {table::Fabric, {"MaterialID", "Name", "Width"}},
+        {table::Style, {"StyleID", "FileData", "FilePath"}},
+        {table::StyleFileInfo, {"StyleID", "ZFC_Modify_Time"}},
+    };
+    return all;
+}
+
+}  // namespace
+
+const char* known_table(std::string_view name) {
+    for (const Columns& c : catalog())
+        if (same_name(name, c.table))
+            return c.table;
+    return nullptr;
+}
+
+const char* known_column(const char* table, std::string_view column) {
+    for (const Columns& c : catalog())
+        if (table && same_name(table, c.table))
+            for (const char* col : c.columns)
+                if (same_name(column, col))
+                    return col;
+    return nullptr;
+}
+
 std::string create_table_sql(const TableDef& t, Dialect d) {
     const DialectInfo& x = dialect_info(d);
     const std::string text = x.text;

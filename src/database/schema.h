@@ -66,6 +66,12 @@ struct TableDef {
 const std::vector<TableDef>& program_tables();
 std::string create_table_sql(const TableDef& table, Dialect d);
 
+// A table or column name given by a caller, checked against the constants:
+// the constant's own text (the only text ever put into a statement), or null
+// when the name is not one the program knows.
+const char* known_table(std::string_view table);
+const char* known_column(const char* table, std::string_view column);
+
 // Case-insensitive comparison of names: PostgreSQL folds unquoted names to
 // lower case, SQL Server compares them without case.
 bool same_name(std::string_view a, std::string_view b);

@@ -145,3 +145,55 @@ TEST_F(Production, StoredMarkerFilesLoadBack) {
     EXPECT_EQ(last->first, 4);
     EXPECT_EQ(access.GetMarkerFileName(1), "/m/a.mkr");
 }
+
+TEST_F(Production, OperationsWithoutCallersRefuseNamesThatAreNotTheirs) {
+    CMarkerDatabase access(db.connection);
+    EXPECT_EQ(access.TableExists("PQD_CutPlan"), 1);
+    EXPECT_EQ(access.TableExists("PQD_CutPlan; DROP TABLE PQD_CutPlan"), 0);
+    EXPECT_EQ(access.TableExists("PQD_OrderItem"), 0);  // known, but not in this database
+
+    odbc::Value v;
+    EXPECT_EQ(access.GetColumnValue("pqd_spreaditem", "ID", 3, "SpreadItemName", v, true), 1);
+    EXPECT_EQ(std::get<std::string>(v), "lay3");
+    EXPECT_EQ(access.GetColumnValue("PQD_SpreadItem", "ID", 3, "SpreadItemName FROM PQD_CutPlan --", v, true), 0);
+    EXPECT_EQ(access.GetColumnValue("PQD_SpreadItem", "1=1 OR ID", 3, "ID", v, true), 0);
+    EXPECT_EQ(access.GetColumnValue("PQD_SpreadItem", "CutPlanID", 7, "ID", v, false), 1);
+    EXPECT_EQ(std::get<int64_t>(v), 5);  // the last row's
+
+    int32_t item = 0, plan = 0;
+    EXPECT_EQ(access.FindPendingSpreadItem(-1, -1, item, plan), 1);
+    EXPECT_EQ(item, 1);
+    EXPECT_EQ(plan, 7);
+    EXPECT_EQ(access.FindPendingSpreadItem(-1, 1, item, plan), 1);
+    EXPECT_EQ(item, 1);
+    EXPECT_EQ(access.FindPendingSpreadItem(8, -1, item, plan), 1);
+    EXPECT_EQ(item, 2);
+    EXPECT_EQ(access.FindPendingSpreadItem(-1, 9, item, plan), 0);
+
+    ASSERT_EQ(access.WriteSpreadItemResult("PQD_SpreadItem", 2, 30, 4, 0.5, 1000.0), 1);
+    int32_t marker = 0;
+    double efficiency = 0, length = 0;
+    EXPECT_EQ(access.GetMarkerResult("PQD_SpreadItem", 30, marker, efficiency, length), 1);
+    EXPECT_EQ(marker, 4);
+    EXPECT_DOUBLE_EQ(length, 1000.0);
+    EXPECT_EQ(access.GetMarkerResult("PQD_Fabric", 30, marker, efficiency, length), 0);
+
+    MarkerPropertyRow row;
+    row.MarkerFileID = 2;
+    row.MarkerLength = " 1234.5";
+    row.LayoutMode = "T";
+    EXPECT_EQ(access.AddMarkerProperty("YQM_MarkerProperty", row), 1);
+    EXPECT_EQ(access.AddMarkerProperty("PQD_CutPlan", row), 0);
+    EXPECT_EQ(access.AddStyleInfo("YQM_StyleInfo", 2, 5, odbc::local_now()), 1);
+    EXPECT_EQ(access.AddStyleInfo("", 2, 5, odbc::local_now()), 0);
+    EXPECT_EQ(access.GetColumnValue("YQM_MarkerProperty", "MarkerFileID", 2, "MarkerLength", v, true), 1);
+    EXPECT_DOUBLE_EQ(std::get<double>(v), 1234.5);
+    EXPECT_TRUE(access.last_error()) << access.last_error().detail();
+
+    EXPECT_EQ(access.AddIntegerColumn("YQM_MarkerInfo", "Extra; DROP TABLE PQD_CutPlan"), 0);
+    EXPECT_EQ(access.DropTable("PQD_CutPlan"), 0);  // never the planning system's
+    EXPECT_EQ(access.DropTable("YQM_StyleInfo"), 1);
+    EXPECT_EQ(access.TableExists("YQM_StyleInfo"), 0);
+    EXPECT_EQ(access.TableExists("PQD_CutPlan"), 1);
+    EXPECT_FALSE(access.GetMaxMarkerFileID().value_or(0));
+}
