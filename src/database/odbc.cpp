@@ -406,11 +406,13 @@ Status Statement::execute() {
                 r = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, d, 0, &len);
             }
         } else if (auto* s = std::get_if<std::string>(&v)) {
+            // UTF-8 bytes to a national-character column: the driver converts,
+            // so Chinese names survive a server whose code page lacks them.
             len = static_cast<SQLLEN>(s->size());
             char* data = s->empty() ? kEmpty : s->data();
             const SQLULEN column = std::max<SQLULEN>(1, s->size());
             r = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR,
-                                 s->size() > 4000 ? SQL_LONGVARCHAR : SQL_VARCHAR, column, 0, data, len, &len);
+                                 s->size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR, column, 0, data, len, &len);
         } else if (auto* b = std::get_if<Bytes>(&v)) {
             len = static_cast<SQLLEN>(b->data.size());
             char* data = b->data.empty() ? kEmpty : b->data.data();
