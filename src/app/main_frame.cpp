@@ -22,7 +22,7 @@
 
 #include "app/main_frame_app.h"
 #include "appcore/marker_app_settings.h"
-#include "app/qt_font.h"
+#include "controls/qt_font.h"
 #include "app/start_screen_wnd.h"
 #include "app/tip_status_bar.h"
 #include "appcore/dialog_pos.h"

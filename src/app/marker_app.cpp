@@ -7,7 +7,7 @@
 #include "app/associate_file_type_access.h"
 #include "app/keychain_secret_store.h"
 #include "app/main_frame.h"
-#include "app/qt_font.h"
+#include "controls/qt_font.h"
 #include "app/qt_prompt.h"
 #include "app/start_screen_wnd.h"
 #include "appcore/dialog_pos.h"

@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 
-#include "controls/num_edit_rules.h"
+#include "controls/core/num_edit_rules.h"
 #include "platform/prompt.h"
 
 class QToolButton;

@@ -21,8 +21,6 @@ namespace {
 
 using odbc::Statement;
 
-// CountCompleteSets answers this when no piece of the style is needed in a size.
-constexpr int kNoPieceNeeded = 1000000;
 constexpr int kStoreAttempts = 3;
 
 std::string trim(std::string_view s) {
@@ -408,7 +406,7 @@ Status CMarkerDatabase::store_once(odbc::Connection& c, const DialectInfo& d, CM
                 const std::string& name = s->m_arSizeNames[static_cast<size_t>(size)];
                 int done = doc.CountCompleteSets(def.m_plies, s, name, size);
                 // "No piece needed" is no count of sets.
-                if (done == kNoPieceNeeded)
+                if (done == CMarkerDoc::kUnlimitedSets)
                     done = 0;
                 const int undo = doc.CountSurplusPttns(def.m_plies, done, s, name, size);
                 const auto at = [](const std::vector<int32_t>& v, int k) {

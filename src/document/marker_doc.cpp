@@ -19,8 +19,12 @@ CMarkerDoc::~CMarkerDoc() {
 }
 
 void CMarkerDoc::DeleteContents() {
+    // Records hold pieces that point at style pieces: they go first.
+    ClearUndo();
+    m_lstUndoSnapshot.clear();
     // The document's styles are copies; their pieces belong to the markers'
     // styles, so the copies go before the markers.
+    m_style_pttns.clear();
     m_styles.clear();
     m_style_paths.clear();
     m_pPttnBox->Clear();

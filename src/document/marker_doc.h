@@ -14,6 +14,7 @@
 
 #include "document/marker_set.h"
 #include "document/plot_import.h"
+#include "document/undo.h"
 #include "platform/prompt.h"
 #include "platform/result.h"
 
@@ -105,9 +106,21 @@ public:
     // `plies`. Paired copies of a one-way marker count in mirrored and
     // unmirrored halves. 0 for a style not in the box or without pieces;
     // 1000000 when no piece of the style is needed in that size.
+    static constexpr int kUnlimitedSets = 1000000;
     int CountCompleteSets(int plies, const CStyle* style, const std::string& size_name, int row) const;
     // Copies of the size name beyond `sets` sets, in pieces.
     int CountSurplusPttns(int plies, int sets, const CStyle* style, const std::string& size_name, int row) const;
+    // Select on the marker the copies of the size name that make up the first
+    // `sets` sets (SelectCompleteSets) or all the others (SelectSurplusPttns).
+    // Every piece of the style takes part; counts restart per piece.
+    void SelectCompleteSets(int sets, const CStyle* style, const std::string& size_name, int row);
+    void SelectSurplusPttns(int sets, const CStyle* style, const std::string& size_name, int row);
+    // Command 33351 (F4): the set of the one selected piece (same style,
+    // size and set number, on the marker and the buffer marker) turned by
+    // 180 degrees; the reversed-set counts follow. No undo step.
+    static constexpr int kCmdRotateSet180 = 33351;
+    void OnRotateSet180();
+    bool OnUpdateRotateSet180() const;
     // The fabric length (width) before it shrinks: length / (1 - shrinkage / 100).
     double AddShrinkageX(double length) const { return length / (1.0 - m_def.m_shrink_x / 100.0); }
     double AddShrinkageY(double length) const { return length / (1.0 - m_def.m_shrink_y / 100.0); }
@@ -190,9 +203,13 @@ public:
     std::vector<CPttn*> m_marker_selection;      // placed pieces with the selected flag
     std::vector<CPttn*> m_buffer_selection;
 
-    // The document's styles and their file paths, parallel.
+    // The document's styles, their file paths and their pieces, parallel.
+    // The pieces belong to the marker styles; a document style's own
+    // m_plstPttns holds only the pieces of a style just read, which
+    // SyncMarkersWithStyles hands to the markers.
     std::vector<std::unique_ptr<CStyle>> m_styles;
     std::vector<std::string> m_style_paths;
+    std::vector<std::vector<CPttn*>> m_style_pttns;
 
     // Settings that reach the marker file. The plot preference of the
     // cutting order replaces every definition's cut-order index on reading;
@@ -218,6 +235,66 @@ public:
     // Start values of the plotter state before each file; keeps the drawing
     // lists and the last pen-up x.
     void ResetPlotImportState() { m_PlotImport.Reset(); }
+
+    // The document's style list (doc_styles.cpp). Rebuilds it from the
+    // markers, headers from marker `index` (the first when outside the set).
+    void LoadMarkerStyles(int index);
+    // Brings every marker in line with the document's style list: headers,
+    // quantities, styles and pieces gone or moved to another fabric, new
+    // markers and styles, empty markers deleted, the active marker kept.
+    void SyncMarkersWithStyles();
+    // Takes document style i out of the list (its pieces stay with the
+    // markers until SyncMarkersWithStyles).
+    void RemoveDocumentStyle(int i);
+
+    // Undo and redo (undo.cpp). The history holds at most kMaxUndo records,
+    // oldest first; m_nUndoIndex is the last applied one (-1 empty).
+    static constexpr int kMaxUndo = 25;
+    // Commands 33179 and 33180.
+    static constexpr int kCmdUndo = 33179;
+    static constexpr int kCmdRedo = 33180;
+    // Tools under which undo and redo are off: cutting order, table matching.
+    static constexpr int kToolCutOrder = 9;
+    static constexpr int kToolTableMatch = 13;
+
+    // Clones the marker selection (the buffer selection when the marker has
+    // none) for the next RecordUndo.
+    void SnapshotSelection();
+    // Records one step of `type` (0 to 16) from the snapshot and the current
+    // selection of the view the type names; -1 records nothing.
+    void RecordUndo(int type);
+    // A nesting result adopted (type 17): the marker's pieces (and with
+    // `empty_buffer` the buffer marker's) give way to `result`, their plies
+    // going back to the box and the result's taken from it.
+    void RecordNestingStep(CMarker::PttnList result, bool empty_buffer);
+    void ClearUndo();
+    // With `redo_tail` deletes the records from `pos` to the end, last first;
+    // otherwise the oldest record pos + 1 times.
+    void DeleteUndoRecords(int pos, bool redo_tail);
+    void DeleteUndoRecord(int pos, bool redo_tail);
+    // In every record: the first occurrence of `old_piece` in each list
+    // becomes `new_piece`.
+    void ReplaceInUndo(const CPttn* old_piece, CPttn* new_piece);
+    // Copies the shape and pose of a clone back into a live piece (not the
+    // set number).
+    static void RestorePttnFrom(CPttn& piece, const CPttn& clone);
+    static bool IsPttnUnchanged(const CPttn& piece, const CPttn& snapshot);
+    void OnEditUndo();
+    void OnEditRedo();
+    bool OnUpdateEditUndo() const;
+    bool OnUpdateEditRedo() const;
+    // Selects the pieces on the marker (on the buffer marker); both
+    // selections are cleared first.
+    void SelectOnMarker(const std::vector<CPttn*>* pieces);
+    void SelectInBuffer(const std::vector<CPttn*>* pieces);
+    void RefreshMarkerAfterUndo();
+    void RefreshBufferAfterUndo();
+
+    std::vector<std::unique_ptr<CUndoRecord>> m_arUndo;
+    int32_t m_nUndoIndex = -1;
+    int32_t m_nPendingUndoType = -1;
+    std::vector<std::unique_ptr<CPttn>> m_lstUndoSnapshot;
+    DocViewHost m_view_host;
 
 private:
     void show_file_message(int message_id, const std::filesystem::path& path);

@@ -216,6 +216,9 @@ bool CMarkerDoc::ReadMarkerFile(std::string image, const std::filesystem::path& 
         return true;
     }
     ActivateMarker(file.body.active_index);
+    LoadMarkerStyles(m_iActiveMarker);
+    // The opened file is the step undo stops at.
+    RecordUndo(0);
     return true;
 }
 

@@ -26,13 +26,24 @@ namespace document {
 
 int32_t DisplayOrder(const CPttn& piece) { return piece.m_int_c; }
 
+namespace {
+bool size_needed(const CMarkerDoc& doc, const CStyle& style, int row) {
+    const auto& listed = doc.m_pPttnBox->m_pPttns;
+    return std::any_of(style.m_plstPttns.begin(), style.m_plstPttns.end(), [&](const auto& piece) {
+        return row < piece->RowCount() && piece->m_rows[static_cast<size_t>(row)].per_set != 0 &&
+               std::find(listed.begin(), listed.end(), piece.get()) != listed.end();
+    });
+}
+}  // namespace
+
 void CountSetsAndSurplus(const CMarkerDoc& doc, int plies, int& sets, int& surplus) {
     int64_t all_sets = 0;
     int64_t all_surplus = 0;
     for (const CStyle* style : doc.m_pPttnBox->m_pStyles)
         for (int size = 0; size < static_cast<int>(style->m_arSizeNames.size()); ++size) {
             const std::string& name = style->m_arSizeNames[static_cast<size_t>(size)];
-            const int complete = doc.CountCompleteSets(plies, style, name, size);
+            // A size no piece needs answers "unlimited"; in the sum it is no set.
+            const int complete = size_needed(doc, *style, size) ? doc.CountCompleteSets(plies, style, name, size) : 0;
             all_sets += complete;
             all_surplus += doc.CountSurplusPttns(plies, complete, style, name, size);
         }

@@ -96,7 +96,9 @@ TEST_F(Program, StartsWithTheMarkerFileOfItsCommandLine) {
     EXPECT_EQ(rows->widget(2)->objectName(), QStringLiteral("BufferView"));
 
     const CTipStatusBar* bar = frame().status_bar();
-    EXPECT_EQ(bar->pane_text(1), QStringLiteral("每套用料:?"));
+    // The file's styles order cotton, and no size of the fixture is placed as
+    // a whole set (two copies a size, one ply): no set, surplus pieces.
+    EXPECT_EQ(bar->pane_text(1), QStringLiteral("每套用料:0米0厘米【有不成套纸样】"));
     // The marker view recomputes the utilisation from the placed pieces
     // rather than showing the figure stored in the file.
     EXPECT_EQ(bar->pane_text(4), QStringLiteral("利用率: ") +

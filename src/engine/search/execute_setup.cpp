@@ -12,13 +12,11 @@ namespace {
 // the order of execute; an owner replaces the body when it lands.
 void clear_nfp_cache(execute_setup_t&) {}
 void clear_pair_result_table(execute_setup_t&) {}
-void clear_part_table(execute_setup_t&) {}
+void clear_part_table(execute_setup_t& s) { part_table_clear(s.setup.part_table); }
 void clear_placement_table(execute_setup_t&) {}
 void clear_relation_descriptor_table(execute_setup_t&) {}
 void clear_group_table(execute_setup_t&) {}
 void clear_run_tasks(execute_setup_t&) {}
-// The part table and its stencil rows, built at every execute.
-bool build_part_table_hook(execute_setup_t&, const marker_t&) { return true; }
 // The relation descriptors of the layer matrix: K + 1 rows of K + 1 slots;
 // false when a cell's text does not parse.
 bool parse_relation_table_hook(execute_setup_t&, const marker_t&) { return true; }
@@ -83,9 +81,7 @@ int execute_setup_run(execute_setup_t& s, marker_t& m) {
     pool_run_guard guard{s};
     try {
         problem_build_shapes(p);
-        build_identity_search_state(s.setup.search_state, m, p);
-        if (!build_part_table_hook(s, m))
-            return 0;
+        build_part_table(s.setup, m);
         if (!parse_relation_table_hook(s, m))
             return 0;
         set_stage_callbacks(p);
@@ -106,6 +102,7 @@ int execute_setup_run(execute_setup_t& s, marker_t& m) {
     } catch (const std::bad_alloc&) {
         problem_clear(p);
         search_state_clear(s.setup.search_state);
+        part_table_clear(s.setup.part_table);
         throw;
     }
     return 1;

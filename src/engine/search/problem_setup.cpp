@@ -11,6 +11,15 @@ void problem_setup_init(problem_setup_t& s, int32_t worker_count) {
     search_state_clear(s.search_state);
 }
 
+void build_part_table(problem_setup_t& s, const marker_t& m) {
+    part_table_t& t = s.part_table;
+    t.marker = &m;
+    t.problem = s.problem.get();
+    t.builder = s.row_builder;
+    part_table_build(t);
+    search_state_from_part_table(s.search_state, t);
+}
+
 void problem_setup_build(problem_setup_t& s, const marker_t& m) {
     nesting_problem_t& p = *s.problem;
     overlap_parameters_from_marker(s.overlap, m);
@@ -23,13 +32,14 @@ void problem_setup_build(problem_setup_t& s, const marker_t& m) {
         problem_clear(p);
         search_state_clear(s.search_state);
         problem_build_shapes(p);
-        build_identity_search_state(s.search_state, m, p);
+        build_part_table(s, m);
         set_stage_callbacks(p);
         problem_build_parts(p);
         set_part_rows(p);
     } catch (const std::bad_alloc&) {
         problem_clear(p);
         search_state_clear(s.search_state);
+        part_table_clear(s.part_table);
         throw;
     }
 }

@@ -1,4 +1,4 @@
-#include "app/qt_font.h"
+#include "controls/qt_font.h"
 
 #include <QFontInfo>
 #include <algorithm>

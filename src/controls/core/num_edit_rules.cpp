@@ -1,4 +1,4 @@
-#include "controls/num_edit_rules.h"
+#include "controls/core/num_edit_rules.h"
 
 #include <algorithm>
 #include <charconv>
