@@ -45,6 +45,9 @@ class MarkerBox {
 public:
     MarkerBox(CMarkerDoc& doc, const CMarker& marker) : m_doc(doc) {
         auto box = std::make_unique<CPttnBoxList>(doc);
+        // The same settings as the document's own list, so that its numbering
+        // of the pieces matches what the piece box shows.
+        box->m_host.settings = doc.m_pPttnBox->m_host.settings;
         for (const auto& style : marker.m_styles)
             box->m_pStyles.push_back(style.get());
         box->Rebuild();

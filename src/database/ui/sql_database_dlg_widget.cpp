@@ -4,8 +4,10 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalBlocker>
 
+#include "appcore/dialog_pos.h"
 #include "platform/string_table.h"
 
 namespace database {
@@ -26,7 +28,9 @@ void ServerCombo::showPopup() {
     QComboBox::showPopup();
 }
 
-SqlDatabaseDlgWidget::SqlDatabaseDlgWidget(CSqlDatabaseDlg& dlg, QWidget* parent) : QDialog(parent), m_dlg(dlg) {
+SqlDatabaseDlgWidget::SqlDatabaseDlgWidget(CSqlDatabaseDlg& dlg, QWidget* parent,
+                                           std::optional<controls::DialogPosStore> positions)
+    : QDialog(parent), m_dlg(dlg), m_positions(std::move(positions)) {
     setObjectName(CSqlDatabaseDlg::kDialogId);
     setWindowTitle(text(0));
     m_dlg.OnInitDialog();
@@ -123,10 +127,33 @@ void SqlDatabaseDlgWidget::update_enabled() {
         w->setEnabled(server);
 }
 
+void SqlDatabaseDlgWidget::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_placed || !m_positions)
+        return;
+    m_placed = true;
+    const appcore::DialogRestore r = appcore::restore_dialog_pos(m_positions->file, m_positions->use_last_position,
+                                                                 m_positions->section, CSqlDatabaseDlg::kDialogId);
+    if (r.placement == appcore::DialogPlacement::Move) {
+        setGeometry(r.rect.left, r.rect.top, r.rect.right - r.rect.left, r.rect.bottom - r.rect.top);
+    } else if (r.placement == appcore::DialogPlacement::Centre) {
+        const QRect around = parentWidget() ? parentWidget()->geometry()
+                                            : (screen() ? screen()->availableGeometry() : QRect());
+        if (!around.isEmpty())
+            move(around.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
 void SqlDatabaseDlgWidget::accept() {
     take_values();
     if (!m_dlg.OnOK())
         return;
+    if (m_positions) {
+        const QRect g = geometry();
+        (void)appcore::save_dialog_pos(m_positions->file, m_positions->use_last_position, m_positions->section,
+                                       CSqlDatabaseDlg::kDialogId,
+                                       appcore::DialogRect{g.left(), g.top(), g.right() + 1, g.bottom() + 1});
+    }
     QDialog::accept();
 }
 

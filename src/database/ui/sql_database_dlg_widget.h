@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
+#include "controls/base_page.h"
 #include "database/sql_database_dlg.h"
 
 namespace database {
@@ -22,7 +24,10 @@ signals:
 class SqlDatabaseDlgWidget : public QDialog {
     Q_OBJECT
 public:
-    SqlDatabaseDlgWidget(CSqlDatabaseDlg& dlg, QWidget* parent = nullptr);
+    // With `positions` the window opens where it was last closed with OK
+    // (key "IDD_SQL_DATABASE_DLG"), and OK saves its place.
+    SqlDatabaseDlgWidget(CSqlDatabaseDlg& dlg, QWidget* parent = nullptr,
+                         std::optional<controls::DialogPosStore> positions = std::nullopt);
 
     QLineEdit* password_edit() const { return m_password; }
     QComboBox* database_box() const { return m_database; }
@@ -33,6 +38,9 @@ public:
 
     void accept() override;
     void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void take_values();
@@ -47,6 +55,8 @@ private:
     QComboBox* m_database;
     QPushButton* m_refresh;
     QPushButton* m_connect;
+    std::optional<controls::DialogPosStore> m_positions;
+    bool m_placed = false;
 };
 
 }  // namespace database
