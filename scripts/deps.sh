@@ -11,7 +11,8 @@ packages=(
   fonts-noto-cjk fonts-tlwg-garuda-ttf hershey-fonts-data python3 python3-fonttools
   zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libopenjp2-7-dev
   coinor-libclp-dev libzip-dev libxlsxwriter-dev libfreexl-dev
-  unixodbc-dev libsqliteodbc libssl-dev
+  unixodbc-dev libsqliteodbc tdsodbc odbc-postgresql postgresql libssl-dev
+  qtkeychain-qt6-dev
   xvfb xauth hp2xx
 )
 

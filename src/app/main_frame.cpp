@@ -27,6 +27,8 @@
 #include "app/tip_status_bar.h"
 #include "appcore/dialog_pos.h"
 #include "appcore/text_util.h"
+#include "database/marker_database.h"
+#include "database/sql_connection.h"
 #include "document/marker_doc.h"
 #include "document/pttn_box_list.h"
 #include "platform/files.h"
@@ -115,11 +117,72 @@ CMainFrame::CMainFrame(MainFrameApp& app) : m_app(app), m_settings(app.settings(
 }
 
 CMainFrame::~CMainFrame() {
+    // A connection attempt ends within the login timeout; its posted result
+    // dies with this object.
+    if (m_database_thread.joinable())
+        m_database_thread.join();
     if (g_pMainFrame == this)
         g_pMainFrame = nullptr;
 }
 
 QString CMainFrame::LoadResString(int id) { return res(id); }
+
+database::ConnectionSettings MainFrameApp::database_settings() { return {}; }
+
+bool CMainFrame::database_connected() const {
+    const database::CSqlConnection* c = m_app.sql_connection();
+    return c && c->exists();
+}
+
+void CMainFrame::write_database_record(CMarkerDoc& doc, const std::filesystem::path& path) {
+    database::CSqlConnection* c = m_app.sql_connection();
+    if (!c)
+        return;
+    // Save waits for the store; a failure has been shown and stored nothing.
+    database::CMarkerDatabase db(*c, &doc.m_prompt);
+    (void)db.StoreDocument(doc, path, {m_nCutPlanState});
+}
+
+void CMainFrame::StartDatabaseThread() {
+    database::CSqlConnection* connection = m_app.sql_connection();
+    if (!connection || m_settings.Preferences.DataBase == 0 || connection->exists())
+        return;
+    database::ConnectionSettings settings = m_app.database_settings();
+    if (settings.dialect() != database::Dialect::SQLite && (settings.server.empty() || settings.database.empty()))
+        return;
+    if (m_database_busy.exchange(true))
+        return;
+    if (m_database_thread.joinable())
+        m_database_thread.join();
+    m_database_thread = std::thread([this, connection, settings = std::move(settings)] {
+        database::CSqlConnection unused;
+        database::CMarkerDatabase db(unused);
+        // Never "CREATE DATABASE" here: only the dialog's Connect, with the
+        // login the user typed, may make it.
+        const bool reachable = db.GetDatabases(settings, false) == 1;
+        auto live = std::make_shared<std::unique_ptr<database::LiveConnection>>();
+        if (reachable)
+            if (auto opened = db.Open(settings))
+                *live = std::move(*opened);
+        QMetaObject::invokeMethod(
+            this,
+            [this, connection, reachable, live] {
+                m_database_busy = false;
+                if (!reachable) {
+                    m_settings.Preferences.DataBase = 0;
+                    SetStatusPaneText(kPaneDatabase, QString());
+                    return;
+                }
+                if (!*live) {
+                    SetStatusPaneText(kPaneDatabase, QString());
+                    return;
+                }
+                connection->Swap(std::move(*live));
+                SetStatusPaneText(kPaneDatabase, res(20435));
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 void CMainFrame::write_trace(const char* milestone) {
     char stamp[32] = {};
@@ -485,8 +548,7 @@ void CMainFrame::OnTimer(int id) {
             c->AutoSave();
         break;
     case kTimerDatabase:
-        // Without a reachable production database the pane stays empty.
-        SetStatusPaneText(kPaneDatabase, QString());
+        StartDatabaseThread();
         break;
     case kTimerCutPlan:
         // The poll needs an open database connection; there is none.

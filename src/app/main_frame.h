@@ -6,9 +6,11 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/piece_box_rows.h"
 #include "app/window_placement.h"
@@ -74,8 +76,16 @@ public:
     bool autosave_running() const { return m_autosave_timer.isActive(); }
     int autosave_interval() const { return m_autosave_timer.interval(); }
 
+    // The database thread: connects on a worker when "DataBase" is on and
+    // there is no connection yet, then posts its result here (pane 9, or
+    // "DataBase" off when the server cannot be reached).
+    void StartDatabaseThread();
+    bool database_thread_running() const { return m_database_busy; }
+
     // FileCommandHost
     int cut_plan_state() const override { return m_nCutPlanState; }
+    bool database_connected() const override;
+    void write_database_record(CMarkerDoc& doc, const std::filesystem::path& path) override;
     void document_changed(CMarkerDoc& doc) override;
     void add_to_recent_files(const std::filesystem::path& path) override;
 
@@ -124,6 +134,8 @@ private:
     views::ToolContext m_tools;
     std::string m_trace;
     bool m_rows_laid_out = false;
+    std::thread m_database_thread;
+    std::atomic<bool> m_database_busy{false};
 };
 
 // Set by the constructor.

@@ -14,6 +14,10 @@ class CMarkerDoc;
 namespace document {
 class FileCommands;
 }
+namespace database {
+class CSqlConnection;
+struct ConnectionSettings;
+}
 
 class MainFrameApp {
 public:
@@ -41,4 +45,9 @@ public:
     // Whether the saved dialog positions fit this screen (check_screen_record).
     virtual void set_use_last_window_pos(int32_t use) = 0;
     virtual int32_t use_last_window_pos() const = 0;
+
+    // The production database's one connection; null where the program has none.
+    virtual database::CSqlConnection* sql_connection() { return nullptr; }
+    // The connection settings as they stand, the password included.
+    virtual database::ConnectionSettings database_settings();
 };

@@ -5,12 +5,14 @@
 #include <ctime>
 
 #include "app/associate_file_type_access.h"
+#include "app/keychain_secret_store.h"
 #include "app/main_frame.h"
 #include "views/qt_font.h"
 #include "app/qt_prompt.h"
 #include "app/start_screen_wnd.h"
 #include "appcore/dialog_pos.h"
 #include "document/file_commands.h"
+#include "database/sql_connection.h"
 #include "document/marker_doc.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
@@ -55,6 +57,10 @@ bool CMarkerApp::InitInstance(const StartOptions& options) {
         CMarkerAppSettings(options.settings_folder.empty() ? appcore::SettingsFiles::program_files()
                                                            : appcore::SettingsFiles::in_folder(options.settings_folder));
     m_own_folder = options.settings_folder.empty() ? platform::data_folder() : options.settings_folder;
+    // A run with a settings folder of its own (tests, the smoke run) keeps its
+    // secrets for the session and never reaches the user's keyring.
+    if (options.settings_folder.empty())
+        set_secret_store(std::make_shared<KeychainSecretStore>("VX-YQM"));
 
     m_bFirstInstance = m_lock.acquire(m_own_folder / "vx_yqm.lock");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -95,10 +101,22 @@ bool CMarkerApp::InitInstance(const StartOptions& options) {
 
     m_frame->SetStatusPaneText(9, std::string());
     m_frame->start_startup_timers();
+    m_frame->StartDatabaseThread();
     if (options.register_file_type)
         register_marker_file_type();
     Other.TheFirstRun = 0;
     return true;
+}
+
+database::ConnectionSettings CMarkerApp::database_settings() {
+    database::ConnectionSettings s;
+    s.driver = Preferences.SQLDriver.empty() ? std::string("SQLite3") : Preferences.SQLDriver;
+    s.server = Preferences.SQLServer;
+    s.user = Preferences.SQLUserId;
+    s.password = Preferences.SQLPassword;
+    s.database = Preferences.SQLDatabase;
+    s.sqlite_file = database::default_sqlite_file(m_own_folder);
+    return s;
 }
 
 void CMarkerApp::AddToRecentFileList(const std::filesystem::path& path) {
@@ -129,6 +147,7 @@ int CMarkerApp::ExitInstance() {
     const bool started = m_doc != nullptr;
     m_file_commands.reset();
     m_frame.reset();
+    theSqlConnection.Close();
     m_doc.reset();
     m_qt_prompt.reset();
     m_prompt = nullptr;

@@ -10,6 +10,7 @@
 
 #include "app/instance_lock.h"
 #include "app/main_frame_app.h"
+#include "database/sql_connection.h"
 #include "pieceops/buffer_builder.h"
 #include "appcore/marker_app_settings.h"
 
@@ -68,6 +69,8 @@ public:
     int32_t ruler_width() const override { return m_nRulerWidth; }
     void set_use_last_window_pos(int32_t use) override { m_bUseLastWndPos = use; }
     int32_t use_last_window_pos() const override { return m_bUseLastWndPos; }
+    database::CSqlConnection* sql_connection() override { return &theSqlConnection; }
+    database::ConnectionSettings database_settings() override;
 
     std::filesystem::path m_strAppFolder;  // the program's folder
     bool m_bFirstInstance = true;
@@ -94,6 +97,8 @@ private:
     // before the document, whose pieces point to it.
     pieceops::PttnBufferBuilder m_buffer_builder;
     std::unique_ptr<CMarkerDoc> m_doc;
+    // Outlives the frame, whose database thread may still hold it.
+    database::CSqlConnection theSqlConnection;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<document::FileCommands> m_file_commands;
 };

@@ -1,5 +1,7 @@
 #include "appcore/marker_app_settings.h"
 
+#include <utility>
+
 #include "appcore/settings_password.h"
 #include "appcore/text_util.h"
 #include "appcore/units.h"
@@ -59,7 +61,7 @@ void CMarkerAppSettings::LoadSettings() {
     load_unit_names();
     const platform::IniFile ini(m_files.profile);
     read_profile(ini);
-    load_credentials();
+    load_credentials(std::exchange(Preferences.SQLPassword, std::string()));
     m_strLengthUnit = appcore::unit_name(m_strLengthUnitNames, Unit.Length);
     m_strAreaUnit = appcore::unit_name(m_strAreaUnitNames, Unit.Square);
     m_strWeightUnit = appcore::unit_name(m_strWeightUnitNames, Unit.Weight);
@@ -77,34 +79,40 @@ Status CMarkerAppSettings::SaveSettings() {
     return profile ? credentials : profile;
 }
 
-// A profile of an older program may still hold the password; it is read from
-// there until the first save moves it (write_profile leaves it out).
-void CMarkerAppSettings::load_credentials() {
-    const platform::IniFile credentials(m_files.credentials);
-    if (credentials.has_key(appcore::kSecretSection, appcore::kSecretKey))
-        Preferences.SQLPassword = credentials.get_string(appcore::kSecretSection, appcore::kSecretKey);
+// Older versions kept the password in the profile or in an owner-only file;
+// either is moved into the secret store once and deleted, so that no copy in
+// the clear stays behind.
+void CMarkerAppSettings::load_credentials(const std::string& from_profile) {
+    namespace fs = std::filesystem;
+    std::string legacy;
+    bool found = !from_profile.empty();
+    legacy = from_profile;
+    std::error_code ec;
+    if (fs::exists(m_files.credentials, ec)) {
+        const platform::IniFile file(m_files.credentials);
+        if (file.has_key(appcore::kSecretSection, appcore::kSecretKey)) {
+            legacy = file.get_string(appcore::kSecretSection, appcore::kSecretKey);
+            found = true;
+        }
+    }
+    if (found && !legacy.empty() && m_secrets->write(appcore::kSecretKey, legacy)) {
+        Preferences.SQLPassword = legacy;
+        fs::remove(m_files.credentials, ec);
+        if (!from_profile.empty()) {
+            platform::IniFile ini(m_files.profile);
+            ini.delete_key(appcore::kSecretSection, appcore::kSecretKey);
+            (void)ini.save();
+        }
+        return;
+    }
+    auto stored = m_secrets->read(appcore::kSecretKey);
+    Preferences.SQLPassword = stored && *stored ? **stored : std::string();
 }
 
 Status CMarkerAppSettings::save_credentials() const {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (Preferences.SQLPassword.empty()) {
-        fs::remove(m_files.credentials, ec);
-        return {};
-    }
-    const fs::path folder = m_files.credentials.parent_path();
-    fs::create_directories(folder, ec);
-    // Owner-only before anything is written into it, so that not even the
-    // temporary file of the atomic save is readable by others.
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (ec)
-        return Status::error("cannot make " + folder.string() + " private: " + ec.message());
-    platform::IniFile credentials(m_files.credentials);
-    credentials.write_string(appcore::kSecretSection, appcore::kSecretKey, Preferences.SQLPassword);
-    Status st = credentials.save_as(m_files.credentials);
-    fs::permissions(m_files.credentials, fs::perms::owner_read | fs::perms::owner_write,
-                    fs::perm_options::replace, ec);
-    return st;
+    if (Preferences.SQLPassword.empty())
+        return m_secrets->remove(appcore::kSecretKey);
+    return m_secrets->write(appcore::kSecretKey, Preferences.SQLPassword);
 }
 
 std::string CMarkerAppSettings::DecodeLineBreaks(std::string_view text) const {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/log_font.h"
 #include "appcore/settings_sections.h"
 #include "platform/result.h"
+#include "platform/secret_store.h"
 
 namespace platform {
 class IniFile;
@@ -26,13 +28,14 @@ namespace appcore {
 
 // Where the settings files live; the default constructor takes the program's
 // own ("VX-YQM.ini", "color.set", "toolbar.set" through platform::settings_file).
-// The database login password is kept apart from the profile, in a file only
-// its owner can read (the profile may sit beside the program for all to read).
+// The database login password is kept in the secret store, never in a file;
+// `credentials` names the owner-only file older versions kept it in, which the
+// load moves into the store once and deletes.
 struct SettingsFiles {
     std::filesystem::path profile;
     std::filesystem::path color_set;
     std::filesystem::path toolbar_set;
-    std::filesystem::path credentials;  // its folder is made owner-only
+    std::filesystem::path credentials;
 
     static SettingsFiles program_files();
     static SettingsFiles in_folder(const std::filesystem::path& folder);
@@ -50,6 +53,11 @@ public:
     explicit CMarkerAppSettings(appcore::SettingsFiles files);
 
     const appcore::SettingsFiles& files() const { return m_files; }
+    // Where "SQLPassword" is kept; a session-only store until the program
+    // gives its keyring (before LoadSettings). Shared: the connection dialog
+    // and the database thread read it too.
+    void set_secret_store(std::shared_ptr<platform::SecretStore> store) { m_secrets = std::move(store); }
+    platform::SecretStore& secret_store() { return *m_secrets; }
 
     // Reads "toolbar.set", the unit names and the whole profile, applying the
     // load's corrections. m_lfDefault must be filled first.
@@ -149,8 +157,9 @@ private:
     void read_profile(const platform::IniFile& ini);
     void write_profile(platform::IniFile& ini);
     void load_unit_names();
-    void load_credentials();
+    void load_credentials(const std::string& from_profile);
     Status save_credentials() const;
 
     appcore::SettingsFiles m_files;
+    std::shared_ptr<platform::SecretStore> m_secrets = std::make_shared<platform::MemorySecretStore>();
 };

@@ -84,7 +84,7 @@ public:
         m_ini.write_int(m_section, s + "CharSet", value.lfCharSet);
     }
     void written_only(std::string_view key, int32_t& value) { m_ini.write_int(m_section, key, value); }
-    // Kept in the credentials file instead (CMarkerAppSettings::SaveSettings).
+    // Kept in the secret store instead (CMarkerAppSettings::SaveSettings).
     void secret(std::string_view key, std::string&) { m_ini.delete_key(m_section, key); }
 
 private:
@@ -346,6 +346,7 @@ void visit_preferences(V& v, CMarkerAppSettings& s) {
     v.secret("SQLPassword", p.SQLPassword);
     VX_TEXT(p, SQLUserId, "");
     VX_TEXT(p, SQLDatabase, "");
+    VX_TEXT(p, SQLDriver, "SQLite3");
 
     VX_REAL(p, SmallPieceLength, 2147483647.0);
     VX_REAL(p, SmallPieceWidth, 2147483647.0);

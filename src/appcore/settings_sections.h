@@ -259,11 +259,13 @@ struct PreferencesSection {
     int32_t SWDashNullLength;
 
     std::string SQLServer;
-    // The login needs it back, so it cannot be hashed; it is saved to the
-    // owner-only credentials file, not the profile (SettingsFiles).
+    // The login needs it back, so it cannot be hashed; it is kept in the
+    // secret store, never in the profile (CMarkerAppSettings).
     std::string SQLPassword;
     std::string SQLUserId;
     std::string SQLDatabase;
+    // The ODBC driver: "SQLite3" (the local file), "FreeTDS" or "PostgreSQL Unicode".
+    std::string SQLDriver;
 
     double SmallPieceLength;  // length
     double SmallPieceWidth;   // length

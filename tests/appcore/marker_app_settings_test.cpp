@@ -5,7 +5,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/ini_file.h"
+#include "platform/secret_store.h"
 #include "temp_dir.h"
 
 using appcore::SettingsFiles;
@@ -261,6 +263,7 @@ const std::map<std::string, std::vector<KeyText>> kKeys = {
         {"SQLServer", "", "7"},
         {"SQLUserId", "", "7"},
         {"SQLDatabase", "", "7"},
+        {"SQLDriver", "SQLite3", "7"},
         {"SmallPieceLength", "2147483647.000000", "7.000000"},
         {"SmallPieceWidth", "2147483647.000000", "7.000000"},
         {"SmallPieceArea", "2147483647.000000", "7.000000"},
@@ -712,22 +715,51 @@ TEST(SettingsStore, SaveIntoAMissingFolderReportsFailure) {
     EXPECT_FALSE(s.SaveSettings());  // the folder does not exist: reported, not thrown
 }
 
-TEST(SettingsStore, DatabasePasswordLeavesTheProfileForAPrivateFile) {
+TEST(SettingsStore, DatabasePasswordMovesIntoTheSecretStoreAndNoFileKeepsIt) {
     namespace fs = std::filesystem;
-    TempDir dir;
-    CMarkerAppSettings s = loaded(dir, "[Preferences]\nSQLServer=db\nSQLPassword=old pw\n");
-    EXPECT_EQ(s.Preferences.SQLPassword, "old pw");  // an older profile's value still counts once
+    struct Case {
+        const char* profile;
+        const char* legacy_file;  // the older owner-only credentials file
+    };
+    for (const Case& c : {Case{"[Preferences]\nSQLServer=db\nSQLPassword=old pw\n", nullptr},
+                          Case{"[Preferences]\nSQLServer=db\n", "[Preferences]\nSQLPassword=old pw\n"},
+                          Case{"[Preferences]\nSQLServer=db\nSQLPassword=stale\n",
+                               "[Preferences]\nSQLPassword=old pw\n"}}) {
+        TempDir dir;
+        dir.write("VX-YQM.ini", c.profile);
+        CMarkerAppSettings s(SettingsFiles::in_folder(dir.path));
+        if (c.legacy_file) {
+            fs::create_directories(s.files().credentials.parent_path());
+            dir.write("private/VX-YQM.credentials", c.legacy_file);
+        }
+        auto store = std::make_shared<platform::MemorySecretStore>();
+        platform::MemorySecretStore& keyring = *store;
+        s.set_secret_store(store);
+        s.m_lfDefault = test_default_font();
+        s.LoadSettings();
+        EXPECT_EQ(s.Preferences.SQLPassword, "old pw");
+        EXPECT_EQ(*keyring.read("SQLPassword").value(), "old pw");
+        // Moved at once: neither the profile nor the old file holds it any more.
+        EXPECT_FALSE(fs::exists(s.files().credentials));
+        EXPECT_EQ(platform::read_file(s.files().profile).value().find("pw"), std::string::npos);
 
-    const platform::IniFile ini = saved(s);
-    EXPECT_FALSE(ini.has_key("Preferences", "SQLPassword"));
-    EXPECT_EQ(ini.get_string("Preferences", "SQLServer"), "db");
-    const fs::path file = s.files().credentials;
-    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(fs::status(file.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
-    EXPECT_EQ(loaded(dir, nullptr).Preferences.SQLPassword, "old pw");
+        const platform::IniFile ini = saved(s);
+        EXPECT_FALSE(ini.has_key("Preferences", "SQLPassword"));
+        EXPECT_EQ(ini.get_string("Preferences", "SQLServer"), "db");
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
+            if (entry.is_regular_file()) {
+                EXPECT_EQ(platform::read_file(entry.path()).value().find("old pw"), std::string::npos)
+                    << entry.path();
+            }
+        }
 
-    s.Preferences.SQLPassword.clear();
-    saved(s);
-    EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(loaded(dir, nullptr).Preferences.SQLPassword, "");
+        CMarkerAppSettings again(SettingsFiles::in_folder(dir.path));
+        again.set_secret_store(store);
+        again.m_lfDefault = test_default_font();
+        again.LoadSettings();
+        EXPECT_EQ(again.Preferences.SQLPassword, "old pw");
+        again.Preferences.SQLPassword.clear();
+        saved(again);
+        EXPECT_FALSE(keyring.read("SQLPassword").value());
+    }
 }
