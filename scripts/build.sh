@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 kind=${1:-release}
-jobs=$(nproc 2>/dev/null || echo 2)
+# VX_JOBS caps the compile jobs when several trees build on one machine.
+jobs=${VX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 case "$kind" in
   release) dir=build/release; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   # -O0: with the sanitizers, optimising costs three to four times the
