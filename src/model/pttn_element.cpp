@@ -1,13 +1,19 @@
 #include "model/pttn_element.h"
 
 #include <cstddef>
+#include <utility>
 
 
 CPttnElement CPttnElement::Clone(int row) const {
     CPttnElement copy(m_nType);
-    copy.m_listItems.reserve(m_listItems.size());
-    for (const CGradedItem& item : m_listItems)
-        copy.m_listItems.push_back(item.CloneSizes(row));
+    if (row < 0) {
+        copy.m_listItems = m_listItems;
+    } else {
+        std::vector<CGradedItem>& items = copy.m_listItems.edit();
+        items.reserve(m_listItems.size());
+        for (const CGradedItem& item : std::as_const(m_listItems))
+            items.push_back(item.CloneSizes(row));
+    }
     model::assign_row(copy.m_arNo, m_arNo, row);
     model::assign_row(copy.m_arValue, m_arValue, row);
     model::assign_row(copy.m_arInSize, m_arInSize, row);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/graded_item.h"
+#include "model/item_list.h"
 
 // Type codes of piece elements.
 namespace model {
@@ -42,7 +43,8 @@ constexpr bool IsPairedFlipType(int type) {
 }
 
 // A typed piece element (outline row, grain line, notch, drill hole, auxiliary
-// line...). Copies are deep: it owns its graded points by value. Per-size lists
+// line...). Copies own their values; the graded points are shared between
+// copies until one of them changes them. Per-size lists
 // are indexed by size row and sized by the creator (readers size them to the
 // piece's row count).
 class CPttnElement {
@@ -75,7 +77,7 @@ public:
     CGradedItem* Last() { return m_listItems.empty() ? nullptr : &m_listItems.back(); }
 
     int32_t m_nType = 0;
-    std::vector<CGradedItem> m_listItems;  // in order; an internal element's last point is its position
+    model::ItemList m_listItems;  // in order; an internal element's last point is its position
 
     // The ten per-size lists.
     model::RowValues m_arNo;            // number in that row (1, 2, ...), 0 none

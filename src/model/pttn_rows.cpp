@@ -26,8 +26,8 @@ T* row_list(std::vector<T>& lists, int row) {
 }
 
 template <typename Fn>
-void visit_items(std::vector<CGradedItem>& items, int32_t type, Fn& fn) {
-    for (CGradedItem& item : items) {
+void visit_items(model::ItemList& items, int32_t type, Fn& fn) {
+    for (CGradedItem& item : items.edit()) {
         const size_t n = std::min(item.m_arX.size(), item.m_arY.size());
         for (size_t k = 0; k < n; ++k)
             fn(type, CGradedItem::At(item.m_arCode, static_cast<int>(k)), item.m_arX[k], item.m_arY[k]);

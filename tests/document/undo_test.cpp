@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/marker_doc.h"
@@ -439,3 +440,22 @@ TEST(Undo, TakeAndReturnMoveThePliesOfTheSizeRow) {
 }
 
 }  // namespace
+
+// A full history of large nesting steps must not hold a private copy of every
+// piece's points: the clones share them with the pieces until these change.
+TEST(Undo, ClonesSharePointsUntilThePieceChanges) {
+    UndoFixture f;
+    f.nest(3, false);
+    const CUndoRecord& rec = *f.doc.m_arUndo.back();
+    ASSERT_EQ(rec.m_after.size(), 3u);
+    ASSERT_EQ(rec.m_affected.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(rec.m_after[i]->m_arOutline[0].m_listItems.shares_with(rec.m_affected[i]->m_arOutline[0].m_listItems));
+
+    CPttn* live = rec.m_affected[0];
+    const CPttn& clone = *rec.m_after[0];
+    const int32_t x = clone.m_arOutline[0].m_listItems[1].m_arX[0];
+    live->m_arOutline[0].m_listItems[1].m_arX[0] = x + 500;
+    EXPECT_EQ(clone.m_arOutline[0].m_listItems[1].m_arX[0], x);
+    EXPECT_FALSE(clone.m_arOutline[0].m_listItems.shares_with(live->m_arOutline[0].m_listItems));
+}
