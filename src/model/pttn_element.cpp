@@ -1,12 +1,23 @@
 #include "model/pttn_element.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
+namespace {
+
+// Row 0 of such a point is the whole point, so a clone of row 0 may share it:
+// placed copies and pieces of one-size styles are cloned this way all the time.
+bool holds_at_most_one_row(const CGradedItem& item) {
+    return item.m_arCode.size() <= 1 && item.m_arX.size() <= 1 && item.m_arY.size() <= 1 &&
+           item.m_arPointId.size() <= 1 && item.m_arSegCode.size() <= 1;
+}
+
+}  // namespace
 
 CPttnElement CPttnElement::Clone(int row) const {
     CPttnElement copy(m_nType);
-    if (row < 0) {
+    if (row < 0 || (row == 0 && std::all_of(m_listItems.cbegin(), m_listItems.cend(), holds_at_most_one_row))) {
         copy.m_listItems = m_listItems;
     } else {
         std::vector<CGradedItem>& items = copy.m_listItems.edit();

@@ -77,6 +77,12 @@ TEST(ItemList, WholeCloneSharesAndRowCloneCopies) {
     EXPECT_FALSE(row.m_listItems.shares_with(e.m_listItems));
     ASSERT_EQ(row.m_listItems.size(), 4u);
     EXPECT_EQ(row.m_listItems[2].m_arX, (model::RowValues{210}));
+
+    // A placed copy holds one row: cloning that row is cloning it whole.
+    const CPttnElement placed = e.Clone(0);
+    EXPECT_TRUE(placed.Clone(0).m_listItems.shares_with(placed.m_listItems));
+    EXPECT_FALSE(placed.Clone(1).m_listItems.shares_with(placed.m_listItems));
+    EXPECT_TRUE(placed.Clone(1).m_listItems[0].m_arX.empty());
 }
 
 TEST(ItemList, EmptyListsAreEqualHoweverTheyWereMade) {
