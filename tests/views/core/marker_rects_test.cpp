@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "views/core/marker_drawer.h"
 #include "views/core/pttn_colors.h"
 #include "views/core/recording_output.h"
 #include "views/core/view_fixture.h"
@@ -48,6 +49,19 @@ TEST_F(RectFixture, ScreenCutsAtTheMarkerLength) {
     for (const Op& op : out.of(Op::Line))
         EXPECT_EQ(op.pen, (views::Pen{views::kPenSolid, 1, views::SchemeColor(*settings, 11)}));
     EXPECT_EQ(out.pen(), before);
+}
+
+TEST_F(RectFixture, PaintedLastByTheMarkerView) {
+    views::PttnDrawer pieces{*settings, m.marker->m_styles};
+    views::MarkerDrawer drawer{*settings, pieces};
+    drawer.set_document(&m.doc);
+    RecordingOutput out;
+    out.map.m_dScaleX = out.map.m_dScaleY = 0.01;
+    drawer.OnDraw(out, CRect(0, 0, 2000, 1000));
+    const auto lines = out.of(Op::Line);
+    ASSERT_GE(lines.size(), 12u);
+    EXPECT_EQ(lines.back().a, CPoint(100000, 1000));
+    EXPECT_EQ(lines.back().b, CPoint(65000, 1000));
 }
 
 TEST_F(RectFixture, PrintingCutsAtTheUsedLength) {
