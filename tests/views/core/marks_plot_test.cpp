@@ -56,7 +56,9 @@ std::string plot_two_pieces(const fs::path& folder) {
     add(a, 13, {{code(0, views::kNotchV), 5000, 5000}, {0, 5000, 4000}, {0, 400, 0}, {0, 300, 0}});
     add(a, 2, {{code(0), 2000, 2500}, {0, 150, 0}, {0, 0, 0}});
     add(a, 2, {{code(1), 7000, 2500}, {0, 150, 0}, {0, 0, 0}});
-    // B: a type-20 dart with cut slit notches and pleat lines with notches.
+    // B: a U notch drawn over the bottom edge, a type-20 dart with cut slit
+    // notches and pleat lines with notches.
+    add(b, 13, {{code(0, views::kNotchU), 2000, 6000}, {0, 2000, 5000}, {0, 400, 0}, {0, 300, 0}});
     add(b, 20, {{0, 2000, 0}, {0, 4000, 0}, {0, 3000, 3000}, {code(2), 500, 0}, {0, 100, 0},
                 {code(0, views::kNotchSlit), 300, 0}, {0, 0, 0}});
     add(b, 26, {{0, 6000, 0}, {0, 6000, 6000}, {0, 7000, 0}, {0, 7000, 6000}, {code(0, views::kNotchT), 250, 0},

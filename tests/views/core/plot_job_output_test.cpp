@@ -9,6 +9,7 @@
 
 #include "output/plot_job.h"
 #include "output/test_support.h"
+#include "platform/files.h"
 #include "views/core/output_primitives.h"
 #include "views/core/recording_output.h"
 #include "views/core/view_fixture.h"
@@ -162,6 +163,34 @@ TEST(PlotJobOutput, CarriesTheJobsAnswers) {
     EXPECT_DOUBLE_EQ(out.plot_scale(), 2.0);
     EXPECT_EQ(out.marker_to_plot({100, 100}), CPoint(95, 88));
     job->Discard();
+}
+
+TEST(PlotJobOutput, DeviceUnitsGoToTheJobUnmapped) {
+    // The knife path's moves and lines are plot points already: the same
+    // bytes as the job's own calls.
+    TempDir dir;
+    const auto plot = [&](const std::string& name, bool through_output) {
+        auto job = make_job(dir.path, name);
+        EXPECT_TRUE(job);
+        if (!job)
+            return std::string();
+        views::PlotJobOutput out(*job, {job->GetUnitsPerMm(), 2.0, 500, 3.0, 3.0});
+        job->BeginNextPage(1);
+        if (through_output) {
+            out.job_device_move({400, 400});
+            out.job_device_line({1400, 400});
+            out.job_flush_piece();
+        } else {
+            job->MoveTo(400, 400);
+            job->LineTo(1400, 400);
+        }
+        job->EndPage();
+        const auto bytes = platform::read_file(job->GetOutPath());
+        return bytes ? *bytes : std::string();
+    };
+    const std::string direct = plot("direct.mkr", false);
+    EXPECT_FALSE(direct.empty());
+    EXPECT_EQ(plot("output.mkr", true), direct);
 }
 
 }  // namespace
