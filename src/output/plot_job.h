@@ -84,6 +84,8 @@ public:
     double GetUnitsPerMm() const { return m_pDriver->GetUnitsPerMm(); }
     int PlotsElementMarks() const { return m_pDriver->PlotsElementMarks(); }
     int GetCurrentPen() const { return m_pDriver->current_pen(); }
+    // The pen of the last style asked for, which the driver gets with the next line.
+    int GetRequestedPen() const { return m_nPen; }
     const std::string& GetTypeName() const { return m_strTypeName; }
     // After construction the name of the file actually written.
     std::filesystem::path GetOutPath() const;

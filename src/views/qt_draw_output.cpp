@@ -1,6 +1,7 @@
 #include "views/qt_draw_output.h"
 
 #include <QFontMetrics>
+#include <QPagedPaintDevice>
 
 #include "views/qt_font.h"
 #include <QPen>
@@ -176,9 +177,10 @@ void QtDrawOutput::fill_polygon(const CPoint* points, size_t count, uint32_t col
 }
 
 void QtDrawOutput::circle(CPoint centre, int32_t radius) {
+    // The painter has no 16-bit coordinate range: a circle reaching past it
+    // is drawn where it meets the device.
     CRect r;
-    if (!MapScreenCircle(m_map, centre, radius, r))
-        return;
+    MapScreenCircle(m_map, centre, radius, r);
     use_pen();
     // An outline only: the brush of a fill must not reach it.
     if (m_fill_on_painter) {
@@ -192,9 +194,8 @@ void QtDrawOutput::arc(const CRect& box, CPoint start, CPoint end) {
     CRect r;
     CPoint s;
     CPoint e;
+    // Arcs reaching past the 16-bit range are drawn too (see circle).
     const ScreenArc kind = MapScreenArc(m_map, box, start, end, r, s, e);
-    if (kind == ScreenArc::None)
-        return;
     use_pen();
     if (kind == ScreenArc::Line) {
         m_painter.drawLine(s.x, s.y, e.x, e.y);
@@ -213,6 +214,15 @@ void QtDrawOutput::arc(const CRect& box, CPoint start, CPoint end) {
         span = 360.0;
     m_painter.drawArc(QRect(r.left, r.top, r.Width(), r.Height()), geometry::RoundToInt(from * 16),
                       geometry::RoundToInt(span * 16));
+}
+
+bool QtDrawOutput::new_page() {
+    auto* paged = dynamic_cast<QPagedPaintDevice*>(m_painter.device());
+    if (!paged || !paged->newPage())
+        return false;
+    // The current point belongs to the page before.
+    m_at = QPoint();
+    return true;
 }
 
 void QtDrawOutput::pixel_line(CPoint a, CPoint b) {

@@ -2,6 +2,9 @@
 // The screen output of the marker and piece drawing: marker coordinates go
 // through the view's mapping onto a QPainter (a widget, a QImage or a
 // printer page). Drawing is not anti-aliased, so one-pixel lines stay sharp.
+// Made with kOutputDirect it serves the routines that draw on the view's
+// device directly; each output keeps its own current point, so a printer's
+// never mixes with the screen's, and dots its own pen for dotted lines.
 #include <QColor>
 #include <QPainter>
 #include <QPen>
@@ -32,6 +35,9 @@ public:
     void circle(CPoint centre, int32_t radius) override;
     void arc(const CRect& box, CPoint start, CPoint end) override;
     bool is_printing() const override { return m_printing; }
+    // Printing: the next page of the printer (or PDF writer) under the
+    // painter; false on any other device or when the device refuses.
+    bool new_page();
     const ViewMapping* mapping() const override { return &m_map; }
     void pixel_line(CPoint a, CPoint b) override;
     void fill_pixel_rect(const CRect& r, uint32_t color) override;

@@ -4,6 +4,7 @@
 // draws notches into the outline, a DXF file gets one LINE per edge, a plot
 // job gets whole polylines and its own pens) and sends marker coordinates
 // (hundredths of a millimetre); the output maps them to its device.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,9 @@ inline constexpr int kOutputScreen = 0;  // the marker view (screen, print previ
 inline constexpr int kOutputPlot = 1;    // a plot or cut job
 inline constexpr int kOutputDxf = 2;     // a DXF export
 inline constexpr int kOutputBuffer = 3;  // the buffer marker view
+// The view's device drawn directly: moves and lines only, without the
+// current points of mode 0; arcs and point arrays draw nothing.
+inline constexpr int kOutputDirect = 4;
 
 // Pen styles as the device numbers them; a value above 4 draws nothing.
 inline constexpr int kPenSolid = 0;
@@ -126,9 +130,22 @@ public:
         return {};
     }
     virtual CPoint marker_to_plot(CPoint marker) const { return marker; }
+    virtual CRect marker_to_plot_rect(const CRect& marker) const { return marker; }
     virtual double units_per_mm() const { return 1.0; }
     virtual double plot_scale() const { return 1.0; }
     virtual bool is_cutter() const { return false; }
+    // Mode 1: what the cutting path and the marks ask of the job besides
+    // lines. Points here are plot points (marker_to_plot): moves and lines
+    // of the knife, a marked point of a cutter (angle in degrees), a notch
+    // of six points; the end of a piece's records; the job's device type
+    // name; whether its driver plots the element marks of drill holes.
+    virtual void job_device_move(CPoint /*plot*/) {}
+    virtual void job_device_line(CPoint /*plot*/) {}
+    virtual void job_add_point(CPoint /*plot*/, int /*kind*/, int /*subkind*/, double /*angle*/) {}
+    virtual void job_add_notch(int /*kind*/, const std::array<CPoint, 6>& /*plot*/) {}
+    virtual void job_flush_piece() {}
+    virtual std::string job_type_name() const { return {}; }
+    virtual bool plots_element_marks() const { return false; }
     // Mode 2: a text written with the DXF stroke font at a marker point, the
     // font's height in hundredths of a millimetre.
     virtual void dxf_text(CPoint /*at*/, const std::string& /*text*/, const platform::LogFont& /*font*/) {}

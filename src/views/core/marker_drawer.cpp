@@ -6,6 +6,7 @@
 #include "appcore/units.h"
 #include "document/marker_doc.h"
 #include "geometry/point_list.h"
+#include "views/core/marker_rects.h"
 #include "views/core/view_mapping.h"
 
 namespace views {
@@ -43,6 +44,7 @@ void MarkerDrawer::OnDraw(DrawOutput& out, const CRect& update) {
     DrawGuideLines(out);
     if (!m_bPlotPreview)
         DrawPageBreakLines(out);
+    DrawMarkerRects(out, *m_doc, m_settings);
     out.set_pen(frame_pen);
 }
 

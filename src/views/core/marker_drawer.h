@@ -1,8 +1,8 @@
 #pragma once
 // What the marker view paints, in order: the marker background inside the
 // margins, the placed pieces that meet the update rectangle, the stripe
-// lines, the used-length line, the guide lines and the page-break lines, with
-// the margins and the marker frame first. Everything goes through a screen
+// lines, the used-length line, the guide lines, the page-break lines and the
+// marker's rectangles, with the margins and the marker frame first. Everything goes through a screen
 // DrawOutput (one with a mapping); the plot and print code reuse the pieces.
 #include <cstddef>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "geometry/polyline.h"
 #include "geometry/rounding.h"
 #include "model/pttn.h"
-#include "views/core/pttn_drawer.h"
+#include "model/pttn_transform.h"
 #include "views/core/view_mapping.h"
 
 namespace views {
@@ -47,13 +47,46 @@ int box_items(int32_t type) {
 
 }  // namespace
 
+bool IsLineMode(int mode) {
+    return mode == kOutputScreen || mode == kOutputPlot || mode == kOutputBuffer || mode == kOutputDirect;
+}
+
+void OutputMoveTo(DrawOutput& out, CPoint p) {
+    if (IsLineMode(out.mode()))
+        out.move_to(p);
+}
+
+void OutputLineTo(DrawOutput& out, CPoint p) {
+    if (IsLineMode(out.mode()))
+        out.line_to(p);
+}
+
+void OutputDottedLineTo(DrawOutput& out, CPoint p) {
+    if (IsLineMode(out.mode()))
+        out.dotted_line_to(p);
+}
+
 void OutputSegment(DrawOutput& out, CPoint a, CPoint b) {
     if (out.mode() == kOutputDxf) {
         out.dxf_line(a, b);
         return;
     }
-    out.move_to(a);
-    out.line_to(b);
+    OutputMoveTo(out, a);
+    OutputLineTo(out, b);
+}
+
+void OutputPointArray(DrawOutput& out, const CPoint* points, size_t count) {
+    if (count == 0)
+        return;
+    switch (out.mode()) {
+    case kOutputScreen: out.polygon(points, count); break;
+    case kOutputPlot: out.job_polyline(points, count); break;
+    case kOutputDxf:
+        for (size_t i = 0; i + 1 < count; ++i)
+            out.dxf_line(points[i], points[i + 1]);
+        break;
+    default: break;
+    }
 }
 
 void OutputPointList(DrawOutput& out, const CPoint* points, size_t count) {
@@ -62,17 +95,12 @@ void OutputPointList(DrawOutput& out, const CPoint* points, size_t count) {
     for (size_t i = 0; i < count; ++i)
         if (p.empty() || p.back() != points[i])
             p.push_back(points[i]);
-    if (p.empty())
-        return;
-    switch (out.mode()) {
-    case kOutputScreen: out.polygon(p.data(), p.size()); break;
-    case kOutputPlot: out.job_polyline(p.data(), p.size()); break;
-    case kOutputDxf:
-        for (size_t i = 0; i + 1 < p.size(); ++i)
-            out.dxf_line(p[i], p[i + 1]);
-        break;
-    default: break;
-    }
+    OutputPointArray(out, p.data(), p.size());
+}
+
+void OutputPointList(DrawOutput& out, const CPointList& list) {
+    const std::vector<CPoint> p = list.ToVector();
+    OutputPointList(out, p.data(), p.size());
 }
 
 void OutputArc(DrawOutput& out, const CRect& box, CPoint start, CPoint end) {
@@ -84,10 +112,15 @@ void OutputArc(DrawOutput& out, const CRect& box, CPoint start, CPoint end) {
     }
 }
 
+int32_t ScaleToPiece(int32_t length, const CPttn& piece) {
+    return RoundToInt(length * 100.0 / model::StyleResolution(piece));
+}
+
 void DrawOutputCross(DrawOutput& out, int32_t x, int32_t y, int32_t d) {
     switch (out.mode()) {
     case kOutputScreen:
     case kOutputBuffer:
+    case kOutputDirect:
         out.move_to({x - d, y});
         out.line_to({x + d + 1, y});
         out.move_to({x, y - d});
@@ -157,12 +190,12 @@ ScreenArc MapScreenArc(const ViewMapping& map, const CRect& box, CPoint start, C
                        CPoint& pixel_start, CPoint& pixel_end) {
     pixels = box;
     map.MarkerToScreenRect(pixels);
-    if (beyond_device_range(pixels))
-        return ScreenArc::None;
     pixel_start = start;
     pixel_end = end;
     map.MarkerToScreen(pixel_start);
     map.MarkerToScreen(pixel_end);
+    if (beyond_device_range(pixels))
+        return ScreenArc::None;
     const int64_t apart = std::llabs(int64_t{pixel_start.x} - pixel_end.x) + std::llabs(int64_t{pixel_start.y} - pixel_end.y);
     return apart <= 4 ? ScreenArc::Line : ScreenArc::Arc;
 }
@@ -186,7 +219,7 @@ CPoint FindOutlineCrossing(CPttn& piece, CPoint p1, CPoint p2) {
     // falls short of the far side for styles finer than 0.01 mm a unit, so
     // the longer of the two is taken.
     const double extent = double(r.Width()) + r.Height();
-    const double reach = std::max(extent, double(PttnDrawer::ScaleToPiece(RoundToInt(extent), piece)));
+    const double reach = std::max(extent, double(ScaleToPiece(RoundToInt(extent), piece)));
     const CPoint q = towards(p1, p2, reach);
     double best = (double(q.x) - p1.x) * (double(q.x) - p1.x) + (double(q.y) - p1.y) * (double(q.y) - p1.y);
     CPoint result = p2;
@@ -298,6 +331,10 @@ void OutputNotchShape(DrawOutput& out, CPttn& piece, CPoint p1, CPoint p2, int32
 bool IsGradedPointInPieceBox(const CGradedItem& item, const CRect& box) {
     return IsPointInRect(CGradedItem::At(item.m_arX, 0), CGradedItem::At(item.m_arY, 0), box.left, box.top, box.right,
                          box.bottom) != 0;
+}
+
+bool IsGradedPointInPieceBox(const CGradedItem& item, const CPttn& piece) {
+    return IsGradedPointInPieceBox(item, PieceMarkBox(piece));
 }
 
 CRect PieceMarkBox(const CPttn& piece) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "geometry/point.h"
+#include "geometry/point_list.h"
 #include "geometry/rect.h"
 #include "views/core/draw_output.h"
 
@@ -17,15 +18,31 @@ namespace views {
 
 struct ViewMapping;
 
+// Whether moves and lines reach the output in this mode (0, 1, 3, 4).
+bool IsLineMode(int mode);
+// A move and a line from the current point, in modes 0, 1, 3 and 4; the
+// output keeps its own current point (a printer's apart from the screen's).
+void OutputMoveTo(DrawOutput& out, CPoint p);
+void OutputLineTo(DrawOutput& out, CPoint p);
+// A line with a dotted copy of the output's pen; in a plot a broken line
+// type of "DashLength", after which the job's pen is solid again.
+void OutputDottedLineTo(DrawOutput& out, CPoint p);
 // One segment: a DXF line in mode 2, a move and a line elsewhere.
 void OutputSegment(DrawOutput& out, CPoint a, CPoint b);
-// The points with consecutive repeats dropped: closed on the screen, one
-// open job polyline in a plot, DXF lines between neighbours; nothing in the
-// buffer view.
+// The points as they stand: on the screen a figure closed from the last
+// point, in a plot one open job polyline (mapped into a copy: the caller's
+// array stays in marker units), DXF lines between neighbours; nothing in
+// the buffer view or drawn directly, nor for no point.
+void OutputPointArray(DrawOutput& out, const CPoint* points, size_t count);
+// The points with consecutive repeats dropped, through OutputPointArray.
 void OutputPointList(DrawOutput& out, const CPoint* points, size_t count);
+void OutputPointList(DrawOutput& out, const CPointList& list);
 // The arc of the ellipse in `box` from the direction of `start` to that of
 // `end`, in modes 0, 1 and 2.
 void OutputArc(DrawOutput& out, const CRect& box, CPoint start, CPoint end);
+
+// A length in the piece's style units in marker units.
+int32_t ScaleToPiece(int32_t length, const CPttn& piece);
 
 // A cross of arm `d` at (x, y). On a device the lines end one unit further
 // out, since a device line leaves out its last pixel.
@@ -47,8 +64,9 @@ void OutputBisectorCross(DrawOutput& out, CPoint p1, CPoint p2, CPoint p3, doubl
 // Screen outputs: the pixel square of a circle, each side at least two
 // pixels; false when it reaches the 16-bit device range, where nothing is drawn.
 bool MapScreenCircle(const ViewMapping& map, CPoint centre, int32_t r, CRect& square);
-// The pixel box and end points of an arc. None beyond the 16-bit device
-// range; Line when the ends lie within 4 pixels, which a device draws as a
+// The pixel box and end points of an arc, always mapped. None when the box
+// reaches the 16-bit device range, where a device of that range drops the
+// arc; Line when the ends lie within 4 pixels, which a device draws as a
 // line there and back.
 enum class ScreenArc { None, Line, Arc };
 ScreenArc MapScreenArc(const ViewMapping& map, const CRect& box, CPoint start, CPoint end, CRect& pixels,
@@ -75,8 +93,10 @@ inline constexpr int kNotchBox = 4;
 // U or box notch within 2 mm of the piece's placed outline opens along it.
 void OutputNotchShape(DrawOutput& out, CPttn& piece, CPoint p1, CPoint p2, int32_t depth, int32_t width, int shape);
 
-// Whether the graded point's row-0 position lies in the box, edges included.
+// Whether the graded point's row-0 position lies in the box, edges included,
+// or in the piece's box (PieceMarkBox).
 bool IsGradedPointInPieceBox(const CGradedItem& item, const CRect& box);
+bool IsGradedPointInPieceBox(const CGradedItem& item, const CPttn& piece);
 // Whether the reference points of a mark element (how many depends on its
 // type) lie in the piece's row-0 outline bounds grown by 5 units, in piece
 // coordinates. False for types that are not marks.

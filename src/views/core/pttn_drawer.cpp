@@ -12,6 +12,7 @@
 #include "geometry/segment.h"
 #include "model/pttn.h"
 #include "model/pttn_transform.h"
+#include "views/core/output_primitives.h"
 
 namespace views {
 
@@ -170,10 +171,6 @@ uint32_t PttnDrawer::GetPttnColor(CPttn& piece) const {
     if (m_state.plot_preview)
         return kBlack;
     return views::GetPttnColor(m_settings, *m_styles, piece);
-}
-
-int32_t PttnDrawer::ScaleToPiece(int32_t length, const CPttn& piece) {
-    return RoundToInt(length * 100.0 / model::StyleResolution(piece));
 }
 
 void PttnDrawer::ResetPttnNotchFlags(CPttn& piece) const {

@@ -59,8 +59,6 @@ public:
     std::function<GrainLineEnds(const DrawOutput&, const CPttn&)> m_grain_line_ends;
 
     uint32_t GetPttnColor(CPttn& piece) const;
-    // Length in piece units to hundredths of a millimetre.
-    static int32_t ScaleToPiece(int32_t length, const CPttn& piece);
 
     // The dispatcher: the piece's pen and text colour from its state, its
     // fill, then its elements in their fixed order.

@@ -43,7 +43,7 @@ public:
     CPoint piece_point(size_t i) const { return {x(i), y(i)}; }
     CPoint point(size_t i) const { return m_pose(x(i), y(i)); }
     // The x value as a length in marker units.
-    int32_t length(size_t i) const { return PttnDrawer::ScaleToPiece(x(i), m_piece); }
+    int32_t length(size_t i) const { return ScaleToPiece(x(i), m_piece); }
 
 private:
     const CPttnElement& m_e;
@@ -599,10 +599,10 @@ void PttnMarks::DrawDartDrills(DrawOutput& out, const CPttnDart& dart, const CPt
     const bool outline = dart_value(dart, s.outline) != 0;
     const auto pt = [&](size_t n) { return dart_point(dart, n); };
     const auto apex = [&](size_t p, size_t q, size_t r, double d) {
-        DrawDartDrillAtApex(out, piece, pt(p), pt(q), pt(r), d, code, value);
+        OutputHoleTowardsMidpoint(out, piece, pt(p), pt(q), pt(r), d, code, value);
     };
     const auto pair = [&](size_t p, size_t q, size_t r, double d) {
-        DrawDartDrillPair(out, piece, pt(p), pt(q), pt(r), d, code, value);
+        OutputHolesInsideSegment(out, piece, pt(p), pt(q), pt(r), d, code, value);
     };
     switch (dart.m_nKind) {
     case 1:
@@ -642,35 +642,83 @@ void PttnMarks::DrawDartDrills(DrawOutput& out, const CPttnDart& dart, const CPt
     }
 }
 
-void PttnMarks::drill_hole_at(DrawOutput& out, const CPttn& piece, CPoint at, int32_t drill_code,
-                              int32_t drill_value) {
-    // Drawn as the drill-hole element the settings' drill diameters would
-    // make: the dart's drill kind as its attribute, its radius, the
-    // diameters as width and height, which no offered symbol reads.
-    if (!m_settings.ShowItems.Hole)
-        return;
-    drill_hole(out, piece, pose(piece)(at.x, at.y), at, at, static_cast<int>(drill_code & 0xF),
-               PttnDrawer::ScaleToPiece(drill_value, piece), 0);
+CPttnElement PttnMarks::MakeHoleElement(const CPttn& piece, CPoint p, int32_t type, int32_t size) const {
+    const double resolution = model::StyleResolution(piece);
+    CPttnElement e(model::kElemDrillHole);
+    e.m_listItems.resize(3);
+    e.m_listItems[0].AddSize(static_cast<int32_t>((static_cast<uint32_t>(type) & 0xF) << 8), p.x, p.y);
+    e.m_listItems[1].AddSize(120, size, 0);
+    e.m_listItems[2].AddSize(111, RoundToInt(resolution * m_settings.Preferences.NotchWidth / 100),
+                             RoundToInt(resolution * m_settings.Preferences.NotchLength / 100));
+    return e;
 }
 
-void PttnMarks::DrawDartDrillAtApex(DrawOutput& out, const CPttn& piece, CPoint p, CPoint q, CPoint r, double d,
-                                    int32_t drill_code, int32_t drill_value) {
-    const CPoint mid(RoundToInt((double(p.x) + q.x) / 2), RoundToInt((double(p.y) + q.y) / 2));
-    drill_hole_at(out, piece, towards(r, mid, d), drill_code, drill_value);
+void PttnMarks::OutputHoleTowardsMidpoint(DrawOutput& out, const CPttn& piece, CPoint p1, CPoint p2, CPoint p3,
+                                          double distance, int32_t type, int32_t size) {
+    using geometry::RoundToIntSat;
+    const CPoint m(RoundToIntSat((double(p1.x) + p2.x) / 2.0), RoundToIntSat((double(p1.y) + p2.y) / 2.0));
+    const double dx = double(m.x) - p3.x;
+    const double dy = double(m.y) - p3.y;
+    const double l = std::hypot(dx, dy);
+    CPoint at = p3;
+    if (l > 0)
+        at += CPoint(RoundToIntSat(dx / l * distance), RoundToIntSat(dy / l * distance));
+    DrawPttnDrillHole(out, piece, MakeHoleElement(piece, at, type, size), 0);
 }
 
-void PttnMarks::DrawDartDrillPair(DrawOutput& out, const CPttn& piece, CPoint p, CPoint q, CPoint /*r*/, double d,
-                                  int32_t drill_code, int32_t drill_value) {
-    drill_hole_at(out, piece, towards(p, q, d), drill_code, drill_value);
-    drill_hole_at(out, piece, towards(q, p, d), drill_code, drill_value);
+void PttnMarks::OutputHolesInsideSegment(DrawOutput& out, const CPttn& piece, CPoint p1, CPoint p2, CPoint /*p3*/,
+                                         double distance, int32_t type, int32_t size) {
+    using geometry::RoundToIntSat;
+    const double dx = double(p2.x) - p1.x;
+    const double dy = double(p2.y) - p1.y;
+    const double l = std::hypot(dx, dy);
+    const double vx = l > 0 ? dx / l * distance : 0.0;
+    const double vy = l > 0 ? dy / l * distance : 0.0;
+    DrawPttnDrillHole(out, piece, MakeHoleElement(piece, p1 + CPoint(RoundToIntSat(vx), RoundToIntSat(vy)), type, size), 0);
+    DrawPttnDrillHole(out, piece, MakeHoleElement(piece, p2 + CPoint(RoundToIntSat(-vx), RoundToIntSat(-vy)), type, size),
+                      0);
+}
+
+void PttnMarks::OutputElementMarks(DrawOutput& out, CPttn& piece) {
+    const CRect box = PieceMarkBox(piece);
+    std::vector<const CPttnElement*> outer_notches;
+    for (const auto& owned : piece.m_listElements) {
+        const CPttnElement& e = *owned;
+        if (!e.IsInSize(0) || !IsElementInPieceBox(e, box))
+            continue;
+        switch (e.m_nType) {
+        case 2:
+        case 4:
+            if (!e.m_listItems.empty() && MarkAttribute(CGradedItem::At(e.m_listItems[0].m_arCode, 0)) == 0 &&
+                out.plots_element_marks())
+                DrawPttnDrillHole(out, piece, e, 1);
+            break;
+        case 7: DrawPttnPleatMark(out, piece, e, 1); break;
+        case 13:
+            if (CGradedItem::At(e.m_arOnOutline, 0, 1) == 1)
+                outer_notches.push_back(&e);
+            else
+                DrawPttnNotch(out, piece, e, 1);
+            break;
+        case 20: DrawPttnDart20(out, piece, e, 1); break;
+        case 23: DrawPttnDart23(out, piece, e, 1); break;
+        case 26:
+        case 27:
+        case 28:
+        case 29: DrawPttnPleatLines(out, piece, e, 1); break;
+        default: break;
+        }
+    }
+    for (const CPttnElement* e : outer_notches)
+        DrawPttnNotch(out, piece, *e, 1);
 }
 
 void PttnMarks::dart_notches(DrawOutput& out, const CPttnDart& dart, CPttn& piece, size_t list1, size_t list2) {
     const DartSlots s = dart_slots(dart.m_nKind);
-    const int32_t depth = PttnDrawer::ScaleToPiece(dart_value(dart, s.notch_depth), piece);
+    const int32_t depth = ScaleToPiece(dart_value(dart, s.notch_depth), piece);
     if (depth < 1)
         return;
-    const int32_t width = PttnDrawer::ScaleToPiece(dart_value(dart, s.notch_width), piece);
+    const int32_t width = ScaleToPiece(dart_value(dart, s.notch_width), piece);
     if (!passes(dart_value(dart, s.notch_type)))
         return;
     const CPointList* a = dart_list(dart, list1);

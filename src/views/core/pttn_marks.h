@@ -98,12 +98,26 @@ public:
     void DrawDartDrills(DrawOutput& out, const CPttnDart& dart, const CPttn& piece);
     void DrawDartNotches(DrawOutput& out, const CPttnDart& dart, CPttn& piece);
     void DrawDartPointList(DrawOutput& out, const CPttn& piece, const CPointList& list, int style);
-    // A drill hole (piece units) at distance d from R towards the middle of
-    // P and Q; a pair at d from P towards Q and from Q towards P.
-    void DrawDartDrillAtApex(DrawOutput& out, const CPttn& piece, CPoint p, CPoint q, CPoint r, double d,
-                             int32_t drill_code, int32_t drill_value);
-    void DrawDartDrillPair(DrawOutput& out, const CPttn& piece, CPoint p, CPoint q, CPoint r, double d,
-                           int32_t drill_code, int32_t drill_value);
+    // Drill holes placed from a dart's reference points (piece units), drawn
+    // as a drill-hole element of the hole type (its low four bits as the
+    // attribute) and size would be: one at `distance` from P3 towards the
+    // middle of P1 and P2; two at `distance` inside both ends of P1-P2 (P3
+    // unused). A direction of no length leaves the hole on its reference point.
+    void OutputHoleTowardsMidpoint(DrawOutput& out, const CPttn& piece, CPoint p1, CPoint p2, CPoint p3,
+                                   double distance, int32_t type, int32_t size);
+    void OutputHolesInsideSegment(DrawOutput& out, const CPttn& piece, CPoint p1, CPoint p2, CPoint p3,
+                                  double distance, int32_t type, int32_t size);
+    // The hole element those two draw at P: the position with the type in
+    // bits 8-11, code 120 with the size, code 111 with "NotchWidth" and
+    // "NotchLength" in piece units.
+    CPttnElement MakeHoleElement(const CPttn& piece, CPoint p, int32_t type, int32_t size) const;
+
+    // The marks a plot or cut job takes from a placed piece, each by its
+    // type's routine in the cut pass: drill holes and buttons of the cut
+    // attribute (when the job's driver plots element marks), pleats,
+    // notches, darts 20 and 23 and pleat lines; the outer-border notches
+    // after everything else.
+    void OutputElementMarks(DrawOutput& out, CPttn& piece);
     // The notches of a kind-1 dart's net version, at the first point of its
     // two leg lists pointing to their last.
     void OutputDartNotchPair(DrawOutput& out, const CPttnDart& dart, CPttn& piece);
@@ -118,7 +132,6 @@ private:
     void drill_hole(DrawOutput& out, const CPttn& piece, CPoint p, CPoint p_piece, CPoint q_piece, int attribute,
                     int32_t r, int flag);
     void figure(DrawOutput& out, const CPttn& piece, const CPttnElement& e);
-    void drill_hole_at(DrawOutput& out, const CPttn& piece, CPoint at, int32_t drill_code, int32_t drill_value);
     void dart_notches(DrawOutput& out, const CPttnDart& dart, CPttn& piece, size_t list1, size_t list2);
     void legs(DrawOutput& out, const CPttn& piece, const CPoint* points, size_t count);
 

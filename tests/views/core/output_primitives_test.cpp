@@ -198,6 +198,46 @@ TEST_F(PieceFixture, ElementsInThePieceBox) {
     EXPECT_FALSE(views::IsElementInPieceBox(figure, piece));
 }
 
+TEST_F(PieceFixture, ElementTypeTable) {
+    // How many leading items each type asks to lie in the box; -1 all, 0
+    // never in the box.
+    struct Row {
+        std::vector<int> types;
+        int items;
+    };
+    const Row rows[] = {
+        {{2, 4, 13}, 1}, {{3, 5}, 2}, {{20, 21}, 3}, {{22, 26, 27}, 4}, {{23, 24}, 5}, {{28, 29}, 6},
+        {{7, 30, 31, 32, 33, 34, 35, 36, 37, 38}, -1},
+        {{0, 1, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 25, 39, 100}, 0},
+    };
+    constexpr int kItems = 8;
+    // All items inside but item `out` (none for -1).
+    const auto element = [](int type, int out) {
+        CPttnElement e(type);
+        for (int i = 0; i < kItems; ++i) {
+            CGradedItem p;
+            p.AddSize(0, i == out ? -100 : 100 * i, 100);
+            e.m_listItems.push_back(p);
+        }
+        return e;
+    };
+    for (const Row& r : rows) {
+        for (int type : r.types) {
+            SCOPED_TRACE(type);
+            EXPECT_EQ(views::IsElementInPieceBox(element(type, -1), piece), r.items != 0);
+            for (int out = 0; out < kItems; ++out) {
+                const bool counted = r.items < 0 || out < r.items;
+                EXPECT_EQ(views::IsElementInPieceBox(element(type, out), piece), r.items != 0 && !counted) << out;
+            }
+        }
+    }
+    // Fewer items than the type asks for: in when all of them are.
+    CPttnElement shorter = element(23, -1);
+    shorter.m_listItems.resize(2);
+    EXPECT_TRUE(views::IsElementInPieceBox(shorter, piece));
+    EXPECT_TRUE(views::IsGradedPointInPieceBox(shorter.m_listItems[0], piece));
+}
+
 TEST(OutputPrimitives, CrossesByMode) {
     RecordingOutput screen;
     views::DrawOutputCross(screen, 100, 200, 10);

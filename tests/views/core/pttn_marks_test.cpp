@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -579,6 +580,116 @@ TEST_F(DartFixture, DrillHolesOfTheOtherKinds) {
     EXPECT_TRUE(has_line_from(out, {5800 - 80, 2000}));
     settings->ShowItems.Drill = 0;
     EXPECT_TRUE(darts().ops.empty());
+}
+
+// The marks a plot or cut job takes, in their order.
+struct ElementMarksFixture : NotchFixture {
+    Recorded element_marks(bool driver_plots_marks = true) {
+        RecordingOutput out(kOutputPlot);
+        out.element_marks = driver_plots_marks;
+        api().OutputElementMarks(out, piece);
+        return {out.ops};
+    }
+};
+
+TEST_F(ElementMarksFixture, OuterBorderNotchesLast) {
+    notch(0, views::kNotchSlit, true);                           // first in the list
+    add(2, {{attr(0), 3000, 2000}, {0, 200, 0}, {0, 0, 0}});     // a cut drill hole
+    CPttnElement& net = notch(0, views::kNotchSlit, false);      // a net-line notch
+    net.m_listItems[0].m_arX[0] = 2000;
+    net.m_listItems[1].m_arX[0] = 2000;
+    const Recorded out = element_marks();
+    // The hole, the net notch in its place, then the outer notch.
+    ASSERT_EQ(out.of(Op::JobCircle).size(), 1u);
+    const auto lines = out.of(Op::Line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].a, CPoint(2000, 0));
+    EXPECT_EQ(lines[1].a, CPoint(5000, 0));
+    EXPECT_EQ(out.ops.front().kind, Op::JobCircle);
+}
+
+TEST_F(ElementMarksFixture, DrillHolesOfTheCutAttributeForDriversThatPlotThem) {
+    CPttnElement& hole = add(2, {{attr(0), 3000, 2000}, {0, 200, 0}, {0, 0, 0}});
+    EXPECT_EQ(element_marks().of(Op::JobCircle).size(), 1u);
+    EXPECT_TRUE(element_marks(false).ops.empty());
+    // A drill symbol of the style would be drawn by the hole routine in the
+    // cut pass; this output leaves every attribute but the cut one out.
+    CDrillShape s;
+    s.code = 5;
+    s.ref1 = {0, 0};
+    s.ref2 = {100, 0};
+    s.lines.push_back(CPointList{{0, 0}, {50, 0}});
+    m.style->m_arHoleKinds.push_back(s);
+    hole.m_listItems[0].m_arCode[0] = attr(5);
+    RecordingOutput direct(kOutputPlot);
+    api().DrawPttnDrillHole(direct, piece, hole, 1);
+    EXPECT_FALSE(direct.ops.empty());
+    EXPECT_TRUE(element_marks().ops.empty());
+}
+
+TEST_F(ElementMarksFixture, TypesAndTheirPresence) {
+    // A slit (type 5), a buttonhole figure and a type-21 dart have no cut
+    // marks; an element absent from the size or outside the box is skipped.
+    add(5, {{attr(0), 5000, 1000}, {0, 6000, 1000}, {0, 500, 0}});
+    add(36, {{0, 1000, 1000}, {0, 1300, 1000}});
+    EXPECT_TRUE(element_marks().ops.empty());
+    CPttnElement& absent = notch(0, views::kNotchSlit, false);
+    absent.m_arInSize[0] = 0;
+    CPttnElement& outside = notch(0, views::kNotchSlit, false);
+    outside.m_listItems[0].m_arY[0] = -6;
+    EXPECT_TRUE(element_marks().ops.empty());
+    // Pleat lines with cut notches at both ends (type 26).
+    add(26, {{0, 1000, 0}, {0, 1000, 2000}, {0, 2000, 0}, {0, 2000, 2000}, {attr(0, views::kNotchSlit), 300, 0},
+             {0, 100, 0}});
+    const Recorded pleats = element_marks();
+    EXPECT_EQ(pleats.of(Op::Line).size(), 2u + 4u);
+}
+
+TEST_F(MarksFixture, HolesFromReferencePoints) {
+    // Draw crosses show where each hole lands; the size is the cross arm.
+    struct Row {
+        const char* name;
+        bool pair;
+        CPoint p1, p2, p3;
+        double distance;
+        std::vector<CPoint> holes;
+    };
+    const Row rows[] = {
+        {"two inside the ends of a segment", true, {0, 0}, {1000, 0}, {5, 5}, 100, {{100, 0}, {900, 0}}},
+        {"towards the middle of two points", false, {0, 1000}, {0, -1000}, {1000, 0}, 300, {{700, 0}}},
+        {"halves away from zero", true, {0, 0}, {-3, -4}, {}, 2.5, {{-2, -2}, {-1, -2}}},
+        {"a segment of no length: both on its ends", true, {400, 400}, {400, 400}, {}, 100, {{400, 400}, {400, 400}}},
+        {"P3 on the middle: on P3", false, {0, 1000}, {0, -1000}, {0, 0}, 300, {{0, 0}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        RecordingOutput out;
+        if (r.pair)
+            api().OutputHolesInsideSegment(out, piece, r.p1, r.p2, r.p3, r.distance, 1, 10);
+        else
+            api().OutputHoleTowardsMidpoint(out, piece, r.p1, r.p2, r.p3, r.distance, 1, 10);
+        const auto moves = out.of(Op::Move);
+        ASSERT_EQ(moves.size(), 2 * r.holes.size());
+        for (size_t i = 0; i < r.holes.size(); ++i)
+            EXPECT_EQ(moves[2 * i].a, CPoint(r.holes[i].x - 10, r.holes[i].y));
+    }
+}
+
+TEST_F(MarksFixture, TheTemporaryHoleElement) {
+    settings->Preferences.NotchWidth = 300;
+    settings->Preferences.NotchLength = 801;
+    m.style->m_nResolution = 50;
+    const CPttnElement e = api().MakeHoleElement(piece, {10, 20}, 17, 60);
+    EXPECT_EQ(e.m_nType, 2);
+    ASSERT_EQ(e.m_listItems.size(), 3u);
+    const auto at = [&](size_t i) {
+        const CGradedItem& g = e.m_listItems[i];
+        return std::array<int32_t, 3>{CGradedItem::At(g.m_arCode, 0), CGradedItem::At(g.m_arX, 0),
+                                      CGradedItem::At(g.m_arY, 0)};
+    };
+    EXPECT_EQ(at(0), (std::array<int32_t, 3>{1 << 8, 10, 20}));  // type 17 keeps its low four bits
+    EXPECT_EQ(at(1), (std::array<int32_t, 3>{120, 60, 0}));
+    EXPECT_EQ(at(2), (std::array<int32_t, 3>{111, 150, 401}));  // 400.5 rounds upwards
 }
 
 }  // namespace

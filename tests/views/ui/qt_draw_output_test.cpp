@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <vector>
 
 namespace {
@@ -175,6 +177,80 @@ TEST(QtTextMeasurer, LinesAddUpAndTheWidestLineWins) {
     EXPECT_EQ(two.cy, 2 * one.cy);
     EXPECT_GT(two.cx, one.cx);
     EXPECT_EQ(screen.MeasureText(font, ""), CSize());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtDrawOutput, ArcsCounterClockwiseAndDottedLinesInThePenColour) {
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const views::ViewMapping map;
+    const auto at = [&](int x, int y) { return image.pixelColor(x + 2, y + 2); };
+    {
+        QPainter painter(&image);
+        QtDrawOutput out(painter, map);
+        out.set_pen({views::kPenSolid, 1, 0x0000FF});
+        // A quarter from east to north of the circle about (50, 50).
+        out.arc(CRect(0, 0, 100, 100), {100, 50}, {50, 0});
+        // Ends 3 pixels apart: a short line there and back, not a whole circle.
+        out.arc(CRect(0, 120, 60, 180), {60, 150}, {59, 148});
+        // A circle far past the 16-bit range whose top passes through (150, 100).
+        out.arc(CRect(-39850, 100, 40150, 80100), {40150, 40100}, {-39850, 40100});
+        out.set_pen({views::kPenSolid, 1, 0xFF0000});
+        out.move_to({100, 190});
+        out.dotted_line_to({190, 190});
+    }
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    const auto painted_near = [&](int x, int y, const QColor& colour) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (at(x + dx, y + dy) == colour)
+                    return true;
+        return false;
+    };
+    // The upper-right quarter (y grows downwards), not the lower-right.
+    EXPECT_TRUE(painted_near(85, 15, red));
+    EXPECT_FALSE(painted_near(85, 85, red));
+    EXPECT_FALSE(painted_near(15, 15, red));
+    // The short arc: nothing on the far side of its circle.
+    EXPECT_TRUE(painted_near(60, 150, red));
+    EXPECT_FALSE(painted_near(0, 150, red));
+    EXPECT_TRUE(painted_near(150, 100, red));
+    // Dotted, in the pen's colour.
+    int dots = 0;
+    for (int x = 100; x < 190; ++x)
+        dots += at(x, 190) == blue;
+    EXPECT_GT(dots, 20);
+    EXPECT_LT(dots, 80);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtDrawOutput, PagesOfAPrintingDevice) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QPdfWriter pdf(dir.filePath("pages.pdf"));
+    const views::ViewMapping map;
+    {
+        QPainter painter(&pdf);
+        QtDrawOutput out(painter, map, views::kOutputScreen, true);
+        EXPECT_TRUE(out.is_printing());
+        out.move_to({0, 0});
+        out.line_to({100, 100});
+        EXPECT_TRUE(out.new_page());
+        out.move_to({0, 0});
+        out.line_to({100, 100});
+    }
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QtDrawOutput out(painter, map, views::kOutputDirect);
+    EXPECT_EQ(out.mode(), views::kOutputDirect);
+    EXPECT_FALSE(out.new_page());
 }
 
 }  // namespace
