@@ -1,7 +1,10 @@
 #include "engine/search/placement_evaluator.h"
 
+#include "engine/search/nesting_context.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <thread>
 #include <vector>
@@ -9,6 +12,9 @@
 using namespace qlk;
 
 namespace {
+
+// The run whose evaluation entries the stress test's steps read.
+const nesting_context_t* g_reading_context = nullptr;
 
 // Steps of the test: the set sees them only through the incomplete type.
 struct test_step {
@@ -33,6 +39,8 @@ void test_operation(eval_context_t& c, placement_step_t& s) {
     t.last_context = c.id;
     t.thread = std::this_thread::get_id();
     t.grid_columns_seen = c.eval_set->grid.columns.count;  // the grid is only read during a sweep
+    if (g_reading_context)  // as the workers of a run read their entries' flags
+        t.mark += g_reading_context->tasks[3].entries.items[0].active - 1;
 }
 
 struct step_fixture {
@@ -227,7 +235,24 @@ TEST(PlacementEvaluator, RefreshCopiesThePassSettings) {
 
 // Eight contexts over ten thousand steps, a thousand sweeps, units filed
 // between the sweeps: every marked step is processed exactly once a sweep.
+// Meanwhile slot 117 comes from another thread: it is answered at once and
+// reaches the entries' flags only at the next run.
 TEST(PlacementEvaluator, EvaluatorSweepStress) {
+    auto run = nesting_context_create(4);
+    ASSERT_TRUE(context_setup_tasks(*run, task_setup_t{1}));
+    g_reading_context = run.get();
+    std::atomic<bool> sweeping{true};
+    std::atomic<int32_t> last_value{0};
+    std::thread caller([&] {
+        for (int32_t k = 0; sweeping.load(); ++k) {
+            const int32_t n = 1 + k % 4;
+            set_active_evaluators(*run, n);
+            EXPECT_EQ(run->active_evaluators.load(), n);
+            last_value.store(n);
+            std::this_thread::yield();
+        }
+    });
+
     constexpr int32_t step_count = 10000;
     constexpr int sweeps = 1000;
     step_fixture f(step_count, 97);
@@ -264,6 +289,19 @@ TEST(PlacementEvaluator, EvaluatorSweepStress) {
     }
     EXPECT_EQ(processed, int64_t{marked} * sweeps);
     free_placement_evaluator(set);
+
+    sweeping.store(false);
+    caller.join();
+    g_reading_context = nullptr;
+    int32_t active = 0;
+    for (int32_t i = 0; i < run->task_count; ++i)
+        active += run->tasks[i].entries.items[0].active;
+    EXPECT_EQ(active, 4);  // untouched during the sweeps
+    ASSERT_EQ(run_prepare(*run), 1);
+    active = 0;
+    for (int32_t i = 0; i < run->task_count; ++i)
+        active += run->tasks[i].entries.items[0].active;
+    EXPECT_EQ(active, last_value.load());
 }
 
 }  // namespace
