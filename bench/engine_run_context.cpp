@@ -67,37 +67,38 @@ void register_units(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void neighbour_scan(benchmark::State& state) {
+// Runs scan(grid, geometry, query part) once per iteration over the parts.
+template <class Scan>
+void step_grid_scans(benchmark::State& state, Scan&& scan) {
     const auto parts = random_parts(static_cast<int32_t>(state.range(0)));
     qlk::cell_grid_t grid;
     fill_step_grid(grid, parts);
     const qlk::cell_geometry_t g = bench_cells();
     size_t i = 0;
-    int64_t found = 0;
-    for (auto _ : state) {
-        const random_part& q = parts[i++ % parts.size()];
-        qlk::cell_grid_neighbours(grid, g, q.x, q.y, q.x + q.w, q.y + q.h, [&](const qlk::grid_entry_t&) { ++found; });
-    }
-    benchmark::DoNotOptimize(found);
+    int64_t seen = 0;
+    for (auto _ : state)
+        seen += scan(grid, g, parts[i++ % parts.size()]);
+    benchmark::DoNotOptimize(seen);
     qlk::cell_grid_free(grid);
 }
 
+void neighbour_scan(benchmark::State& state) {
+    step_grid_scans(state, [](const qlk::cell_grid_t& grid, const qlk::cell_geometry_t& g, const random_part& q) {
+        int64_t found = 0;
+        qlk::cell_grid_neighbours(grid, g, q.x, q.y, q.x + q.w, q.y + q.h, [&](const qlk::grid_entry_t&) { ++found; });
+        return found;
+    });
+}
+
 void point_scan(benchmark::State& state) {
-    const auto parts = random_parts(static_cast<int32_t>(state.range(0)));
-    qlk::cell_grid_t grid;
-    fill_step_grid(grid, parts);
-    const qlk::cell_geometry_t g = bench_cells();
-    size_t i = 0;
-    int64_t tested = 0;
-    for (auto _ : state) {
-        const random_part& q = parts[i++ % parts.size()];
+    step_grid_scans(state, [](const qlk::cell_grid_t& grid, const qlk::cell_geometry_t& g, const random_part& q) {
+        int64_t tested = 0;
         qlk::cell_grid_point_scan(grid, g, q.x, q.y, [&](const qlk::grid_entry_t&) {
             ++tested;
             return true;
         });
-    }
-    benchmark::DoNotOptimize(tested);
-    qlk::cell_grid_free(grid);
+        return tested;
+    });
 }
 
 void box_scan(benchmark::State& state) {

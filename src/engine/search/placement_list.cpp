@@ -40,32 +40,39 @@ void placement_list_clear(placement_list_t& list) {
     list.source = nullptr;
 }
 
-bool copy_placement(placement_list_t& target, const placement_list_t& source) {
+namespace {
+
+// Gives the target `capacity` records unless it is already right (capacity
+// negative), then copies; false when memory ran out (the target is empty).
+bool copy_with_capacity(placement_list_t& target, const placement_list_t& source, int64_t capacity) {
     if (&target == &source)
         return true;
-    const int32_t n = source.count > 0 ? source.count : 0;
-    target.count = 0;
-    if (target.capacity != n && !array_set_capacity(target, n)) {
-        placement_list_clear(target);
-        return false;
+    if (capacity >= 0) {
+        target.count = 0;
+        if (!array_set_capacity(target, capacity)) {
+            placement_list_clear(target);
+            return false;
+        }
     }
     copy_records_and_totals(target, source);
     return true;
 }
 
+int32_t record_count(const placement_list_t& list) {
+    return list.count > 0 ? list.count : 0;
+}
+
+}  // namespace
+
+bool copy_placement(placement_list_t& target, const placement_list_t& source) {
+    const int32_t n = record_count(source);
+    return copy_with_capacity(target, source, target.capacity != n ? n : -1);
+}
+
 bool set_current_placement(placement_list_t& best, const placement_list_t& source) {
-    if (&best == &source)
-        return true;
-    const int32_t n = source.count > 0 ? source.count : 0;
-    if (best.capacity < n || !best.items) {
-        best.count = 0;
-        if (!array_set_capacity(best, (int64_t{n} / 128 + 1) * 128)) {
-            placement_list_clear(best);
-            return false;
-        }
-    }
-    copy_records_and_totals(best, source);
-    return true;
+    const int32_t n = record_count(source);
+    const bool short_of_room = best.capacity < n || !best.items;
+    return copy_with_capacity(best, source, short_of_room ? (int64_t{n} / 128 + 1) * 128 : -1);
 }
 
 bool copy_placement_header(placement_list_t& target, const placement_list_t& source) {
