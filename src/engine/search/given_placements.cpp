@@ -269,7 +269,7 @@ int split_given_placements(given_intake_t& in) {
             return 0;
         if (!w.fixed && list == 1)
             v->mark = 0;
-        search_placement_t entry;
+        intake_placement_t entry;
         entry.part = w.record;
         entry.variant = v;
         if (w.fixed) {

@@ -76,7 +76,9 @@ struct given_placement_t {
     int32_t variant = -1;
 };
 
-struct search_placement_t {
+// A split placement, still naming its part and variant by the intake's own
+// records; the search turns it into a search_placement_t.
+struct intake_placement_t {
     int16_t code = 0;  // 1 movable or lifted, 2 fixed
     int16_t zero = 0;
     instance_shape_search_t* part = nullptr;
@@ -99,9 +101,9 @@ struct given_intake_t {
     std::vector<given_placement_t> work;
     std::vector<std::vector<given_placement_t*>> clusters;
     std::vector<residue_entry_t> residues;
-    std::vector<search_placement_t> fixed;
-    std::vector<search_placement_t> movable;
-    std::vector<search_placement_t> free_angle;
+    std::vector<intake_placement_t> fixed;
+    std::vector<intake_placement_t> movable;
+    std::vector<intake_placement_t> free_angle;
 };
 
 int collect_given_placements(given_intake_t& in);

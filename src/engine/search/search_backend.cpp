@@ -1,6 +1,10 @@
 #include "engine/search/search_backend.h"
 
+#include <mutex>
+#include <new>
+
 #include "engine/search/execute_setup.h"
+#include "engine/search/nesting_context.h"
 
 namespace qlk {
 
@@ -10,11 +14,36 @@ namespace {
 // run starts and every pass reports failure.
 class EngineSearch final : public SearchBackend {
 public:
-    explicit EngineSearch(int32_t workers) : m_max_workers(workers < 1 ? 1 : workers), m_in_use(m_max_workers) {
-        execute_setup_init(m_setup, m_max_workers);
+    explicit EngineSearch(int32_t workers) : m_context(nesting_context_create(workers)) {
+        if (!m_context)
+            throw std::bad_alloc();
+        execute_setup_init(m_setup, m_context->worker_count);
+        // The nester reads the library's parameter records, which every run
+        // start reloads.
+        nester_record_t& n = m_context->nester;
+        n.selection = &m_setup.params.selection;
+        n.engine = &m_setup.params.engine;
+        n.lp_step = &m_setup.params.values;
     }
-    ~EngineSearch() override { run_context_reset(m_best); }
-    bool build_problem(marker_t& marker) override { return execute_setup_run(m_setup, marker) == 1; }
+    // The tasks are set up last, once the tables they read are built; a
+    // context that cannot get its tasks fails execute as out of memory.
+    bool build_problem(marker_t& marker) override {
+        nesting_context_t& c = *m_context;
+        context_clear_tasks(c, true);
+        if (execute_setup_run(m_setup, marker) != 1)
+            return false;
+        const nest_params_t& np = m_setup.params.nest;
+        c.nester.width = marker.fabrics.width;
+        c.nester.width_factor = marker.fabrics.width / 100.0;
+        c.nester.used_cores = np.used_cores;
+        c.fabric_width = marker.fabrics.width;
+        c.position_margin = m_setup.setup.overlap.v;
+        const task_setup_t tasks{static_cast<int32_t>(m_setup.setup.search_state.stencil_rows.size())};
+        std::lock_guard lock(m_state_lock);
+        if (!context_setup_tasks(c, tasks))
+            throw std::bad_alloc();
+        return true;
+    }
     const nesting_problem_t* problem() const override { return m_setup.setup.problem.get(); }
     int setup_stage() const override { return m_setup.stage; }
     parameter_holder* parameters() override { return &m_setup.params; }
@@ -31,16 +60,24 @@ public:
     int run_pass(const pass_request& request, run_context_t&) override {
         return request.kind == pass_kind::moves ? 2 : 1;
     }
-    int32_t max_workers() const override { return m_max_workers; }
-    int32_t workers_in_use() const override { return m_in_use; }
-    void set_workers_in_use(int32_t n) override { m_in_use = n; }
-    run_context_t& best_result() override { return m_best; }
+    int32_t max_workers() const override { return m_context->worker_count; }
+    int32_t workers_in_use() const override { return m_context->active_evaluators.load(); }
+    // Answered at once; the entries follow now when no run is going, else
+    // at the next run's preparation, since the run's workers read them.
+    void set_workers_in_use(int32_t n) override {
+        set_active_evaluators(*m_context, n);
+        std::lock_guard lock(m_state_lock);
+        if (!m_run_going)
+            apply_active_evaluators(*m_context);
+    }
+    run_context_t& best_result() override { return m_context->rows; }
+    const nesting_context_t* nesting_context() const override { return m_context.get(); }
 
 private:
-    int32_t m_max_workers;
-    int32_t m_in_use;
-    run_context_t m_best;
+    std::unique_ptr<nesting_context_t> m_context;
     execute_setup_t m_setup;
+    std::mutex m_state_lock;
+    bool m_run_going = false;  // set by a run start, cleared when its thread ends
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 namespace qlk {
 
 struct callback_table_t;
+struct nesting_context_t;
 struct nesting_problem_t;
 struct parameter_holder;
 
@@ -73,6 +74,8 @@ public:
     virtual void set_workers_in_use(int32_t n) = 0;
     // The best result of the current run, read through the result slots.
     virtual run_context_t& best_result() = 0;
+    // The context the runs work on; null when the search keeps none.
+    virtual const nesting_context_t* nesting_context() const { return nullptr; }
 };
 
 std::unique_ptr<SearchBackend> create_search_backend(int32_t worker_count);

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/search/nesting_context.h"
 #include "engine/search/nesting_problem.h"
 #include "engine/search/search_backend.h"
 
@@ -120,6 +121,66 @@ TEST(EsicupImport, EngineCountsMatchTheData) {
         EXPECT_FALSE(search.problem()->parts.empty());
         EXPECT_EQ(search.problem()->pool, nullptr);
         EXPECT_EQ(search.setup_stage(), 2);
+        // Parallel tasks: one per worker thread, one evaluation entry each.
+        const qlk::nesting_context_t* context = search.nesting_context();
+        ASSERT_NE(context, nullptr);
+        EXPECT_EQ(context->task_count, search.max_workers());
+        EXPECT_EQ(context->evaluation_entry_count, search.max_workers());
+        EXPECT_EQ(context->pool.worker_count, search.max_workers() - 1);
     }
+    call.operator()<qlk_void_fn>(QLK_DEINIT);
+}
+
+// The worker slots answer from the nesting context; execute sets up its
+// tasks without starting a thread, and nothing is left after deinit.
+TEST(EsicupImport, WorkerSlotsThroughTheLoadedLibrary) {
+    std::thread([] {}).join();
+    const int threads = thread_count();
+    {
+        EngineLibrary lib;
+        ASSERT_TRUE(lib.loaded());
+        ASSERT_EQ(lib.call<qlk_void_fn>(QLK_INIT), 0);
+        const auto call = [&]<class Fn>(int slot, auto... args) { return lib.call<Fn>(slot, args...); };
+        for (const char* name : instances) {
+            SCOPED_TRACE(name);
+            const EsicupInstance inst = read_esicup(instance_path(name));
+            ASSERT_EQ(lib.call<qlk_void_fn>(QLK_BEGIN_MARKER), 0);
+            ASSERT_EQ(import_instance(inst, call), 0);
+            ASSERT_EQ(lib.call<qlk_void_fn>(QLK_EXECUTE), 0);
+            EXPECT_EQ(thread_count(), threads);
+            int workers = 0, in_use = 0;
+            ASSERT_EQ(lib.call<qlk_int_out_fn>(QLK_GET_MAX_WORKERS, &workers), 0);
+            ASSERT_GE(workers, 1);
+            const int wanted = workers < 3 ? workers : 3;
+            ASSERT_EQ(lib.call<qlk_int_fn>(QLK_SET_WORKERS_IN_USE, wanted), 0);
+            ASSERT_EQ(lib.call<qlk_int_out_fn>(QLK_GET_WORKERS_IN_USE, &in_use), 0);
+            EXPECT_EQ(in_use, wanted);
+            EXPECT_EQ(lib.call<qlk_int_fn>(QLK_SET_WORKERS_IN_USE, workers + 1), 3);
+            ASSERT_EQ(lib.call<qlk_int_out_fn>(QLK_GET_WORKERS_IN_USE, &in_use), 0);
+            EXPECT_EQ(in_use, wanted);
+        }
+        EXPECT_EQ(lib.call<qlk_void_fn>(QLK_DEINIT), 0);
+    }
+    EXPECT_EQ(thread_count(), threads);
+}
+
+// Slot 117 leaves exactly its number of evaluation entries active.
+TEST(EsicupImport, WorkerSlotSetsTheActiveEntries) {
+    const auto call = []<class Fn>(int slot, auto... args) {
+        return reinterpret_cast<Fn>(qlk_get_interface()->slot[slot])(args...);
+    };
+    ASSERT_EQ(call.operator()<qlk_void_fn>(QLK_INIT), 0);
+    const EsicupInstance inst = read_esicup(instance_path("jakobs1"));
+    ASSERT_EQ(call.operator()<qlk_void_fn>(QLK_BEGIN_MARKER), 0);
+    ASSERT_EQ(import_instance(inst, call), 0);
+    ASSERT_EQ(call.operator()<qlk_void_fn>(QLK_EXECUTE), 0);
+    const qlk::nesting_context_t& context = *qlk::library().engine->search->nesting_context();
+    const int wanted = context.worker_count < 3 ? context.worker_count : 3;
+    ASSERT_EQ(call.operator()<qlk_int_fn>(QLK_SET_WORKERS_IN_USE, wanted), 0);
+    int active = 0;
+    for (int32_t i = 0; i < context.task_count; ++i)
+        for (int32_t e = 0; e < context.tasks[i].entries.count; ++e)
+            active += context.tasks[i].entries.items[e].active;
+    EXPECT_EQ(active, wanted);
     call.operator()<qlk_void_fn>(QLK_DEINIT);
 }
