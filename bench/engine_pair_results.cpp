@@ -104,3 +104,4 @@ BENCHMARK_CAPTURE(all_pairs, albano, std::string("albano"))->Arg(1)->Arg(8)->Uni
 BENCHMARK_CAPTURE(all_pairs, jakobs1, std::string("jakobs1"))->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(all_pairs, shirts, std::string("shirts"))->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(all_pairs, trousers, std::string("trousers"))->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();

@@ -41,13 +41,6 @@ int32_t placement_part(const placement_table_t& t, const variant_placement_t& pl
     return t.problem->shape_entries[static_cast<size_t>(pl.entry)].part;
 }
 
-const instance_links_t* entry_links(const placement_entry_t& e) {
-    if (!e.orientation_list || !e.shape_list)
-        return nullptr;
-    const size_t k = static_cast<size_t>(e.shape_list - e.orientation_list->shapes.data());
-    return k < e.orientation_list->links.size() ? &e.orientation_list->links[k] : nullptr;
-}
-
 // The internal kind of a flag group: type 6 gives 8 or 9, type 7 10 or 11;
 // a missing group counts as the first.
 int32_t flag_group_kind(const marker_t* m, int32_t id, int32_t missing) {
@@ -241,8 +234,8 @@ int entries_match(const placement_table_t& t, const placement_entry_t& e, const 
         return 0;
     if (std::abs(e.width - f.width) > 2 * v || std::abs(e.height - f.height) > 2 * v)
         return 0;
-    const instance_links_t* le = entry_links(e);
-    const instance_links_t* lf = entry_links(f);
+    const instance_links_t* le = placement_entry_links(e);
+    const instance_links_t* lf = placement_entry_links(f);
     static const instance_links_t none;
     const instance_links_t& a = le ? *le : none;
     const instance_links_t& b = lf ? *lf : none;
@@ -275,12 +268,10 @@ int entries_match(const placement_table_t& t, const placement_entry_t& e, const 
         const construction_record_t& cf = f.shape_list->constructions[mf];
         if (std::abs(ce.spacing - cf.spacing) > v)
             return 0;
-        for (int k = 0; k < 3; ++k) {
-            const int32_t a_k = (e.shape_list->flags & (0x10 << k)) ? ce.words[k] : (e.shape_list->flags & (1 << k)) ? ce.box[k] : 0;
-            const int32_t b_k = (f.shape_list->flags & (0x10 << k)) ? cf.words[k] : (f.shape_list->flags & (1 << k)) ? cf.box[k] : 0;
-            if (std::abs(a_k - b_k) > v)
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(construction_spacing_value(*e.shape_list, ce, k) -
+                         construction_spacing_value(*f.shape_list, cf, k)) > v)
                 return 0;
-        }
     }
     return 1;
 }

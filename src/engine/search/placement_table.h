@@ -113,6 +113,12 @@ void append_placement_entries(placement_table_t& table, stencil_row_t& row, std:
 int32_t entry_main_part(const placement_table_t& table, const placement_entry_t& e);
 
 // Unit build steps (13.151).
+// The links record of an entry's shape; null when the row has none.
+const instance_links_t* placement_entry_links(const placement_entry_t& e);
+// Spacing value k (0, 1, 2) of a construction: the override when bit k of
+// the shape's second flag block is set, else the plain value when bit k of
+// the first block is, else 0.
+int32_t construction_spacing_value(const shape_variants_t& shape, const construction_record_t& c, int k);
 // Weights become fractions of the largest when its magnitude is at least
 // 0.001; otherwise they stay.
 void normalize_unit_weights(placement_table_t& table);

@@ -21,26 +21,7 @@ const shape_entry_t* entry_of_part(const nesting_problem_t* p, const problem_par
     return &p->shape_entries[static_cast<size_t>(part.entry)];
 }
 
-// Spacing value k (0, 1, 2) of a construction: the override when bit k of
-// the shape's second flag block is set, else the plain value when bit k of
-// the first block is, else 0.
-int32_t spacing_value(const shape_variants_t& shape, const construction_record_t& c, int k) {
-    if (shape.flags & (0x10 << k))
-        return c.words[k];
-    if (shape.flags & (0x01 << k))
-        return c.box[k];
-    return 0;
-}
-
 int32_t positive_part(int32_t a, int32_t b) { return a < b ? b - a : 0; }
-
-const instance_links_t* links_of(const placement_entry_t& e) {
-    if (!e.orientation_list || !e.shape_list)
-        return nullptr;
-    const auto& shapes = e.orientation_list->shapes;
-    const size_t k = static_cast<size_t>(e.shape_list - shapes.data());
-    return k < e.orientation_list->links.size() ? &e.orientation_list->links[k] : nullptr;
-}
 
 int32_t pattern_step(const pattern_ref_t& p) { return p.periodic ? p.period : 0; }
 
@@ -54,6 +35,22 @@ int32_t smallest_step(const std::vector<pattern_ref_t>& list, bool any_fabrics) 
 }
 
 }  // namespace
+
+const instance_links_t* placement_entry_links(const placement_entry_t& e) {
+    if (!e.orientation_list || !e.shape_list)
+        return nullptr;
+    const auto& shapes = e.orientation_list->shapes;
+    const size_t k = static_cast<size_t>(e.shape_list - shapes.data());
+    return k < e.orientation_list->links.size() ? &e.orientation_list->links[k] : nullptr;
+}
+
+int32_t construction_spacing_value(const shape_variants_t& shape, const construction_record_t& c, int k) {
+    if (shape.flags & (0x10 << k))
+        return c.words[k];
+    if (shape.flags & (0x01 << k))
+        return c.box[k];
+    return 0;
+}
 
 void placement_unit_free(placement_unit_t& u) {
     u.members = member_list_t{};
@@ -95,7 +92,7 @@ int attach_unit_patterns(placement_table_t& t, placement_unit_t& u, const placem
     u.x_patterns.clear();
     u.y_patterns.clear();
     u.x_step = u.y_step = 0;
-    const instance_links_t* links = links_of(e);
+    const instance_links_t* links = placement_entry_links(e);
     u.pair_index = e.group ? e.group->pair_index : -1;
     if (links) {
         u.value_entry = links->value_entry;
@@ -215,7 +212,7 @@ int build_placement_unit(placement_table_t& t, placement_unit_t& u, const placem
     const int32_t main_index = u.members.main_member;
     if (main_index >= 0 && static_cast<size_t>(main_index) < shape.constructions.size())
         for (int k = 0; k < 3; ++k)
-            value[k] = spacing_value(shape, shape.constructions[static_cast<size_t>(main_index)], k);
+            value[k] = construction_spacing_value(shape, shape.constructions[static_cast<size_t>(main_index)], k);
     int32_t second[4] = {0, 0, 0, 0}, outline[4] = {0, 0, 0, 0};
     if (main_part && !main_part->search_outline.points.empty()) {
         const point_list_t& o = main_part->search_outline;

@@ -8,7 +8,9 @@
 #include <set>
 
 #include "engine/model/marker_import.h"
+#include "engine/search/execute_setup.h"
 #include "engine/search/shape_variants.h"
+#include "problem_fixture.h"
 
 using namespace qlk;
 
@@ -308,4 +310,69 @@ TEST(GroupTable, PatternPhase) {
     ASSERT_TRUE(raise_y_target(120, 50, 100, y));
     EXPECT_EQ(y, 120);
     EXPECT_FALSE(raise_y_target(10, 0, 100, y));
+}
+
+namespace {
+
+// Execute of a marker whose one instance shape has two value lists over the
+// same two fabrics, the second in the given order.
+int execute_with_value_lists(bool swapped, int& error_code) {
+    problem_test::MarkerBuilder b;
+    const int shape = b.shape(problem_test::rect(0, 0, 1000, 800));
+    b.fabric(1, b.shape(problem_test::rect(0, 0, 5000, 100)));
+    b.fabric(3, b.shape(problem_test::rect(0, 0, 100, 5000)));
+    b.m.fabrics.width = 100000;
+    int first = -1, second = -1;
+    const int fabrics[2] = {0, 1}, reversed[2] = {1, 0}, codes[2] = {1, 1};
+    EXPECT_EQ(import_begin_value_list_group(b.m, 1, &first), 0);
+    EXPECT_EQ(import_add_group_values(b.m, fabrics, codes, 2), 0);
+    EXPECT_EQ(import_begin_value_list_group(b.m, 1, &second), 0);
+    EXPECT_EQ(import_add_group_values(b.m, swapped ? reversed : fabrics, codes, 2), 0);
+    const int flags[3] = {0, 0, 0};
+    const int groups[2] = {first, second};
+    EXPECT_EQ(import_begin_stencil(b.m, 1), 0);
+    EXPECT_EQ(import_begin_instance(b.m, 1, 0.0f, 0.0f), 0);
+    EXPECT_EQ(import_set_instance_groups(b.m, groups, 2), 0);
+    EXPECT_EQ(import_begin_instance_shape(b.m, 1, flags, flags, 0.0, 0, 0), 0);
+    EXPECT_EQ(import_add_instance_shape_construction(b.m, shape, 0, 0, 0.0, 0, 0, 0, 0, 0, 1.0, 1.0, 0.0, 0.0, -1), 0);
+    execute_setup_t s;
+    execute_setup_init(s, 1);
+    variant_row_builder_t vb;
+    variant_builder_init(vb, 450000, 0, 10000, 5);
+    vb.problem = s.setup.problem.get();
+    s.setup.row_builder = &vb;
+    const int built = execute_setup_run(s, b.m);
+    error_code = b.m.error_code;
+    return built;
+}
+
+}  // namespace
+
+TEST(GroupTable, ExecuteRefusesValueListsThatDisagree) {
+    int code = -1;
+    EXPECT_EQ(execute_with_value_lists(false, code), 1);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(execute_with_value_lists(true, code), 0);
+    EXPECT_EQ(code, marker_error_value_lists);
+    EXPECT_STREQ(marker_error_text(code), "value lists of an instance shape disagree");
+}
+
+TEST(GroupTable, RotationLinksSharedByFreeAndRangedGroupsOnly) {
+    Groups g;
+    const int32_t range = g.group(1);
+    const int32_t free_mode = g.group(0, 4);
+    const int32_t steps = g.group(0, 2);
+    const int32_t loose = g.group(1, 0, 0);
+    ASSERT_EQ(group_table_build(g.t), 1);
+    struct Row {
+        int32_t group;
+        int expect;
+    };
+    for (const Row& r : {Row{range, 1}, Row{free_mode, 1}, Row{steps, 0}, Row{loose, 0}}) {
+        instance_links_t a, b, c;
+        a.linked = {r.group};
+        b.linked = {r.group};
+        EXPECT_EQ(share_rotation_link(g.t, a, b), r.expect) << r.group;
+        EXPECT_EQ(share_rotation_link(g.t, a, c), 0);
+    }
 }

@@ -263,3 +263,61 @@ TEST(PlacementUnit, PeriodicAlignmentKeepsTheReferenceWithPeriodZero) {
     pattern_align(t, u, p, false);
     EXPECT_EQ(p.phase, -20);
 }
+
+TEST(PlacementUnit, MarginsFromSpacingValuesBoxesAndMembers) {
+    auto problem = problem_create(0);
+    auto add_part = [&](point_list_t search, point_list_t entry) {
+        shape_entry_t& e = problem->shape_entries.emplace_back();
+        compute_bounds(entry);
+        e.outline = entry;
+        e.part = static_cast<int32_t>(problem->parts.size());
+        problem_part_t& p = problem->parts.emplace_back();
+        compute_bounds(search);
+        p.search_outline = search;
+        p.entry = static_cast<int32_t>(problem->shape_entries.size()) - 1;
+        p.search_metrics.width = search.max_x - search.min_x;
+        p.search_metrics.height = search.max_y - search.min_y;
+        p.search_metrics.area = int64_t{p.search_metrics.width} * p.search_metrics.height;
+    };
+    auto box = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        point_list_t l;
+        l.points = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+        return l;
+    };
+    // The main part's search outline reaches beyond its entry's outline.
+    add_part(box(-10, -20, 1000, 500), box(0, 0, 990, 480));
+    add_part(box(0, 0, 100, 100), box(0, 0, 100, 100));
+    shape_variants_t shape;
+    shape.flags = 0x01 | 0x20;  // value 1 plain, value 2 override, value 3 none
+    shape.constructions.resize(3);
+    shape.constructions[0].box[0] = 7;
+    shape.constructions[0].words[1] = 11;
+    shape.constructions[0].box[2] = 500;  // not selected
+    shape.constructions[1].second_copy = shape.constructions[2].second_copy = 1;
+    variant_record_t& v = shape.variants.emplace_back();
+    v.placements.resize(3);
+    v.placements[0].entry = 0;
+    v.placements[1] = {-1, 1, -50, -60};
+    v.placements[2] = {-1, 1, 1000, 500};
+    placement_table_t t;
+    t.problem = problem.get();
+    placement_entry_t e;
+    e.group = &v;
+    e.shape_list = &shape;
+    placement_unit_t u;
+    ASSERT_EQ(build_placement_unit(t, u, e), 1);
+    // All members: (-50, -60) .. (1100, 600); the primary one: (-10, -20) ..
+    // (1000, 500); the main part's outline against its entry's box.
+    EXPECT_EQ(u.margin_y_min, 7 + 20 + 40);
+    EXPECT_EQ(u.margin_x_min, 11 + 10 + 40);
+    EXPECT_EQ(u.margin_x_max, 11 + 10 + 100);
+    EXPECT_EQ(u.margin_y_max, 0 + 20 + 100);
+    EXPECT_EQ(u.width, 1150);
+    EXPECT_EQ(u.height, 660);
+    EXPECT_EQ(u.origin_min_y, -u.margin_y_min);
+    EXPECT_EQ(u.origin_min_x, -u.margin_x_min);
+    EXPECT_EQ(u.origin_max_y, u.margin_y_max - u.height);
+    EXPECT_EQ(u.x_max_reserve, 1000 + 100 - 990);
+    EXPECT_EQ(u.members.members[1].offset_x, 0);  // re-based to the box minimum
+    EXPECT_EQ(u.members.members[1].offset_y, 0);
+}
