@@ -159,6 +159,49 @@ void build_units_of_list(placement_table_t& t, const std::vector<placement_entry
     }
 }
 
+// The packed reference of an entry's variant in its row.
+bool entry_packed_ref(const placement_entry_t& e, int32_t& ref) {
+    if (!e.row || !e.row->lists)
+        return false;
+    const auto& lists = *e.row->lists;
+    for (size_t i = 0; i < lists.size(); ++i)
+        for (size_t j = 0; j < lists[i].shapes.size(); ++j)
+            for (size_t k = 0; k < lists[i].shapes[j].variants.size(); ++k)
+                if (&lists[i].shapes[j].variants[k] == e.group)
+                    return pack_variant_ref(static_cast<int32_t>(i), static_cast<int32_t>(j), static_cast<int32_t>(k), ref);
+    return false;
+}
+
+void run_stage(nesting_problem_t& p) {
+    const part_data_worker_t& s = p.main_context.part_data;
+    broadcast_inflation(p, s.inflation_min, s.inflation_max, s.fixed_inflation);
+    stage_part_data(p);
+}
+
+// Part data in two rounds: the inflated data first, which settle each
+// part's inflation, then the simplified data, the inflated areas and the
+// relation outlines, which read it. In one round the stage could deal the
+// two jobs of one part to two threads, one writing the inflation that the
+// other reads. The second round keeps the range the first one found.
+template <class Request>
+void run_part_data_rounds(placement_table_t& t, int32_t fixed, Request request) {
+    nesting_problem_t& p = *t.problem;
+    begin_part_data_stage(p, fixed);
+    request(0);
+    run_stage(p);
+    const part_data_worker_t kept = p.main_context.part_data;
+    begin_part_data_stage(p, fixed);
+    p.main_context.part_data.inflation_min = kept.inflation_min;
+    p.main_context.part_data.inflation_max = kept.inflation_max;
+    request(1);
+    run_stage(p);
+}
+
+// The kinds of a round: inflated data in the first, the others after.
+int32_t round_kinds(int round, int32_t kinds) {
+    return round == 0 ? kinds & data_inflated : kinds & ~data_inflated;
+}
+
 }  // namespace
 
 void placement_table_create(placement_table_t& t) {
@@ -354,21 +397,18 @@ bool placement_table_finish(placement_table_t& t) {
         for (auto& u : t.spare_units)
             u->current_area = -1;
         if (t.problem) {
-            nesting_problem_t& p = *t.problem;
-            begin_part_data_stage(p, 0);
-            for (int32_t i = 0; i < t.classed_units; ++i) {
-                request_unit_part_data(t, *t.units[static_cast<size_t>(i)], data_inflated | data_simplified);
-                request_unit_part_data(t, *t.units[static_cast<size_t>(i)], data_inflated_area);
-            }
-            for (int32_t i = t.classed_units; i < t.execute_units; ++i)
-                if (t.units[static_cast<size_t>(i)]->area != 0)
-                    request_unit_part_data(t, *t.units[static_cast<size_t>(i)], data_simplified);
-            if (t.parts && (!t.parts->first_side.empty() || !t.parts->second_side.empty()))
-                for (int32_t i = 0; i < t.classed_units; ++i)
+            const bool patterns = t.parts && (!t.parts->first_side.empty() || !t.parts->second_side.empty());
+            run_part_data_rounds(t, 0, [&](int round) {
+                const int32_t classed_kinds[2] = {data_inflated | data_simplified, data_inflated_area};
+                for (int32_t kinds : classed_kinds)
+                    for (int32_t i = 0; i < t.classed_units; ++i)
+                        request_unit_part_data(t, *t.units[static_cast<size_t>(i)], round_kinds(round, kinds));
+                for (int32_t i = t.classed_units; round == 1 && i < t.execute_units; ++i)
+                    if (t.units[static_cast<size_t>(i)]->area != 0)
+                        request_unit_part_data(t, *t.units[static_cast<size_t>(i)], data_simplified);
+                for (int32_t i = 0; round == 1 && patterns && i < t.classed_units; ++i)
                     register_repeat_levels(t, *t.units[static_cast<size_t>(i)]);
-            const part_data_worker_t& s = p.main_context.part_data;
-            broadcast_inflation(p, s.inflation_min, s.inflation_max, s.fixed_inflation);
-            stage_part_data(p);
+            });
         }
         for (int32_t i = 0; i < t.execute_units; ++i) {
             placement_unit_t& u = *t.units[static_cast<size_t>(i)];
@@ -499,8 +539,6 @@ bool placement_table_add_runtime_groups(placement_table_t& t) {
         t.total_units = t.execute_units + static_cast<int32_t>(k);
         t.total_classes = t.classed_units + static_cast<int32_t>(k);
         refresh_pointers(t);
-        if (t.problem)
-            begin_part_data_stage(*t.problem, 1);
         std::vector<placement_unit_t*> fresh;
         for (const placement_entry_t& e : rt) {
             if (!e.group || e.group->unit < t.execute_units)
@@ -510,19 +548,22 @@ bool placement_table_add_runtime_groups(placement_table_t& t) {
             placement_class_t& c = *t.spare_classes[spare];
             if (!u.built) {
                 build_placement_unit(t, u, e);
-                request_unit_part_data(t, u, data_inflated | data_simplified | data_inflated_area);
-                register_repeat_levels(t, u);
                 link_class(c, u);
                 c.members.reserve(4);
                 fresh.push_back(&u);
             }
             ++c.instance_count;
+            if (int32_t ref = 0; e.row && entry_packed_ref(e, ref))
+                c.members.emplace_back(e.row, ref);
         }
-        if (t.problem) {
-            const part_data_worker_t& s = t.problem->main_context.part_data;
-            broadcast_inflation(*t.problem, s.inflation_min, s.inflation_max, s.fixed_inflation);
-            stage_part_data(*t.problem);
-        }
+        if (t.problem)
+            run_part_data_rounds(t, 1, [&](int round) {
+                for (placement_unit_t* u : fresh) {
+                    request_unit_part_data(t, *u, round_kinds(round, data_inflated | data_simplified | data_inflated_area));
+                    if (round == 1)
+                        register_repeat_levels(t, *u);
+                }
+            });
         for (placement_unit_t* u : fresh) {
             fill_member_levels(*u, t, 32);
             u->weight = std::abs(t.largest_weight) >= 0.001 ? std::min(u->weight / t.largest_weight, 1.0) : std::min(u->weight, 1.0);

@@ -376,3 +376,29 @@ TEST(GroupTable, RotationLinksSharedByFreeAndRangedGroupsOnly) {
         EXPECT_EQ(share_rotation_link(g.t, a, c), 0);
     }
 }
+
+TEST(GroupTable, CopiedEntriesKeepTheirMembersAndTheRunStateIsSized) {
+    Groups g;
+    g.group(0, 3);
+    const int32_t fl = g.group(5);
+    ASSERT_TRUE(array_push(g.m.groups.items[fl].values, 0));
+    g.value_list({{0, -1, 1, 0}});
+    g.fabric(6);
+    ASSERT_EQ(group_table_build(g.t), 1);
+    stencil_row_t& row = g.row({{}});
+    g.t.entries[1].members = {{&row, 5}, {&row, 7}};
+    group_constraint_table_t snapshot;
+    group_table_copy_entries(g.t.entries, snapshot);
+    ASSERT_EQ(snapshot.entries.size(), 3u);
+    EXPECT_EQ(snapshot.entries[0].value, 3);
+    ASSERT_EQ(snapshot.entries[1].members.size(), 2u);
+    EXPECT_EQ(snapshot.entries[1].members[1].ref, 7);
+    group_run_state_t s;
+    group_run_state_init(s, g.t);
+    EXPECT_EQ(s.processed.size(), 3u);
+    EXPECT_EQ(s.component_values, std::vector<int32_t>{-1});
+    ASSERT_EQ(s.fabric_list_flags.size(), 1u);
+    EXPECT_EQ(s.fabric_list_flags[0].size(), 2u);
+    group_table_free_entries(snapshot);
+    EXPECT_TRUE(snapshot.entries.empty());
+}
