@@ -321,3 +321,32 @@ TEST(PlacementUnit, MarginsFromSpacingValuesBoxesAndMembers) {
     EXPECT_EQ(u.members.members[1].offset_x, 0);  // re-based to the box minimum
     EXPECT_EQ(u.members.members[1].offset_y, 0);
 }
+
+TEST(PlacementUnit, AValueNamingNoPatternFabricIsSkippedAndTheBuildFinishes) {
+    Marker b;
+    b.stencil(b.shape(rect(0, 0, 800, 600)));
+    b.fabric(0, b.shape(rect(0, 0, 100, 100)));
+    b.fabric(3, b.shape(rect(0, 0, 100, 100)));
+    Table t(b.m);
+    ASSERT_TRUE(t.run());
+    // The shape's pair names the type-0 fabric and the type-3 fabric.
+    placement_entry_t e = t.t.stencil_entries[0];
+    orientation_list_t& ol = const_cast<orientation_list_t&>(*e.orientation_list);
+    ol.links.resize(ol.shapes.size());
+    value_pair_t pair;
+    pair.value[0] = 0;
+    pair.value[1] = 1;
+    pair.flag[0] = pair.flag[1] = 1;
+    ol.links[0].merged_pairs = {pair};
+    variant_record_t& v = *e.group;
+    v.pair_index = 0;
+    placement_unit_t u;
+    EXPECT_EQ(build_placement_unit(t.t, u, e), 0);
+    EXPECT_EQ(t.t.skipped_pattern_values, 1);
+    EXPECT_TRUE(u.built);
+    EXPECT_TRUE(u.x_patterns.empty());
+    ASSERT_EQ(u.y_patterns.size(), 1u);  // the value after the skipped one is still taken
+    EXPECT_EQ(u.y_patterns[0].fabric_row, 1);
+    EXPECT_EQ(u.y_patterns[0].periodic, 1);
+    EXPECT_EQ(u.levels.size(), real_members(u).size());
+}
