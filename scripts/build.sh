@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Configures and builds one tree.
-#   scripts/build.sh [release|test]     (default: release)
+#   scripts/build.sh [release|test|tsan] [target...]     (default: release)
 # release: optimised program in build/release
 # test:    AddressSanitizer + UBSan build of everything in build/test
+# tsan:    ThreadSanitizer build of the libraries and tests in build/tsan
+#          (no UI, no benchmarks); targets limit what is built
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +16,9 @@ case "$kind" in
   # -O0: with the sanitizers, optimising costs three to four times the
   # compile time and the tests gain little from it.
   test)    dir=build/test;    flags=(-DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON "-DCMAKE_CXX_FLAGS_DEBUG=-g -O0") ;;
-  *) echo "usage: $0 [release|test]" >&2; exit 2 ;;
+  tsan)    dir=build/tsan;    flags=(-DCMAKE_BUILD_TYPE=Debug -DVX_TSAN=ON -DVX_BUILD_UI=OFF -DVX_BUILD_BENCH=OFF
+                                    "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1") ;;
+  *) echo "usage: $0 [release|test|tsan] [target...]" >&2; exit 2 ;;
 esac
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
@@ -24,4 +28,7 @@ export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
+shift || true
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$dir" -j "$jobs" "${targets[@]}"

@@ -33,6 +33,7 @@ const char* const error_texts[] = {
     "A geometric shape is too small (under 1 square mm)(see add_geometric_shape_...).",
     "A bind member references an invalid stencil, instance or instance shape (see add_bind_stencil).",
     "Value groups of the instances cannot be combined into value lists (see add_value_group).",
+    "value lists of an instance shape disagree",
 };
 
 }  // namespace

@@ -222,6 +222,9 @@ struct marker_t {
 const char* marker_error_text(int code);
 // The single value groups could not be merged into value lists at execute.
 inline constexpr int marker_error_value_groups = 21;
+// Execute: the value-list groups of one instance shape name other fabrics,
+// another number of pairs, or another component.
+inline constexpr int marker_error_value_lists = 22;
 
 // Frees every container and list of the marker and leaves them empty.
 void marker_release(marker_t& m);

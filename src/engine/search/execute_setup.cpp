@@ -10,19 +10,64 @@ namespace {
 
 // Hooks of the steps whose owners are not built yet. Each keeps its place in
 // the order of execute; an owner replaces the body when it lands.
-void clear_pair_result_table(execute_setup_t&) {}
+void clear_pair_result_table(execute_setup_t& s) { pair_result_table_clear(s.pair_results); }
 void clear_part_table(execute_setup_t& s) { part_table_clear(s.setup.part_table); }
-void clear_placement_table(execute_setup_t&) {}
+void clear_placement_table(execute_setup_t& s) { placement_table_clear(s.placements, true); }
 void clear_relation_descriptor_table(execute_setup_t&) {}
-void clear_group_table(execute_setup_t&) {}
+void clear_group_table(execute_setup_t& s) { group_table_clear(s.groups); }
 void clear_run_tasks(execute_setup_t&) {}
 // The relation descriptors of the layer matrix: K + 1 rows of K + 1 slots;
 // false when a cell's text does not parse.
 bool parse_relation_table_hook(execute_setup_t&, const marker_t&) { return true; }
 void setup_free_rotation_ranges(execute_setup_t&) {}
-bool build_group_table(execute_setup_t&) { return true; }
-bool build_placement_table(execute_setup_t&) { return true; }
-void size_pair_result_table(execute_setup_t&) {}
+// A refusal leaves its error code in the marker; execute answers 1.
+bool build_group_table(execute_setup_t& s, marker_t& m) {
+    s.groups.marker = &m;
+    s.groups.parts = &s.setup.part_table;
+    if (group_table_build(s.groups))
+        return true;
+    m.error_code = marker_error_value_lists;
+    return false;
+}
+
+// Every fabric row's variant stands at its first construction's imported
+// offset.
+void position_fabric_rows(execute_setup_t& s) {
+    std::vector<fabric_position_t>& list = s.placements.fabric_positions;
+    list.clear();
+    const std::vector<fabric_entry_t>& entries = s.setup.part_table.entries;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const stencil_row_t& block = entries[i].block;
+        if (!block.lists || block.lists->empty() || (*block.lists)[0].shapes.empty())
+            continue;
+        const shape_variants_t& sv = (*block.lists)[0].shapes[0];
+        if (sv.constructions.empty())
+            continue;
+        list.push_back({static_cast<int32_t>(i), sv.constructions[0].offset_x, sv.constructions[0].offset_y});
+    }
+}
+
+// A failed growth reads as out of memory: execute answers 2.
+void build_placement_table(execute_setup_t& s, const marker_t& m) {
+    placement_table_t& t = s.placements;
+    t.problem = s.setup.problem.get();
+    t.parts = &s.setup.part_table;
+    t.pair_results = &s.pair_results;
+    t.groups = &s.groups;
+    t.overlap = &s.setup.overlap;
+    t.marker = &m;
+    t.search_mode = m.search_mode;
+    if (!placement_table_build(t))
+        throw std::bad_alloc();
+    position_fabric_rows(s);
+    if (!placement_table_finish(t))
+        throw std::bad_alloc();
+}
+
+// Rows for the units and every spare unit, plus the extra unit 0.
+void size_pair_result_table(execute_setup_t& s) {
+    pair_result_table_setup(s.pair_results, s.placements.unit_pointers, &s.placements.scratch_unit);
+}
 void setup_run_tasks(execute_setup_t&) {}
 
 void clear_nfp_cache(execute_setup_t& s) { nfp_cache_free_all(s.nfp_cache); }
@@ -49,6 +94,7 @@ execute_setup_t::~execute_setup_t() {
 }
 
 void execute_setup_init(execute_setup_t& s, int32_t thread_count) {
+    placement_table_create(s.placements);
     const int32_t workers = thread_count > 1 ? thread_count - 1 : 0;
     problem_setup_init(s.setup, workers);
     parameter_holder_init(s.params, &s.setup.overlap);
@@ -62,8 +108,9 @@ int execute_setup_run(execute_setup_t& s, marker_t& m) {
     nesting_problem_t& p = *s.setup.problem;
     s.stage = 0;
     // No heap-mode switch: glibc's allocator has no low-fragmentation mode.
-    clear_nfp_cache(s);
+    // Results hold references on the cache's records: they go first.
     clear_pair_result_table(s);
+    clear_nfp_cache(s);
     problem_clear(p);
     search_state_clear(s.setup.search_state);
     clear_part_table(s);
@@ -100,11 +147,15 @@ int execute_setup_run(execute_setup_t& s, marker_t& m) {
         if (!setup_nfp_cache(s))
             return 0;
         setup_free_rotation_ranges(s);
-        if (!build_group_table(s) || !build_placement_table(s))
+        if (!build_group_table(s, m))
             return 0;
+        build_placement_table(s, m);
         size_pair_result_table(s);
         setup_run_tasks(s);
     } catch (const std::bad_alloc&) {
+        pair_result_table_clear(s.pair_results);
+        placement_table_clear(s.placements, false);
+        group_table_clear(s.groups);
         problem_clear(p);
         search_state_clear(s.setup.search_state);
         part_table_clear(s.setup.part_table);

@@ -7,7 +7,10 @@
 
 #include "engine/model/engine_params.h"
 #include "engine/model/marker.h"
+#include "engine/search/group_table.h"
 #include "engine/search/nfp_cache.h"
+#include "engine/search/pair_result_table.h"
+#include "engine/search/placement_table.h"
 #include "engine/search/problem_setup.h"
 #include "engine/support/worker_pool.h"
 
@@ -18,6 +21,11 @@ struct execute_setup_t {
     parameter_holder params;
     worker_pool_t pool;  // get_worker_count - 1 workers; its controller is the last thread
     nfp_cache_t nfp_cache;  // locked when the pool has workers
+    group_constraint_table_t groups;
+    placement_table_t placements;
+    // Declared after the cache: its results drop references on the cache's
+    // records, so it goes first.
+    pair_result_table_t pair_results;
     // 0 when the problem was never built, 1 when its check failed, 2 after.
     int32_t stage = 0;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/geometry/primitives.h"
+#include "engine/geometry/relation_text.h"
 #include "engine/model/marker.h"
 
 namespace qlk {
@@ -38,9 +39,8 @@ struct fabric_row_t {
     std::vector<instance_row_t> instances;
 };
 
-// Relation kinds of the relation table.
-inline constexpr int32_t relation_inside = 1;
-inline constexpr int32_t relation_contains = 3;
+// Relation kinds of the relation table: relation_inside and
+// relation_contains of the relation texts.
 
 struct stencil_relation_t {
     int32_t first_shape = 0;   // primary-construction number in the first column's row

@@ -143,6 +143,7 @@ void identity_row_builder_t::build_stencil_row(part_table_t& t, const stencil_t&
             }
             pack_orientation(sv.orientation, angle_key(is.angle), is.mirror_x, is.mirror_y);
             sv.flags = instance_shape_flags(is);
+            sv.last_param = is.layer;
             variant_record_t& v = sv.variants.emplace_back(identity_variant(sv.constructions));
             v.orientation = sv.orientation;
             v.flags = sv.flags;

@@ -70,6 +70,18 @@ struct variant_record_t {
     int32_t pair_index = -1;
 };
 
+// One pair of a value-list group: two fabric positions (or -1) and their
+// flags (0 no rule, 1 on the repeat, 2 common offset).
+struct value_pair_t {
+    int32_t value[2] = {-1, -1};
+    int32_t flag[2] = {0, 0};
+};
+
+// 0 when value[0] is negative, 1 when only value[1] is, else 2.
+inline int32_t value_pair_count(const value_pair_t& p) {
+    return p.value[0] < 0 ? 0 : p.value[1] < 0 ? 1 : 2;
+}
+
 // A shape's group links: its linked groups (types 0 to 3 with the linked
 // flag) and value-list groups in group order, the last group of types 5, 6
 // and 7, and the search's variant list with two orientation encodings per
@@ -79,7 +91,7 @@ struct instance_links_t {
     std::vector<int32_t> value_lists;
     int32_t value_entry = -1;
     int32_t component = -1;  // set when the group table is built
-    std::vector<point_t> merged_pairs;
+    std::vector<value_pair_t> merged_pairs;
     int32_t merged_linked = 0;
     int32_t type6 = -1, type7 = -1, type5 = -1;
     std::vector<variant_record_t> search_variants;

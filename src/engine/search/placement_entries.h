@@ -21,11 +21,6 @@ struct placement_entry_t {
     int32_t main_construction = -1;
 };
 
-// The shape table's entries; the list grows by doubling from 2.
-struct placement_table_t {
-    std::vector<placement_entry_t> entries;
-};
-
 void make_shape_entry(const part_table_t& t, placement_entry_t& out, variant_record_t& group,
                       const shape_variants_t& shape_list, const orientation_list_t& orientation_list,
                       const stencil_row_t& row);

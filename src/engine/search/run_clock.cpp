@@ -1,6 +1,6 @@
 #include "engine/search/run_clock.h"
 
-#include <ctime>
+#include "engine/support/engine_clock.h"
 
 namespace qlk {
 
@@ -13,17 +13,11 @@ steady_time deadline_after(double seconds) {
 }
 
 int64_t thread_cpu_time(pthread_t thread) {
-    clockid_t clock;
-    if (pthread_getcpuclockid(thread, &clock) != 0)
-        return -1;
-    timespec t{};
-    if (clock_gettime(clock, &t) != 0)
-        return -1;
-    return int64_t{t.tv_sec} * 10'000'000 + t.tv_nsec / 100;
+    return engine_thread_cpu_time(thread);
 }
 
 int64_t current_thread_cpu_time() {
-    return thread_cpu_time(pthread_self());
+    return engine_current_thread_cpu_time();
 }
 
 }  // namespace qlk

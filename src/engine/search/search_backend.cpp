@@ -46,6 +46,7 @@ public:
     }
     const nesting_problem_t* problem() const override { return m_setup.setup.problem.get(); }
     int setup_stage() const override { return m_setup.stage; }
+    execute_setup_t* execute_state() override { return &m_setup; }
     parameter_holder* parameters() override { return &m_setup.params; }
     bool problem_size(problem_size_t&) const override { return false; }
     // A run start reloads the run parameters and writes the debug copy when

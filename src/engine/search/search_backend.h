@@ -43,6 +43,8 @@ struct pass_request {
     int32_t flags[4] = {};
 };
 
+struct execute_setup_t;
+
 class SearchBackend {
 public:
     virtual ~SearchBackend() = default;
@@ -52,6 +54,9 @@ public:
     virtual bool build_problem(marker_t& marker) = 0;
     // The nesting problem of the last build; null when there is none.
     virtual const nesting_problem_t* problem() const { return nullptr; }
+    // What execute built beside the problem (tables of units, groups and
+    // pair results); null when the backend keeps none.
+    virtual execute_setup_t* execute_state() { return nullptr; }
     // How far the last build got: 0 the problem was never built, 1 its check
     // failed, 2 after it.
     virtual int setup_stage() const { return 2; }

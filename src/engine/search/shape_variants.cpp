@@ -290,6 +290,7 @@ void build_constructions(variant_row_builder_t& b) {
     sv.items = {{is->spacing[0], is->spacing[1]}, {is->params[0], is->params[1]}, {is->params[2], is->params[3]}};
     pack_orientation(sv.orientation, round_half_away(is->angle * 10000.0), is->mirror_x, is->mirror_y);
     sv.flags = instance_shape_flags(*is);
+    sv.last_param = is->layer;
 }
 
 void build_variant(variant_row_builder_t& b) {

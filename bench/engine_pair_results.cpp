@@ -1,0 +1,107 @@
+// The placement table and the pair results of each public nesting instance:
+// the table's build and finish after an execute, then every ordered unit
+// pair built through the pair-result table by 1 and 8 threads under an
+// outside relation (pairs per second, bytes held by the results).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../tests/engine/api/esicup_instance.h"
+#include "engine/api/library.h"
+#include "engine/search/execute_setup.h"
+#include "engine/search/search_backend.h"
+
+namespace {
+
+const auto call = []<class Fn>(int slot, auto... args) {
+    return reinterpret_cast<Fn>(qlk_get_interface()->slot[slot])(args...);
+};
+
+qlk::execute_setup_t* execute_instance(const std::string& name) {
+    const auto path = std::filesystem::path(VX_SHARED_DIR) / "bench" / "esicup" / (name + ".json");
+    if (!std::filesystem::exists(path))
+        return nullptr;
+    const EsicupInstance inst = read_esicup(path.string());
+    call.operator()<qlk_void_fn>(QLK_INIT);
+    call.operator()<qlk_void_fn>(QLK_BEGIN_MARKER);
+    if (import_instance(inst, call) != 0 || call.operator()<qlk_void_fn>(QLK_EXECUTE) != 0)
+        return nullptr;
+    return qlk::library().engine->search->execute_state();
+}
+
+void table_build(benchmark::State& state, const std::string& name) {
+    qlk::execute_setup_t* s = execute_instance(name);
+    if (!s) {
+        state.SkipWithError("instance not executed");
+        return;
+    }
+    for (auto _ : state) {
+        qlk::placement_table_build(s->placements);
+        qlk::placement_table_finish(s->placements);
+    }
+    state.counters["units"] = s->placements.execute_units;
+}
+
+void all_pairs(benchmark::State& state, const std::string& name) {
+    const int threads = static_cast<int>(state.range(0));
+    qlk::execute_setup_t* s = execute_instance(name);
+    if (!s) {
+        state.SkipWithError("instance not executed");
+        return;
+    }
+    // One outside relation for every key pair.
+    qlk::relation_parser_t parser;
+    qlk::relation_parser_init(parser);
+    qlk::relation_desc_t outside{};
+    qlk::parse_relation_text(parser, outside, "0o0");
+    std::vector<qlk::relation_desc_t> row(64, outside);
+    std::vector<qlk::relation_desc_t*> rows(64, row.data());
+    s->nfp_cache.owner.shared = true;
+    const auto& units = s->placements.unit_pointers;
+    const int32_t n = s->placements.execute_units;
+    uint64_t bytes = 0;
+    for (auto _ : state) {
+        qlk::pair_result_table_setup(s->pair_results, units, &s->placements.scratch_unit);
+        std::atomic<int32_t> next{0};
+        std::vector<std::thread> pool;
+        for (int k = 0; k < threads; ++k)
+            pool.emplace_back([&] {
+                qlk::pair_builder_t b;
+                qlk::pair_builder_init(b, s->setup.overlap.v, &s->nfp_cache, s->setup.problem.get(), rows.data(), 64);
+                for (int32_t i = next++; i < n * n; i = next++)
+                    qlk::get_or_build_pair_result(s->pair_results, *units[static_cast<size_t>(i % n)],
+                                                  *units[static_cast<size_t>(i / n)], b);
+            });
+        for (std::thread& t : pool)
+            t.join();
+        state.PauseTiming();
+        bytes = 0;
+        for (int32_t a = 1; a <= n; ++a)
+            for (int32_t b = 1; b <= n; ++b)
+                if (const qlk::pair_result_t* r = qlk::find_pair_result(s->pair_results, a, b))
+                    bytes += qlk::pair_result_size(*r);
+        qlk::pair_result_table_clear(s->pair_results);
+        qlk::nfp_cache_free_all(s->nfp_cache);
+        state.ResumeTiming();
+    }
+    state.counters["pairs/s"] = benchmark::Counter(static_cast<double>(n) * n, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["bytes"] = static_cast<double>(bytes);
+    qlk::free_relation_list(outside);
+    qlk::relation_parser_free(parser);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(table_build, albano, std::string("albano"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(table_build, jakobs1, std::string("jakobs1"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(table_build, shirts, std::string("shirts"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(table_build, trousers, std::string("trousers"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(all_pairs, albano, std::string("albano"))->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(all_pairs, jakobs1, std::string("jakobs1"))->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(all_pairs, shirts, std::string("shirts"))->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(all_pairs, trousers, std::string("trousers"))->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();

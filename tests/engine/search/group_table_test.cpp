@@ -1,0 +1,404 @@
+#include "engine/search/group_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <set>
+
+#include "engine/model/marker_import.h"
+#include "engine/search/execute_setup.h"
+#include "engine/search/shape_variants.h"
+#include "problem_fixture.h"
+
+using namespace qlk;
+
+namespace {
+
+// A marker with groups only, and a part table whose rows hold instance
+// shapes with the value-list groups the tests give them.
+struct Groups {
+    Groups() {
+        t.marker = &m;
+        t.parts = &parts;
+        parts.rows.reserve(16);  // rows stay put while the tests hold them
+    }
+    ~Groups() { marker_release(m); }
+
+    int32_t group(int type, int a = 0, int linked = 1) {
+        group_t* g = nullptr;
+        int id = -1;
+        EXPECT_EQ(group_container_append(m.groups, &g, &id), 0);
+        g->type = type;
+        g->a = a;
+        g->kind = linked;
+        return id;
+    }
+    // A value list of (fabric a, fabric b, code a, code b) pairs.
+    int32_t value_list(std::vector<group_value_entry_t> pairs) {
+        const int32_t id = group(4);
+        for (const group_value_entry_t& e : pairs)
+            EXPECT_TRUE(array_push(m.groups.items[id].entries, e));
+        return id;
+    }
+    void fabric(int type) {
+        fabric_t* f = array_push_slot(m.fabrics.fabrics);
+        *f = fabric_t{};
+        f->type = type;
+        fabric_entry_t& e = parts.entries.emplace_back();
+        e.record = m.fabrics.fabrics.count - 1;
+    }
+    // One row with one instance per entry, each instance one shape whose
+    // value lists are the given groups.
+    stencil_row_t& row(std::vector<std::vector<int32_t>> instances) {
+        stencil_row_t& r = parts.rows.emplace_back();
+        r.number = r.representative = static_cast<int32_t>(parts.rows.size()) - 1;
+        r.lists = std::make_shared<std::vector<orientation_list_t>>();
+        for (const auto& lists : instances) {
+            orientation_list_t& ol = r.lists->emplace_back();
+            ol.shapes.emplace_back().variants.emplace_back();
+            ol.links.emplace_back().value_lists = lists;
+        }
+        return r;
+    }
+    instance_links_t& links(size_t row, size_t instance) { return (*parts.rows[row].lists)[instance].links[0]; }
+
+    marker_t m;
+    part_table_t parts;
+    group_constraint_table_t t;
+};
+
+}  // namespace
+
+TEST(GroupTable, EntriesAndValueListsFromTheGroups) {
+    Groups g;
+    g.fabric(1);
+    g.fabric(6);
+    g.fabric(3);
+    g.group(0, 2);
+    g.group(1);
+    g.group(2, 1);
+    g.group(2, 0);
+    g.group(3, 1, 0);
+    const int32_t vl = g.value_list({{0, 2, 1, 2}, {2, 7, 0, 1}});
+    const int32_t fl = g.group(5);
+    ASSERT_TRUE(array_push(g.m.groups.items[fl].values, 1));
+    ASSERT_TRUE(array_push(g.m.groups.items[fl].values, 0));
+    g.group(6, 1);
+    g.group(7, 0);
+    ASSERT_EQ(group_table_build(g.t), 1);
+    const int32_t kinds[] = {0, 1, 3, 2, 5, 6, 7, 9, 10};
+    ASSERT_EQ(g.t.entries.size(), 9u);
+    for (size_t i = 0; i < 9; ++i)
+        EXPECT_EQ(g.t.entries[i].kind, kinds[i]) << i;
+    EXPECT_EQ(g.t.entries[0].value, 2);
+    EXPECT_EQ(g.t.entries[4].linked, 0);
+    EXPECT_EQ(g.t.entries[static_cast<size_t>(vl)].value, 0);
+    ASSERT_EQ(g.t.value_lists.size(), 1u);
+    const value_list_entry_t& e = g.t.value_lists[0];
+    // Fabric indices become fabric-row positions; flags 1 and 2 swap.
+    EXPECT_EQ(e.pairs[0].value[0], 0);
+    EXPECT_EQ(e.pairs[0].value[1], 2);
+    EXPECT_EQ(e.pairs[0].flag[0], 2);
+    EXPECT_EQ(e.pairs[0].flag[1], 1);
+    EXPECT_EQ(e.pairs[1].value[1], -1);  // no such fabric
+    EXPECT_EQ(e.pairs[1].flag[0], 0);
+    EXPECT_EQ(e.pairs[1].flag[1], 2);
+    ASSERT_EQ(g.t.fabric_lists.size(), 1u);
+    EXPECT_EQ(g.t.fabric_lists[0], (std::vector<int32_t>{0, -1}));  // positions among type-6 fabrics
+    ASSERT_EQ(g.t.components.size(), 1u);  // a value list alone is a component
+    EXPECT_EQ(g.t.value_lists[0].component, 0);
+}
+
+TEST(GroupTable, NoValueListsBuildsWithoutComponents) {
+    Groups g;
+    g.group(0, 1);
+    g.row({{}, {}});
+    EXPECT_EQ(group_table_build(g.t), 1);
+    EXPECT_TRUE(g.t.components.empty());
+    EXPECT_TRUE(g.t.value_lists.empty());
+}
+
+TEST(GroupTable, SharedShapesJoinComponents) {
+    Groups g;
+    g.fabric(1);
+    const int32_t a = g.value_list({{0, -1, 1, 0}});
+    const int32_t b = g.value_list({{0, -1, 2, 0}});
+    g.row({{a}, {b}});
+    ASSERT_EQ(group_table_build(g.t), 1);
+    EXPECT_EQ(g.t.components.size(), 2u);
+    g.row({{b, a}});
+    ASSERT_EQ(group_table_build(g.t), 1);
+    ASSERT_EQ(g.t.components.size(), 1u);
+    EXPECT_EQ(g.t.components[0].groups, (std::vector<int32_t>{a, b}));
+    // The shape holding both takes the merged flags (the larger per slot).
+    const instance_links_t& both = g.links(1, 0);
+    EXPECT_EQ(both.component, 0);
+    EXPECT_EQ(both.value_entry, 1);
+    ASSERT_EQ(both.merged_pairs.size(), 1u);
+    EXPECT_EQ(both.merged_pairs[0].flag[0], 2);
+}
+
+TEST(GroupTable, ValueListsThatDisagreeRefuseTheBuild) {
+    struct Row {
+        std::vector<group_value_entry_t> first, second;
+        int expect;
+    };
+    for (const Row& r : {Row{{{0, 1, 1, 1}}, {{0, 1, 2, 0}}, 1}, Row{{{0, 1, 1, 1}}, {{1, 0, 1, 1}}, 0},
+                         Row{{{0, 1, 1, 1}}, {{0, 1, 1, 1}, {1, -1, 1, 0}}, 0}}) {
+        Groups g;
+        g.fabric(1);
+        g.fabric(3);
+        const int32_t a = g.value_list(r.first);
+        const int32_t b = g.value_list(r.second);
+        g.row({{a, b}});
+        EXPECT_EQ(group_table_build(g.t), r.expect);
+    }
+}
+
+TEST(GroupTable, ComponentsEqualUnionFindOverTheShapesGroups) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 60; ++round) {
+        Groups g;
+        g.fabric(1);
+        const int32_t n = 1 + static_cast<int32_t>(rng() % 12);
+        std::vector<int32_t> ids;
+        for (int32_t i = 0; i < n; ++i)
+            ids.push_back(g.value_list({{0, -1, 1, 0}}));
+        std::vector<int32_t> parent(static_cast<size_t>(n));
+        std::iota(parent.begin(), parent.end(), 0);
+        auto find = [&](int32_t x) {
+            while (parent[static_cast<size_t>(x)] != x)
+                x = parent[static_cast<size_t>(x)] = parent[static_cast<size_t>(parent[static_cast<size_t>(x)])];
+            return x;
+        };
+        std::vector<std::vector<int32_t>> shapes;
+        for (int s = 0, count = static_cast<int>(rng() % 10); s < count; ++s) {
+            std::vector<int32_t> lists;
+            for (int k = 0, m = 1 + static_cast<int>(rng() % 3); k < m; ++k) {
+                const int32_t v = static_cast<int32_t>(rng() % static_cast<uint32_t>(n));
+                if (std::find(lists.begin(), lists.end(), ids[static_cast<size_t>(v)]) == lists.end())
+                    lists.push_back(ids[static_cast<size_t>(v)]);
+            }
+            for (size_t k = 1; k < lists.size(); ++k)
+                parent[static_cast<size_t>(find(lists[k] - ids[0]))] = find(lists[0] - ids[0]);
+            shapes.push_back(lists);
+        }
+        g.row(shapes);
+        ASSERT_EQ(group_table_build(g.t), 1);
+        std::set<int32_t> roots;
+        for (int32_t i = 0; i < n; ++i)
+            roots.insert(find(i));
+        ASSERT_EQ(g.t.components.size(), roots.size());
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < n; ++j)
+                EXPECT_EQ(find(i) == find(j), g.t.value_lists[static_cast<size_t>(i)].component ==
+                                                  g.t.value_lists[static_cast<size_t>(j)].component);
+        // Components come in the order of their lowest entry.
+        int32_t last = -1;
+        for (const group_component_t& c : g.t.components) {
+            const int32_t lowest = *std::min_element(c.groups.begin(), c.groups.end());
+            EXPECT_GT(lowest, last);
+            last = lowest;
+        }
+    }
+}
+
+TEST(GroupTable, CandidateOrientationsByRotationModeAndMirrors) {
+    struct Row {
+        int16_t rotation, mirror;
+        int32_t degrees;
+        bool first, second;
+    };
+    Groups g;
+    instance_links_t links;
+    for (const Row& r : {Row{1, 0, 90, false, false}, Row{2, 0, 90, true, false}, Row{2, 3, 90, true, true},
+                         Row{2, 1, 90, true, false}, Row{0, 0, 0, true, false}, Row{3, 3, 45, true, true},
+                         Row{4, 0, 17, true, false}, Row{7, 3, 0, false, false}}) {
+        SCOPED_TRACE(r.rotation * 1000 + r.degrees);
+        shape_variants_t shape;
+        shape.rotation_mode = r.rotation;
+        shape.mirror_mode = r.mirror;
+        packed_orientation q = 0;
+        pack_orientation(q, r.degrees * 10000, 0, 0);
+        packed_orientation out[2];
+        check_candidate_orientations(g.t, q, out, shape, links, {});
+        EXPECT_EQ(out[0] != no_orientation, r.first);
+        EXPECT_EQ(out[1] != no_orientation, r.second);
+    }
+}
+
+TEST(GroupTable, LinkedPartnerNarrowsTheFirstConflictOnly) {
+    Groups g;
+    const int32_t rot = g.group(1);          // same angle
+    const int32_t mirror = g.group(2, 1);    // same mirror in x
+    ASSERT_EQ(group_table_build(g.t), 1);
+    shape_variants_t shape;
+    shape.rotation_mode = 4;
+    shape.mirror_mode = 3;
+    instance_links_t links;
+    links.linked = {rot, mirror};
+    instance_links_t partner_links;
+    partner_links.linked = {rot, mirror};
+    packed_orientation partner = 0;
+    pack_orientation(partner, 900000, 1, 0);  // 90 degrees, mirrored in x
+    packed_orientation q = 0, out[2];
+    // The first encoding breaks the angle: it goes, the second is not tested.
+    pack_orientation(q, 300000, 0, 0);
+    check_candidate_orientations(g.t, q, out, shape, links, {{&partner_links, partner}});
+    EXPECT_EQ(out[0], no_orientation);
+    EXPECT_NE(out[1], no_orientation);
+    // Same angle and mirror: both stand apart from the second, which has
+    // the other mirror bit and a different canonical angle.
+    pack_orientation(q, 900000, 1, 0);
+    check_candidate_orientations(g.t, q, out, shape, links, {{&partner_links, partner}});
+    EXPECT_EQ(out[0], q);
+    EXPECT_EQ(out[1], no_orientation);
+    // A partner without the shared linked groups asks nothing.
+    instance_links_t stranger;
+    pack_orientation(q, 300000, 0, 0);
+    check_candidate_orientations(g.t, q, out, shape, links, {{&stranger, partner}});
+    EXPECT_NE(out[0], no_orientation);
+    EXPECT_NE(out[1], no_orientation);
+}
+
+TEST(GroupTable, PlacedLinksNarrowPartnersButNeverOtherInstancesOfTheRow) {
+    Groups g;
+    const int32_t rot = g.group(1);
+    stencil_row_t& row = g.row({{}, {}});
+    stencil_row_t& other = g.row({{}});
+    // Row 0: instance 0 placed at 0 degrees; instance 1 at 90. Row 1 at 90.
+    pack_orientation((*row.lists)[1].shapes[0].variants[0].orientation, 900000, 0, 0);
+    pack_orientation((*other.lists)[0].shapes[0].variants[0].orientation, 900000, 0, 0);
+    for (auto* r : {&row, &other})
+        for (orientation_list_t& ol : *r->lists)
+            ol.links[0].linked = {rot};
+    ASSERT_EQ(group_table_build(g.t), 1);
+    int32_t ref0 = 0, ref1 = 0, ref_other = 0;
+    pack_variant_ref(0, 0, 0, ref0);
+    pack_variant_ref(1, 0, 0, ref1);
+    pack_variant_ref(0, 0, 0, ref_other);
+    g.t.entries[static_cast<size_t>(rot)].members = {{&row, ref0}, {&row, ref1}, {&other, ref_other}};
+    group_run_state_t s;
+    group_run_state_init(s, g.t);
+    EXPECT_EQ(propagate_placed_links(s, row, ref0), 0);
+    const variant_key_t same_row{&row, ref1}, partner{&other, ref_other};
+    EXPECT_EQ(s.excluded[same_row], 0);  // another instance: an alternative
+    EXPECT_EQ(s.excluded[partner], 1);
+    EXPECT_EQ(s.encoding_bytes[partner], 0x11);
+}
+
+TEST(GroupTable, PatternPhase) {
+    struct Row {
+        int32_t reference, origin, repeat;
+        bool inverted;
+        int32_t phase;
+    };
+    for (const Row& r : {Row{130, 10, 50, false, 20}, Row{130, 10, 50, true, 30}, Row{110, 10, 50, true, 0},
+                         Row{5, 10, 50, false, 45}}) {
+        int32_t phase = -1;
+        ASSERT_TRUE(pattern_phase(r.reference, r.origin, r.repeat, r.inverted, phase));
+        EXPECT_EQ(phase, r.phase);
+    }
+    int32_t phase = 7;
+    EXPECT_FALSE(pattern_phase(130, 10, 0, true, phase));  // repeat 0: no constraint
+    EXPECT_EQ(phase, 7);
+    int32_t y = 0;
+    ASSERT_TRUE(raise_y_target(10, 50, 100, y));
+    EXPECT_EQ(y, 110);
+    ASSERT_TRUE(raise_y_target(120, 50, 100, y));
+    EXPECT_EQ(y, 120);
+    EXPECT_FALSE(raise_y_target(10, 0, 100, y));
+}
+
+namespace {
+
+// Execute of a marker whose one instance shape has two value lists over the
+// same two fabrics, the second in the given order.
+int execute_with_value_lists(bool swapped, int& error_code) {
+    problem_test::MarkerBuilder b;
+    const int shape = b.shape(problem_test::rect(0, 0, 1000, 800));
+    b.fabric(1, b.shape(problem_test::rect(0, 0, 5000, 100)));
+    b.fabric(3, b.shape(problem_test::rect(0, 0, 100, 5000)));
+    b.m.fabrics.width = 100000;
+    int first = -1, second = -1;
+    const int fabrics[2] = {0, 1}, reversed[2] = {1, 0}, codes[2] = {1, 1};
+    EXPECT_EQ(import_begin_value_list_group(b.m, 1, &first), 0);
+    EXPECT_EQ(import_add_group_values(b.m, fabrics, codes, 2), 0);
+    EXPECT_EQ(import_begin_value_list_group(b.m, 1, &second), 0);
+    EXPECT_EQ(import_add_group_values(b.m, swapped ? reversed : fabrics, codes, 2), 0);
+    const int flags[3] = {0, 0, 0};
+    const int groups[2] = {first, second};
+    EXPECT_EQ(import_begin_stencil(b.m, 1), 0);
+    EXPECT_EQ(import_begin_instance(b.m, 1, 0.0f, 0.0f), 0);
+    EXPECT_EQ(import_set_instance_groups(b.m, groups, 2), 0);
+    EXPECT_EQ(import_begin_instance_shape(b.m, 1, flags, flags, 0.0, 0, 0), 0);
+    EXPECT_EQ(import_add_instance_shape_construction(b.m, shape, 0, 0, 0.0, 0, 0, 0, 0, 0, 1.0, 1.0, 0.0, 0.0, -1), 0);
+    execute_setup_t s;
+    execute_setup_init(s, 1);
+    variant_row_builder_t vb;
+    variant_builder_init(vb, 450000, 0, 10000, 5);
+    vb.problem = s.setup.problem.get();
+    s.setup.row_builder = &vb;
+    const int built = execute_setup_run(s, b.m);
+    error_code = b.m.error_code;
+    return built;
+}
+
+}  // namespace
+
+TEST(GroupTable, ExecuteRefusesValueListsThatDisagree) {
+    int code = -1;
+    EXPECT_EQ(execute_with_value_lists(false, code), 1);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(execute_with_value_lists(true, code), 0);
+    EXPECT_EQ(code, marker_error_value_lists);
+    EXPECT_STREQ(marker_error_text(code), "value lists of an instance shape disagree");
+}
+
+TEST(GroupTable, RotationLinksSharedByFreeAndRangedGroupsOnly) {
+    Groups g;
+    const int32_t range = g.group(1);
+    const int32_t free_mode = g.group(0, 4);
+    const int32_t steps = g.group(0, 2);
+    const int32_t loose = g.group(1, 0, 0);
+    ASSERT_EQ(group_table_build(g.t), 1);
+    struct Row {
+        int32_t group;
+        int expect;
+    };
+    for (const Row& r : {Row{range, 1}, Row{free_mode, 1}, Row{steps, 0}, Row{loose, 0}}) {
+        instance_links_t a, b, c;
+        a.linked = {r.group};
+        b.linked = {r.group};
+        EXPECT_EQ(share_rotation_link(g.t, a, b), r.expect) << r.group;
+        EXPECT_EQ(share_rotation_link(g.t, a, c), 0);
+    }
+}
+
+TEST(GroupTable, CopiedEntriesKeepTheirMembersAndTheRunStateIsSized) {
+    Groups g;
+    g.group(0, 3);
+    const int32_t fl = g.group(5);
+    ASSERT_TRUE(array_push(g.m.groups.items[fl].values, 0));
+    g.value_list({{0, -1, 1, 0}});
+    g.fabric(6);
+    ASSERT_EQ(group_table_build(g.t), 1);
+    stencil_row_t& row = g.row({{}});
+    g.t.entries[1].members = {{&row, 5}, {&row, 7}};
+    group_constraint_table_t snapshot;
+    group_table_copy_entries(g.t.entries, snapshot);
+    ASSERT_EQ(snapshot.entries.size(), 3u);
+    EXPECT_EQ(snapshot.entries[0].value, 3);
+    ASSERT_EQ(snapshot.entries[1].members.size(), 2u);
+    EXPECT_EQ(snapshot.entries[1].members[1].ref, 7);
+    group_run_state_t s;
+    group_run_state_init(s, g.t);
+    EXPECT_EQ(s.processed.size(), 3u);
+    EXPECT_EQ(s.component_values, std::vector<int32_t>{-1});
+    ASSERT_EQ(s.fabric_list_flags.size(), 1u);
+    EXPECT_EQ(s.fabric_list_flags[0].size(), 2u);
+    group_table_free_entries(snapshot);
+    EXPECT_TRUE(snapshot.entries.empty());
+}
