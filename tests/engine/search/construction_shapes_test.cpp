@@ -186,8 +186,8 @@ TEST(ConstructionShapes, RefusedScalesAndFlatBoxGrowthDivideByNothing) {
 }
 
 TEST(ConstructionShapes, EsicupQuarterTurnsMapTheSourceOntoTheResult) {
-    auto shapes = esicup::load_shapes(std::filesystem::path(VX_SHARED_DIR) / "bench" / "esicup" / "shirts.json", 100);
-    auto more = esicup::load_shapes(std::filesystem::path(VX_SHARED_DIR) / "bench" / "esicup" / "jakobs1.json", 100);
+    auto shapes = esicup::load_shapes(std::filesystem::path(VX_TEST_DATA_DIR) / "esicup" / "shirts.json", 100);
+    auto more = esicup::load_shapes(std::filesystem::path(VX_TEST_DATA_DIR) / "esicup" / "jakobs1.json", 100);
     shapes.insert(shapes.end(), more.begin(), more.end());
     ASSERT_FALSE(shapes.empty());
     fixture_t f(shapes);

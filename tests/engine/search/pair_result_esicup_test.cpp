@@ -72,8 +72,9 @@ TEST(PairResultEsicup, OutsideResultsHoldExactlyWhereTheOutlinesDoNotOverlap) {
                     // sliver for disjoint slanted outlines, so the exact
                     // interior test decides; a real overlap has an area.
                     ASSERT_EQ(*holds, !nfp_test::interiors_overlap(ma, mb, p)) << "offset " << p.x << "," << p.y;
-                    if (!*holds)
+                    if (!*holds) {
                         ASSERT_GT(nfp_test::overlap_at(ma, mb, p), 0) << "offset " << p.x << "," << p.y;
+                    }
                     ++checked;
                 }
             }

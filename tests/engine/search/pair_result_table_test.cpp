@@ -157,8 +157,9 @@ TEST(PairResultTableStress, EightThreadsStoreEachSlotOnce) {
                 ++uses[(a + b) % 4];
                 for (const auto& s : seen) {
                     auto it = s.find({a - 1, b - 1});
-                    if (it != s.end())
+                    if (it != s.end()) {
                         EXPECT_EQ(it->second, r);
+                    }
                 }
             }
     EXPECT_GE(g_builds.load(), stored);

@@ -348,7 +348,7 @@ TEST(PartTable, SearchStateViewEqualsTheIdentityState) {
 const char* const esicup_names[] = {"albano", "jakobs1", "shirts", "trousers"};
 
 std::string esicup_path(const char* name) {
-    return std::string(VX_SHARED_DIR) + "/bench/esicup/" + name + ".json";
+    return std::string(VX_TEST_DATA_DIR) + "/esicup/" + name + ".json";
 }
 
 // Distinct outlines up to translation, at the import's scale.
@@ -408,7 +408,7 @@ TEST(PartTable, EsicupInstancesOneRowPerStencil) {
         qlk::part_table_clear(t);
         EXPECT_TRUE(t.rows.empty());
     }
-    ASSERT_GT(instances_seen, 0) << "no ESICUP instances under " << VX_SHARED_DIR;
+    ASSERT_GT(instances_seen, 0) << "no ESICUP instances under " << VX_TEST_DATA_DIR;
 }
 
 }  // namespace

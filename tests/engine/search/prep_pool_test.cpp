@@ -22,7 +22,7 @@ TEST(PrepPool, PoolBuildMatchesTheSequentialOne) {
     int worker_jobs = 0, seen = 0;
     for (const char* name : {"albano", "jakobs1", "shirts", "trousers"}) {
         SCOPED_TRACE(name);
-        const std::string path = std::string(VX_SHARED_DIR) + "/bench/esicup/" + name + ".json";
+        const std::string path = std::string(VX_TEST_DATA_DIR) + "/esicup/" + name + ".json";
         if (!std::filesystem::exists(path))
             continue;
         ++seen;
@@ -49,7 +49,7 @@ TEST(PrepPool, PoolBuildMatchesTheSequentialOne) {
     }
     lib.processor_count = saved;
     if (seen == 0)
-        GTEST_SKIP() << "benchmark instances not found under " << VX_SHARED_DIR;
+        GTEST_SKIP() << "benchmark instances not found under " << VX_TEST_DATA_DIR;
     EXPECT_GT(worker_jobs, 0) << "no job ran on a worker";
 }
 

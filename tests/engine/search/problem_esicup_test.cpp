@@ -14,7 +14,7 @@ namespace {
 const char* const instances[] = {"albano", "jakobs1", "shirts", "trousers"};
 
 std::string instance_path(const char* name) {
-    return std::string(VX_SHARED_DIR) + "/bench/esicup/" + name + ".json";
+    return std::string(VX_TEST_DATA_DIR) + "/esicup/" + name + ".json";
 }
 
 const auto call = []<class Fn>(int slot, auto... args) { return linked::call<Fn>(slot, args...); };
@@ -74,7 +74,7 @@ TEST(ProblemBuild, EsicupInstancesThroughTheInterface) {
             EXPECT_EQ(part.index, static_cast<int32_t>(i));
         }
     }
-    ASSERT_GT(instances_seen, 0) << "no ESICUP instances under " << VX_SHARED_DIR;
+    ASSERT_GT(instances_seen, 0) << "no ESICUP instances under " << VX_TEST_DATA_DIR;
 }
 
 TEST(ProblemBuild, AllocationFailureAnswersOutOfMemory) {

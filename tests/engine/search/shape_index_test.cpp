@@ -121,7 +121,7 @@ TEST(ShapeIndex, KeyBelowTheRangeIsFoundInSlotZero) {
 // walk gives each candidate once.
 TEST(ShapeIndex, WalkFindsTheBruteForceMatchesOnEsicup) {
     const auto shapes = esicup::load_all(100);
-    ASSERT_FALSE(shapes.empty()) << "no ESICUP instances under ../shared/bench/esicup";
+    ASSERT_FALSE(shapes.empty()) << "no ESICUP instances under " << esicup::data_dir();
     std::vector<qlk::shape_entry_t> entries;
     for (const auto& s : shapes) {
         entries.push_back(entry(s));

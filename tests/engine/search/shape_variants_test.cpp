@@ -272,7 +272,7 @@ TEST(ShapeVariants, PackedReferencesRoundTripAndOversizeInstancesFail) {
 }
 
 TEST(ShapeVariants, AlbanoGetsEveryVariantAndEveryReferenceDecodes) {
-    const std::string path = std::string(VX_SHARED_DIR) + "/bench/esicup/albano.json";
+    const std::string path = std::string(VX_TEST_DATA_DIR) + "/esicup/albano.json";
     ASSERT_TRUE(std::filesystem::exists(path));
     const EsicupInstance inst = read_esicup(path);
     linked::Engine engine;
