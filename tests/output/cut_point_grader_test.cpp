@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -36,6 +37,11 @@ Points densify(const Points& corners, int step) {
                              static_cast<int32_t>(a.y + (double(b.y) - a.y) * k / parts));
     }
     return out;
+}
+
+int index_of_point(const Points& pts, CPoint p) {
+    const auto it = std::find(pts.begin(), pts.end(), p);
+    return it == pts.end() ? -1 : static_cast<int>(it - pts.begin());
 }
 
 double brute_max_deviation(const Points& pts, const Points& segs) {
@@ -190,4 +196,158 @@ TEST(CutPointSymmetry, MirrorOutlineInALine) {
     Points out{{9, 9}};
     CCutPointGrader::MirrorOutline({{0, 0}, {10, 3}}, {5, -10}, {5, 10}, out);
     EXPECT_EQ(out, (Points{{10, 0}, {0, 3}}));
+}
+
+namespace {
+
+Points scaled(const Points& pts, double f) {
+    Points out;
+    for (CPoint p : pts)
+        out.emplace_back(static_cast<int32_t>(std::lround(p.x * f)), static_cast<int32_t>(std::lround(p.y * f)));
+    return out;
+}
+
+// An irregular piece (mm x 100) with points along its edges.
+Points sample_piece() {
+    return densify({{0, 0}, {12000, 0}, {14000, 6000}, {9000, 11000}, {2000, 9000}, {-1500, 4000}}, 700);
+}
+
+}  // namespace
+
+TEST(CutPointGrading, BaseFirstLastAndOnly) {
+    const Points base = sample_piece();
+    const std::vector<Points> sizes{scaled(base, 0.95), base, scaled(base, 1.05)};
+    const int si = index_of_point(base, {0, 0});
+    const int ei = index_of_point(base, {12000, 0});
+    for (int b : {0, 2}) {
+        SCOPED_TRACE(b);
+        std::vector<CCutPointRec> recs;
+        ASSERT_EQ(CCutPointGrader::GradeCutPoints(sizes, sizes[b][si], sizes[b][ei], b, kU, recs), 1);
+        ASSERT_EQ(recs.size(), 3u);
+        for (const CCutPointRec& r : recs) {
+            EXPECT_EQ(r.m_nStartIndex, si);
+            EXPECT_EQ(r.m_nEndIndex, ei);
+        }
+    }
+    std::vector<CCutPointRec> recs;
+    ASSERT_EQ(CCutPointGrader::GradeCutPoints({base}, base[si], base[ei], 0, kU, recs), 1);
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0], (CCutPointRec{base[si], base[ei], si, ei}));
+
+    // Refused: base out of range, or a base outline without area; records kept.
+    recs.assign(2, CCutPointRec{{1, 1}, {1, 1}, 1, 1});
+    const auto kept = recs;
+    EXPECT_EQ(CCutPointGrader::GradeCutPoints(sizes, base[si], base[ei], 3, kU, recs), 0);
+    EXPECT_EQ(CCutPointGrader::GradeCutPoints({{{0, 0}, {10, 0}, {20, 0}}}, {0, 0}, {10, 0}, 0, kU, recs), 0);
+    EXPECT_EQ(recs, kept);
+}
+
+TEST(CutPointGrading, SnapsToTheNearerVertexTheEarlierOnATie) {
+    // A start between two vertices of the base size; the end far from both.
+    const Points r = {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}, {0, 0}};
+    std::vector<CCutPointRec> recs;
+    ASSERT_EQ(CCutPointGrader::GradeCutPoints({r}, {4000, 0}, {9000, 4800}, 0, kU, recs), 1);
+    EXPECT_EQ(recs[0].m_ptStart, CPoint(0, 0));
+    EXPECT_EQ(recs[0].m_nStartIndex, 0);  // the first element equal to it
+    EXPECT_EQ(recs[0].m_ptEnd, CPoint(10000, 5000));
+    ASSERT_EQ(CCutPointGrader::GradeCutPoints({r}, {5000, 0}, {9000, 4800}, 0, kU, recs), 1);
+    EXPECT_EQ(recs[0].m_ptStart, CPoint(0, 0));
+}
+
+TEST(CutPointGrading, GradedFamilyKeepsTheCorners) {
+    const Points base = sample_piece();
+    std::vector<Points> sizes;
+    for (int k = 0; k < 7; ++k)
+        sizes.push_back(scaled(base, std::pow(1.05, k - 3)));
+    // Two corners whose line runs far from the centroid.
+    const int si = index_of_point(base, {12000, 0});
+    const int ei = index_of_point(base, {14000, 6000});
+    for (int b : {0, 3, 6}) {
+        SCOPED_TRACE(b);
+        std::vector<CCutPointRec> recs;
+        ASSERT_EQ(CCutPointGrader::GradeCutPoints(sizes, sizes[b][si], sizes[b][ei], b, kU, recs), 1);
+        for (size_t k = 0; k < sizes.size(); ++k) {
+            EXPECT_EQ(recs[k].m_nStartIndex, si) << k;
+            EXPECT_EQ(recs[k].m_nEndIndex, ei) << k;
+            EXPECT_EQ(recs[k].m_ptStart, sizes[k][si]) << k;
+        }
+    }
+}
+
+TEST(CutPointGrading, EqualStartAndEndStayEqual) {
+    const Points base = sample_piece();
+    const std::vector<Points> sizes{base, scaled(base, 1.05), scaled(base, 1.1)};
+    std::vector<CCutPointRec> recs;
+    ASSERT_EQ(CCutPointGrader::GradeCutPoints(sizes, base[7], base[7], 0, kU, recs), 1);
+    for (const CCutPointRec& r : recs) {
+        EXPECT_EQ(r.m_ptStart, r.m_ptEnd);
+        EXPECT_EQ(r.m_nStartIndex, r.m_nEndIndex);
+    }
+}
+
+TEST(CutPointGrading, CloseCornersLeaveTheBoxMappingAlone) {
+    // A 12 mm square: its corners are never more than 15 mm apart along a side.
+    const Points a = densify(rect(12 * kU, 12 * kU), 200);
+    const Points b = scaled(a, 1.3);
+    CPoint s, e, ms, me;
+    ASSERT_EQ(CCutPointGrader::TransferCutPoints(a, b, kU, a[3], a[9], s, e), 1);
+    CCutPointGrader::MapToNearestVertices(a, b, a[3], a[9], ms, me);
+    EXPECT_EQ(s, ms);
+    EXPECT_EQ(e, me);
+    EXPECT_EQ(CCutPointGrader::TransferCutPoints(a, {}, kU, a[3], a[9], s, e), 0);
+}
+
+TEST(CutPointGrading, BoxMappingAnchorsAtRightAndBottom) {
+    CPoint out;
+    CCutPointGrader::MapPointByBox(rect(100, 50), rect(200, 100, 1000, 1000), {0, 0}, out);
+    EXPECT_EQ(out, CPoint(1000, 1000));
+    // A source without extent maps everything to the target's right and bottom.
+    CCutPointGrader::MapPointByBox({}, rect(100, 60), {50, 7}, out);
+    EXPECT_EQ(out, CPoint(101, 61));
+}
+
+TEST(CutPointAdjust, LineFarFromTheCentroidIsLeftAlone) {
+    const Points r = densify(rect(100 * kU, 60 * kU), 500);
+    CPoint s, e;
+    // The top edge runs 30 mm from the centroid, more than 2t = 10 mm.
+    EXPECT_EQ(CCutPointGrader::AdjustBaseCutPoints(r, 5 * kU, r[0], r[20], s, e), 0);
+    EXPECT_EQ(s, r[0]);
+    EXPECT_EQ(e, r[20]);
+}
+
+TEST(CutPointAdjust, SymmetricConvexPieceKeepsItsAxisEnds) {
+    // A hexagon symmetric about the vertical line x = 0, S and E on its axis.
+    const Points hex = densify({{0, -5000}, {4000, -2500}, {4000, 2500}, {0, 5000}, {-4000, 2500}, {-4000, -2500}}, 500);
+    const CPoint top(0, -5000), bottom(0, 5000);
+    CPoint s, e;
+    EXPECT_EQ(CCutPointGrader::AdjustBaseCutPoints(hex, 5 * kU, top, bottom, s, e), 1);
+    EXPECT_EQ(s, top);
+    EXPECT_EQ(e, bottom);
+}
+
+TEST(CutPointAdjust, EqualStartAndEndNeverMoveFarther) {
+    const Points r = densify(rect(100 * kU, 60 * kU), 500);
+    CPoint s, e;
+    CCutPointGrader::AdjustBaseCutPoints(r, 5 * kU, r[5], r[5], s, e);
+    EXPECT_LE(geometry::PointDistRounded(s, r[5]), 5 * kU);
+    EXPECT_LE(geometry::PointDistRounded(e, r[5]), 5 * kU);
+}
+
+TEST(CutPointAdjust, ArcAroundAPoint) {
+    const Points sq = rect(1000, 1000);
+    Points arc;
+    CCutPointGrader::CutArcAroundPoint(sq, {5000, 5000}, 100, arc);
+    EXPECT_TRUE(arc.empty());  // no vertex within r
+    CCutPointGrader::CutArcAroundPoint(sq, {0, 0}, 500, arc);
+    EXPECT_EQ(arc, (Points{{0, 500}, {0, 0}, {500, 0}}));
+
+    // 2,000 mm outline at 100 units a millimetre: r^2 needs 64 bits.
+    const int big = 2000 * kU;
+    const Points large = densify(rect(big, big), 10000);
+    CCutPointGrader::CutArcAroundPoint(large, {0, 0}, 3 * big, arc);
+    EXPECT_EQ(arc.size(), large.size());
+
+    // The chord's middle on the vertex itself: no mirror line, judged at the cap.
+    EXPECT_EQ(CCutPointGrader::LocalAsymmetry({{0, 0}, {10, 0}, {1000, 0}, {-1000, 0}, {-10, 0}}, {0, 0}, 50, 100),
+              50);
 }
