@@ -358,3 +358,59 @@ TEST(RelationTests, QueriesMatchBruteForce) {
         }
     }
 }
+
+#include "nfp_fixtures.h"
+
+// The leaf test on built no-fit records agrees with the exact interior
+// overlap of the two placed outlines away from the region's boundary.
+TEST(RelationTests, LeafAgreesWithOverlapOnBuiltRecords) {
+    using nfp_test::Prepared;
+    const int32_t t = 5;
+    struct Pair {
+        std::vector<point_t> moving, fixed;
+    } pairs[] = {
+        {nfp_test::rect(0, 0, 80, 60), nfp_test::c_shape(600, 400, 50, 100)},  // a pocket through the mouth
+        {nfp_test::rect(0, 0, 300, 50), nfp_test::rect(0, 0, 100, 400)},
+        {nfp_test::c_shape(300, 200, 40, 100), nfp_test::rect(0, 0, 120, 80)},
+    };
+    int64_t compared = 0;
+    for (const Pair& pr : pairs) {
+        Prepared a, b;
+        ASSERT_TRUE(nfp_test::prepare(a, pr.moving));
+        ASSERT_TRUE(nfp_test::prepare(b, pr.fixed));
+        nfp_part_t va, vb;
+        va.pairwise = &a.outline;
+        vb.pairwise = &b.outline;
+        nfp_record_builder_t builder;
+        nfp_record_builder_init(builder, t);
+        builder.a = &va;
+        builder.b = &vb;
+        nfp_t rec;
+        ASSERT_TRUE(nfp_build_fresh(builder, rec));
+        // The region's box starts where A's right/top meets B's left/bottom.
+        int32_t a_max_x = INT32_MIN, a_max_y = INT32_MIN, b_min_x = INT32_MAX, b_min_y = INT32_MAX;
+        for (point_t p : pr.moving) {
+            a_max_x = std::max(a_max_x, p.x);
+            a_max_y = std::max(a_max_y, p.y);
+        }
+        for (point_t p : pr.fixed) {
+            b_min_x = std::min(b_min_x, p.x);
+            b_min_y = std::min(b_min_y, p.y);
+        }
+        const point_t corner{b_min_x - a_max_x, b_min_y - a_max_y};
+        position_test_t ctx;
+        position_test_create(ctx, t);
+        for (int32_t x = -20; x <= rec.width() + 20; x += 7)
+            for (int32_t y = -20; y <= rec.height() + 20; y += 7) {
+                if (point_on_outline_band(rec, x, y, t + 2))
+                    continue;
+                const point_t off{x + corner.x, y + corner.y};
+                EXPECT_EQ(nfp_leaf_inside(ctx, rec, nullptr, x, y) == 1,
+                          nfp_test::interiors_overlap(pr.moving, pr.fixed, off))
+                    << x << "," << y;
+                ++compared;
+            }
+        position_test_destroy(ctx);
+    }
+    EXPECT_GT(compared, 1000);
+}
