@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -25,6 +26,18 @@ int thread_count() {
     int n = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
         ++n;
+    return n;
+}
+
+// The count once joined threads have left /proc: a joined thread's entry can
+// linger for a moment on a busy machine. Gives up after two seconds, so a
+// thread really left behind still fails the check.
+int settled_thread_count(int expected) {
+    int n = thread_count();
+    for (int i = 0; i < 200 && n != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        n = thread_count();
+    }
     return n;
 }
 
@@ -115,7 +128,7 @@ TEST(WorkerPool, CyclesRunEachItemOncePerCycle) {
         }
         pool_stop_and_join(pool);
         EXPECT_TRUE(pool.finished_event->is_set());
-        EXPECT_EQ(thread_count(), before);
+        EXPECT_EQ(settled_thread_count(before), before);
         worker_pool_destroy(pool);
     }
 }
@@ -134,7 +147,7 @@ TEST(WorkerPool, StartsAgainAfterStopAndJoin) {
         pool_stop_and_join(pool);
         EXPECT_EQ(a.runs.load(), 2 * round);
         EXPECT_EQ(c.runs.load(), 2 * round);
-        EXPECT_EQ(thread_count(), before);
+        EXPECT_EQ(settled_thread_count(before), before);
     }
     // A stop asked before the cycle takes effect at the controller's next
     // wake-up: the cycle runs nothing and the threads end.
@@ -145,7 +158,7 @@ TEST(WorkerPool, StartsAgainAfterStopAndJoin) {
     EXPECT_EQ(a.runs.load(), 6);
     pool_stop_and_join(pool);
     EXPECT_TRUE(pool.finished_event->is_set());
-    EXPECT_EQ(thread_count(), before);
+    EXPECT_EQ(settled_thread_count(before), before);
     worker_pool_destroy(pool);
 }
 
@@ -187,7 +200,7 @@ TEST(WorkerPool, BorrowedControllerStopsSynchronously) {
     worker_pool_signal_stop(pool);
     for (int32_t i = 0; i < 3; ++i)
         EXPECT_FALSE(pool.workers[i].thread.joinable());
-    EXPECT_EQ(thread_count(), before);
+    EXPECT_EQ(settled_thread_count(before), before);
     EXPECT_EQ(c.work_item, &lender_item);
     EXPECT_EQ(c.done_reference.load(), lender_done);
     EXPECT_EQ(c.stop.load(), 0);
@@ -209,7 +222,7 @@ TEST(WorkerPool, FailedThreadCreationStopsWhatStarted) {
         pool_fail_thread_creation_after(fail_after);
         EXPECT_EQ(pool_start(pool, nullptr, nullptr), 0);
         EXPECT_TRUE(pool.finished_event->is_set());
-        EXPECT_EQ(thread_count(), before);
+        EXPECT_EQ(settled_thread_count(before), before);
         pool_stop_and_join(pool);
         // The pool is usable again once threads can be made.
         ASSERT_NE(pool_start(pool, nullptr, nullptr), 0);
@@ -217,7 +230,7 @@ TEST(WorkerPool, FailedThreadCreationStopsWhatStarted) {
         EXPECT_EQ(c.runs.load(), 1);
         pool_stop_and_join(pool);
         worker_pool_destroy(pool);
-        EXPECT_EQ(thread_count(), before);
+        EXPECT_EQ(settled_thread_count(before), before);
     }
 }
 
