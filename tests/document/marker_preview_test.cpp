@@ -10,53 +10,20 @@
 #include "document/marker_doc.h"
 #include "document/marker_preview.h"
 #include "document/write_buffer.h"
+#include "marker_bytes.h"
 #include "marker_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Bytes {
-public:
-    Bytes& magic(const char* m) {
-        m_b.append(m, 4);
-        return *this;
-    }
-    Bytes& i16(int16_t v) { return le(static_cast<uint16_t>(v), 2); }
-    Bytes& i32(int32_t v) { return le(static_cast<uint32_t>(v), 4); }
-    Bytes& f64(double v) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, 8);
-        return le(bits, 8);
-    }
-    Bytes& str(const std::string& s) {
-        i32(static_cast<int32_t>(s.size()));
-        m_b += s;
-        return *this;
-    }
-    const std::string& bytes() const { return m_b; }
-
-private:
-    Bytes& le(uint64_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            m_b += static_cast<char>(v >> (8 * i));
-        return *this;
-    }
-    std::string m_b;
-};
-
-void header(Bytes& w, const char* magic, int v) {
-    w.magic(magic).i16(static_cast<int16_t>(v / 100)).i16(static_cast<int16_t>(v % 100)).i32(9).i32(0);
-    if (v > 361)
-        w.i32(1);
-    if (v > 205)
-        w.i32(0);
-    if (v > 329)
-        w.i32(77);
-}
+using marker_bytes::ByteWriter;
+using marker_bytes::definition;
+using marker_bytes::header;
+using marker_bytes::nest_block;
 
 // A single-marker body: 2 pieces, the second overlapping.
-void single_body(Bytes& w) {
+void single_body(ByteWriter& w) {
     for (int i = 0; i < 4; ++i)
         w.str("skip");
     w.str("one marker");
@@ -66,23 +33,8 @@ void single_body(Bytes& w) {
     w.str("L").i32(1).i32(1).i32(2).i32(10).i32(10).i32(20).i32(20);
 }
 
-void definition(Bytes& w, int v) {
-    w.i32(2).i32(300000).i32(140000);
-    if (v >= 356)
-        w.i32(90000);
-    w.i32(1).i32(2).i32(3).i32(4).i32(0).i32(0).i32(1).i32(0).f64(1.0).f64(2.0).str("def");
-    if (v >= 321)
-        w.f64(0.5);
-    if (v >= 328)
-        w.f64(1.5);
-    if (v >= 331)
-        w.i32(6);
-    if (v >= 334)
-        w.i32(4);
-}
-
 // `markers` empty markers in the layout of version v, active index `active`.
-void set_body(Bytes& w, int v, int markers, int active) {
+void set_body(ByteWriter& w, int v, int markers, int active) {
     definition(w, v);
     w.i32(active).i32(markers);
     if (v >= 362)
@@ -108,30 +60,6 @@ void set_body(Bytes& w, int v, int markers, int active) {
         w.i32(0);
     for (int m = 0; m < markers; ++m)
         w.i32(0);
-}
-
-void nest_block(Bytes& w, int v) {
-    w.i32(1).f64(2.0).i32(3).i32(4);
-    if (v > 343)
-        w.i32(5);
-    if (v > 346)
-        w.i32(6);
-    if (v > 358)
-        w.i32(7);
-    if (v > 350)
-        w.i32(8);
-    w.i32(9).i32(10).i32(11).i32(12);
-    if (v > 344)
-        w.i32(13);
-    if (v > 345)
-        w.i32(14);
-    if (v > 350)
-        w.i32(15);
-    w.i32(16).i32(17).i32(18).i32(19).f64(20.0);
-    if (v > 350)
-        w.f64(21.0).f64(22.0);
-    if (v > 359)
-        w.i32(23);
 }
 
 class TempFolder {
@@ -177,13 +105,13 @@ TEST(MarkerPreview, VersionsAndReaders) {
         int markers;
     };
     const auto file = [](const char* magic, int v, auto body) {
-        Bytes w;
+        ByteWriter w;
         header(w, magic, v);
         body(w);
         return w.bytes();
     };
-    const auto single = [](Bytes& w) { single_body(w); };
-    const auto set_of = [](int v) { return [v](Bytes& w) { set_body(w, v, 1, 0); }; };
+    const auto single = [](ByteWriter& w) { single_body(w); };
+    const auto set_of = [](int v) { return [v](ByteWriter& w) { set_body(w, v, 1, 0); }; };
     const Row rows[] = {
         {"110 refused", file("VXMF", 110, single), false, 0},
         {"111 own reader", file("VXMF", 111, single), true, 1},
@@ -191,12 +119,12 @@ TEST(MarkerPreview, VersionsAndReaders) {
         {"199 own reader", file("VXMF", 199, single), true, 1},
         {"200 older reader missing", file("VXMF", 200, set_of(200)), false, 0},
         {"203 current reader", file("VXMF", 203, set_of(203)), true, 1},
-        {"343 flag 0 counts as -1", file("VXMF", 343, [](Bytes& w) { w.i32(0); set_body(w, 343, 1, 0); }), true, 1},
+        {"343 flag 0 counts as -1", file("VXMF", 343, [](ByteWriter& w) { w.i32(0); set_body(w, 343, 1, 0); }), true, 1},
         {"344 flag 0 has a block",
-         file("VXMF", 344, [](Bytes& w) { w.i32(0); nest_block(w, 344); set_body(w, 344, 1, 0); }), true, 1},
+         file("VXMF", 344, [](ByteWriter& w) { w.i32(0); nest_block(w, 344); set_body(w, 344, 1, 0); }), true, 1},
         {"342 legacy block",
          file("VXMF", 342,
-              [](Bytes& w) {
+              [](ByteWriter& w) {
                   w.i32(0).i32(1).f64(2.0);
                   for (int i = 0; i < 10; ++i)
                       w.i32(i);
@@ -204,10 +132,10 @@ TEST(MarkerPreview, VersionsAndReaders) {
                   set_body(w, 342, 1, 0);
               }),
          true, 1},
-        {"342 flag 5 no block", file("VXMF", 342, [](Bytes& w) { w.i32(5); set_body(w, 342, 1, 0); }), true, 1},
-        {"362 current", file("VXMF", 362, [](Bytes& w) { w.i32(-1); set_body(w, 362, 2, 1); }), true, 2},
-        {"363 refused", file("VXMF", 363, [](Bytes& w) { w.i32(-1); set_body(w, 362, 1, 0); }), false, 0},
-        {"foreign magic", file("ABCD", 362, [](Bytes& w) { w.i32(-1); set_body(w, 362, 1, 0); }), false, 0},
+        {"342 flag 5 no block", file("VXMF", 342, [](ByteWriter& w) { w.i32(5); set_body(w, 342, 1, 0); }), true, 1},
+        {"362 current", file("VXMF", 362, [](ByteWriter& w) { w.i32(-1); set_body(w, 362, 2, 1); }), true, 2},
+        {"363 refused", file("VXMF", 363, [](ByteWriter& w) { w.i32(-1); set_body(w, 362, 1, 0); }), false, 0},
+        {"foreign magic", file("ABCD", 362, [](ByteWriter& w) { w.i32(-1); set_body(w, 362, 1, 0); }), false, 0},
     };
     TempFolder dir;
     platform::ScriptedPrompt prompt;
@@ -222,7 +150,7 @@ TEST(MarkerPreview, VersionsAndReaders) {
 }
 
 TEST(MarkerPreview, SingleMarkerFileReadByTheOwnReader) {
-    Bytes w;
+    ByteWriter w;
     header(w, "VXMF", 150);
     single_body(w);
     TempFolder dir;
@@ -254,7 +182,7 @@ TEST(MarkerPreview, SingleMarkerFileReadByTheOwnReader) {
 }
 
 TEST(MarkerPreview, ActiveIndexOutOfRangeShowsTheFirstMarker) {
-    Bytes w;
+    ByteWriter w;
     header(w, "VXMF", 362);
     w.i32(-1);
     set_body(w, 362, 3, 5);
