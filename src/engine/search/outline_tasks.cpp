@@ -96,7 +96,7 @@ int64_t box_area(const point_list_t& l) {
 // A task over the part's search outline with the worker's tables and range;
 // the range clamps only while the worker's inflation is fixed.
 void part_task(prep_context_t& c, const problem_part_t& part, outline_settings_t& s, tolerance_range_t& r,
-               outline_task_t& t) {
+               outline_task_t& t, int32_t tolerance) {
     outline_settings_from_worker(c.part_data, s);
     r.smallest = c.part_data.inflation_min;
     r.largest = c.part_data.inflation_max;
@@ -106,7 +106,7 @@ void part_task(prep_context_t& c, const problem_part_t& part, outline_settings_t
     t.second_area = box_area(part.search_outline);
     t.width = part.search_outline.max_x - part.search_outline.min_x;
     t.height = part.search_outline.max_y - part.search_outline.min_y;
-    t.tolerance = part.inflation;
+    t.tolerance = tolerance;
     t.settings = &s;
     t.range = &r;
     t.context = &c;
@@ -255,7 +255,7 @@ void choose_part_inflation(prep_context_t& c, problem_part_t& part) {
     outline_settings_t s;
     tolerance_range_t r;
     outline_task_t t;
-    part_task(c, part, s, r, t);
+    part_task(c, part, s, r, t, part.inflation);
     shape_tolerance(t);
     part.inflation = t.tolerance;
 }
@@ -267,7 +267,7 @@ void compute_inflated_data(prep_context_t& c, problem_part_t& part) {
         outline_settings_t s;
         tolerance_range_t r;
         outline_task_t t;
-        part_task(c, part, s, r, t);
+        part_task(c, part, s, r, t, part.inflation);
         prepare_simplified_outline(t);
         // The area check may have lowered the tolerance.
         part.inflation = t.tolerance;
@@ -287,7 +287,9 @@ void compute_simplified_data(prep_context_t& c, problem_part_t& part) {
         outline_settings_t s;
         tolerance_range_t r;
         outline_task_t t;
-        part_task(c, part, s, r, t);
+        // The coarse outline does not depend on the inflation, and the part's
+        // inflated job may be settling it on another thread right now.
+        part_task(c, part, s, r, t, 0);
         prepare_coarse_outline(t);
         part.simplified.outline = std::move(t.coarse);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/support/worker_pool.h"
 #include "problem_fixture.h"
 
 namespace {
@@ -168,6 +169,52 @@ TEST(PrepStages, DealtPartDataStage) {
         }
     }
     EXPECT_GE(at_top, 1);
+}
+
+// Clockwise saw-toothed outline: enough small turns that the simplified and
+// the inflated outlines both differ from the search outline.
+std::vector<qlk::point_t> saw(int32_t w, int32_t h, int32_t teeth) {
+    std::vector<qlk::point_t> pts = {{0, 0}, {0, h}};
+    const int32_t step = w / (2 * teeth);
+    for (int32_t k = 0; k < 2 * teeth; ++k)
+        pts.push_back({step * (k + 1), k % 2 == 0 ? h + h / 20 : h});
+    pts.push_back({w, 0});
+    return pts;
+}
+
+// The simplified and inflated jobs of one part requested in one round are
+// dealt to different threads; the dealt result must equal the serial one
+// (and the threads must not share a field one of them writes).
+TEST(PrepStages, PartDataStageStress) {
+    auto run = [](int32_t workers) {
+        problem_test::MarkerBuilder b;
+        for (int k = 0; k < 24; ++k)
+            b.stencil(b.shape(saw(20000 + 1500 * k, 8000 + 400 * k, 6 + k % 5)));
+        problem_test::Built built(b.m, workers);
+        auto& p = built.p();
+        qlk::worker_pool_t pool;
+        qlk::pool_create(pool, nullptr, workers);
+        if (workers > 0) {
+            EXPECT_TRUE(qlk::pool_start(pool, nullptr, nullptr));
+            p.pool = &pool;
+        }
+        qlk::begin_part_data_stage(p, 0);
+        for (int32_t i = 0; i < static_cast<int32_t>(p.parts.size()); ++i)
+            qlk::request_part_data(p, i, qlk::data_simplified | qlk::data_inflated);
+        qlk::stage_part_data(p);
+        if (workers > 0)
+            qlk::pool_stop_and_join(pool);
+        p.pool = nullptr;
+        qlk::worker_pool_destroy(pool);
+        std::vector<std::vector<qlk::point_t>> simplified;
+        for (const auto& part : p.parts)
+            simplified.push_back(part.simplified.outline.points);
+        return simplified;
+    };
+    const auto serial = run(0);
+    ASSERT_EQ(serial.size(), 24u);
+    for (int round = 0; round < 5; ++round)
+        EXPECT_EQ(run(3), serial);
 }
 
 }  // namespace
