@@ -694,3 +694,70 @@ TEST(SlidingContext, TouchingMatchesBruteForceOnNoFitLoops) {
     }
     EXPECT_GT(compared, 100);
 }
+
+// Crossings of axis-parallel lines with loops (three lines, and the probes
+// of shift_pair_loops started below the loop) against every edge, on star
+// outlines with a star-shaped hole.
+TEST(SlidingContext, LinesMatchBruteForceOnStars) {
+    std::mt19937 rng(202);
+    int compared = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        auto outer = esicup::star(6 + trial % 30, 300 + trial, 2000, 2000, 900, 1900);
+        auto hole = esicup::star(4 + trial % 9, 400 + trial, 2000, 2000, 150, 600);
+        std::reverse(hole.begin(), hole.end());
+        nfp_t rec;
+        make_record(rec, outer);
+        add_hole(rec, hole);
+        Result res({{&rec, 7, -3}});
+        const placed_pair_t placed{&res.result, 500, 800};
+        const point_t at{507, 797};
+        std::uniform_int_distribution<int32_t> coord(-200, 4200);
+        const int32_t y0 = coord(rng) + at.y, x0 = coord(rng) + at.x, y1 = coord(rng) + at.y;
+        const int32_t vx = coord(rng) + at.x, vy = coord(rng) + at.y;
+        // Exact crossings of a global line with both loops.
+        auto line_hits = [&](bool vertical, int32_t v, std::vector<std::pair<double, double>>& out) {
+            for (const auto* loop : {&outer, &hole})
+                for (size_t i = 0; i < loop->size(); ++i) {
+                    const point_t a{(*loop)[i].x + at.x, (*loop)[i].y + at.y};
+                    const point_t b{(*loop)[(i + 1) % loop->size()].x + at.x,
+                                    (*loop)[(i + 1) % loop->size()].y + at.y};
+                    const point_t l0 = vertical ? point_t{v, -100000} : point_t{-100000, v};
+                    const point_t l1 = vertical ? point_t{v, 100000} : point_t{100000, v};
+                    double pts[2][2];
+                    const int n = brute_cross(a, b, l0, l1, pts);
+                    for (int k = 0; k < n; ++k)
+                        out.emplace_back(pts[k][0], pts[k][1]);
+                }
+        };
+        auto check = [&](const sliding_context_t& ctx, const std::vector<std::pair<double, double>>& want,
+                         const char* what) {
+            for (const auto& [x, y] : want) {
+                EXPECT_TRUE(found_within_one(ctx, x, y)) << what << " " << trial << " missed " << x << "," << y;
+                ++compared;
+            }
+            for (const probe_point_t& c : ctx.probe.output)
+                EXPECT_TRUE(near_boundary(outer, at, c.x, c.y) || near_boundary(hole, at, c.x, c.y))
+                    << what << " " << trial << " stray " << c.x << "," << c.y;
+        };
+        {
+            Context k;
+            k.ctx.placed = &placed;
+            test_pair_loops(k.ctx, y0, x0, y1);
+            std::vector<std::pair<double, double>> want;
+            line_hits(false, y0, want);
+            line_hits(true, x0, want);
+            line_hits(false, y1, want);
+            check(k.ctx, want, "lines");
+        }
+        for (int axis = 0; axis < 2; ++axis) {
+            Context k;
+            k.ctx.placed = &placed;
+            k.ctx.probe_limit = -100000;
+            shift_pair_loops(k.ctx, axis == 1 ? vx : vy, axis);
+            std::vector<std::pair<double, double>> want;
+            line_hits(axis == 1, axis == 1 ? vx : vy, want);
+            check(k.ctx, want, axis == 1 ? "probe x" : "probe y");
+        }
+    }
+    EXPECT_GT(compared, 300);
+}
