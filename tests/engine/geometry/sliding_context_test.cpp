@@ -761,3 +761,46 @@ TEST(SlidingContext, LinesMatchBruteForceOnStars) {
     }
     EXPECT_GT(compared, 300);
 }
+
+// Two placed pairs whose records have holes: every crossing between any
+// loop of one and any loop of the other is found, and nothing else.
+TEST(SlidingContext, PairLoopsWithHolesMatchBruteForce) {
+    std::mt19937 rng(12);
+    std::uniform_int_distribution<int32_t> shift(-1500, 1500);
+    int compared = 0;
+    for (int trial = 0; trial < 30; ++trial) {
+        std::vector<std::vector<point_t>> loops[2];
+        nfp_t rec[2];
+        for (int side = 0; side < 2; ++side) {
+            loops[side].push_back(esicup::star(8 + (trial + side * 5) % 25, 10 * trial + side, 2000, 2000, 1000, 1900));
+            make_record(rec[side], loops[side][0]);
+            // Holes on one side only in some trials: both the multi-loop
+            // walk and the plain one run.
+            if ((trial + side) % 3 != 0) {
+                auto hole = esicup::star(5 + trial % 7, 500 + 10 * trial + side, 2000, 2000, 200, 800);
+                std::reverse(hole.begin(), hole.end());
+                add_hole(rec[side], hole);
+                loops[side].push_back(hole);
+            }
+        }
+        Result a({{&rec[0], 0, 0}}), b({{&rec[1], 10, 20}});
+        const placed_pair_t pa{&a.result, shift(rng), shift(rng)}, pb{&b.result, shift(rng), shift(rng)};
+        const point_t oa{pa.x, pa.y}, ob{pb.x + 10, pb.y + 20};
+        Context k;
+        k.ctx.placed = &pa;
+        collect_pair_loops(k.ctx, pb);
+        for (const auto& p : loops[0])
+            for (const auto& q : loops[1])
+                for (const auto& [x, y] : brute_loop_crossings(p, oa, q, ob)) {
+                    EXPECT_TRUE(found_within_one(k.ctx, x, y)) << trial << " missed " << x << "," << y;
+                    ++compared;
+                }
+        auto on_any = [&](int side, point_t at, const probe_point_t& c) {
+            return std::any_of(loops[side].begin(), loops[side].end(),
+                               [&](const auto& l) { return near_boundary(l, at, c.x, c.y); });
+        };
+        for (const probe_point_t& c : k.ctx.probe.output)
+            EXPECT_TRUE(on_any(0, oa, c) && on_any(1, ob, c)) << trial << " stray " << c.x << "," << c.y;
+    }
+    EXPECT_GT(compared, 100);
+}
