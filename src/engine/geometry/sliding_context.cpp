@@ -103,6 +103,11 @@ int cross_line_x(const sweep_edge_t& e, int32_t b, line_hits_t& h) {
     return 1;
 }
 
+// A context set up by hand, without create, still has a lane test.
+lane_span_test_fn span_test(const sliding_context_t& ctx) {
+    return ctx.lane_spans ? ctx.lane_spans : sliding_lane_spans_default;
+}
+
 bool rational_at_most(rational_t a, rational_t b) { return compare_rationals(a, b) <= 0; }
 
 bool span_holds(const lane_span_t& s, const slab_t* strip, int32_t k, rational_t p) {
@@ -243,7 +248,7 @@ void lines_on_loop(sliding_context_t& ctx, const slab_outline_t& loop, const std
                 for (int k = 0; k < n; ++k) {
                     if (lanes) {
                         ctx.lane_scratch.clear();
-                        ctx.lane_spans(*lanes, &s, static_cast<int32_t>(i), h.t[k], 0, ctx.lane_scratch);
+                        span_test(ctx)(*lanes, &s, static_cast<int32_t>(i), h.t[k], 0, ctx.lane_scratch);
                         if (!ctx.lane_scratch.empty()) {
                             add_crossing(ctx, h.p[k], ctx.lane_scratch);
                             continue;
@@ -294,7 +299,7 @@ void touch_contact(sliding_context_t& ctx, const touch_call_t& call, int w, poin
     ctx.lane_scratch.clear();
     for (int side = 0; side < 2; ++side)
         if (call.lanes[side])
-            ctx.lane_spans(*call.lanes[side], strip[side], edge[side], t[side], call.base[side], ctx.lane_scratch);
+            span_test(ctx)(*call.lanes[side], strip[side], edge[side], t[side], call.base[side], ctx.lane_scratch);
     if (ctx.lane_scratch.empty()) {
         add_candidate_ref(ctx, pt.x, pt.y);
         return;

@@ -9,6 +9,7 @@
 
 #include "esicup_shapes.h"
 #include "nfp_fixtures.h"
+#include "slab_fixtures.h"
 
 using namespace qlk;
 
@@ -16,16 +17,9 @@ namespace {
 
 constexpr int32_t tol = 5;
 
-slab_outline_t slabs_of(std::vector<point_t> pts) {
-    slab_outline_t out;
-    out.points = std::move(pts);
-    monotone_builder_t b;
-    b.target = &out;
-    b.measure = 1;
-    b.tolerance = tol;
-    monotone_build(b);
-    return out;
-}
+slab_outline_t slabs_of(std::vector<point_t> pts) { return slab_test::slabs_of(std::move(pts), tol); }
+lane_t make_lane(point_t a, point_t b) { return slab_test::make_lane(a, b, tol); }
+
 
 std::vector<point_t> rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};  // clockwise
@@ -217,18 +211,6 @@ std::pair<const slab_t*, int32_t> find_edge(const slab_outline_t& o, point_t a, 
     return {nullptr, -1};
 }
 
-lane_t make_lane(point_t a, point_t b) {
-    const sweep_edge_t e = make_sweep_edge(a, b, 0, tol);
-    lane_t l;
-    l.left = {e.x, e.y};
-    l.dx = e.dx;
-    l.dy = e.dy;
-    l.y_min = e.min_y;
-    l.x_max = e.max_x;
-    l.y_max = e.max_y;
-    l.threshold = static_cast<float>(tol * std::hypot(double(e.dx), double(e.dy)));
-    return l;
-}
 
 // A span over one vertical edge between two heights.
 lane_span_t vertical_span(const slab_outline_t& o, point_t a, point_t b, int32_t y0, int32_t y1) {
