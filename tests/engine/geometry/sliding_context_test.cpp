@@ -363,6 +363,17 @@ TEST(SlidingContext, VertexCandidatesFollowOptions) {
         EXPECT_EQ(sorted_output(k.ctx), want) << c.options.preferred << c.options.hole_extremes
                                               << c.options.strip_starts;
     }
+    // The vertex operations on the current record after a loop-loop
+    // crossing: the reference is the context's own offset again.
+    Context k;
+    const slab_outline_t sq = slabs_of(rect(0, 0, 10, 10));
+    compute_touching_offsets(k.ctx, sq, nullptr, {5000, 5000}, sq, nullptr, {5005, 5005});
+    ASSERT_FALSE(k.ctx.probe.output.empty());
+    k.ctx.probe.output.clear();
+    k.ctx.current = &a;
+    k.ctx.offset = {110, 100};
+    sliding_preferred_vertices(k.ctx);
+    EXPECT_EQ(sorted_output(k.ctx), (Points{{160, 160}}));
 }
 
 TEST(SlidingContext, BoxRecordsGiveNothing) {
@@ -601,6 +612,11 @@ TEST(SlidingContext, SegmentCrossings) {
     sliding_segment_crossings_pair(k.ctx, make_sweep_edge({900, 150}, {1250, 150}, 0, 0));
     Points want{{1000, 150}, {1100, 150}, {1200, 150}};
     EXPECT_EQ(sorted_output(k.ctx), want);
+    // A segment wholly inside the loop's box still crosses the hole.
+    Context h;
+    h.ctx.placed = &placed;
+    sliding_segment_crossings_pair(h.ctx, make_sweep_edge({1020, 150}, {1150, 150}, 0, 0));
+    EXPECT_EQ(sorted_output(h.ctx), (Points{{1100, 150}}));
     // A segment inside the loop's box but crossing nothing.
     Context j;
     j.ctx.placed = &placed;
