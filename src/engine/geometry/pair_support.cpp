@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/geometry/sliding_context.h"
+
 namespace qlk {
 
 namespace {

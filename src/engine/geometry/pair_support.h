@@ -47,17 +47,7 @@ public:
                                                 const void* moving_data, int32_t ox, int32_t oy) = 0;
 };
 
-struct sliding_context_t {
-    probe_context_t probe;  // output list, first offset, reference point, tag
-    int32_t second[2] = {0, 0};
-    bool emit_marked = false;
-    bool collect_subs = false;
-    bool emit_slab_starts = false;
-    const sliding_outline_t* fixed = nullptr;  // not owned
-    const void* fixed_data = nullptr;
-    std::vector<const void*> sub_data;  // one per sub-outline, or empty
-    touching_kernels_t* kernels = nullptr;  // not owned
-};
+// Defined in sliding_context.h, which holds its candidate-point operations.
 
 void collect_candidate_edges(sliding_context_t& ctx);
 void test_offset_against_parts(sliding_context_t& ctx, int32_t y1, int32_t x, int32_t y2);

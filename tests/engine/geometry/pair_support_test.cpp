@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/geometry/sliding_context.h"
 #include "nfp_fixtures.h"
 
 using namespace qlk;

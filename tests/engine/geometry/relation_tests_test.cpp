@@ -7,23 +7,16 @@
 #include <random>
 
 #include "engine/geometry/intersection.h"
+#include "slab_fixtures.h"
 
 using namespace qlk;
 
 namespace {
 
-constexpr int32_t tol = 5;  // m = 6
+using slab_test::make_lane;
+using slab_test::slabs_of;
 
-slab_outline_t slabs_of(std::vector<point_t> pts, int32_t tolerance) {
-    slab_outline_t out;
-    out.points = std::move(pts);
-    monotone_builder_t b;
-    b.target = &out;
-    b.measure = 1;
-    b.tolerance = tolerance;
-    monotone_build(b);
-    return out;
-}
+constexpr int32_t tol = 5;  // m = 6
 
 std::vector<point_t> rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};  // clockwise
@@ -43,18 +36,6 @@ void make_record(nfp_t& r) {
     r.holes.push_back(std::move(h));
 }
 
-lane_t make_lane(point_t a, point_t b, int32_t t) {
-    const sweep_edge_t e = make_sweep_edge(a, b, 0, t);
-    lane_t l;
-    l.left = {e.x, e.y};
-    l.dx = e.dx;
-    l.dy = e.dy;
-    l.y_min = e.min_y;
-    l.x_max = e.max_x;
-    l.y_max = e.max_y;
-    l.threshold = static_cast<float>(t * std::hypot(double(e.dx), double(e.dy)));
-    return l;
-}
 
 struct Fixture {
     nfp_t record;
