@@ -266,16 +266,21 @@ namespace {
 // spacing, placed concentrically.
 struct SpacedPair {
     pair_test::World w;
-    std::vector<point_t> a_plain, b_plain;
-    int32_t ga, gb;
     placement_unit_t* ua = nullptr;
     placement_unit_t* ub = nullptr;
+    bool spacing_max = false;
 
-    SpacedPair(std::vector<point_t> a, std::vector<int32_t> a_capable, int32_t a_gap, std::vector<point_t> b,
-               std::vector<int32_t> b_capable, int32_t b_gap, bool slots = true)
-        : a_plain(a), b_plain(b), ga(a_gap), gb(b_gap) {
+    // An empty b: unit B is made of A's own parts (and gap).
+    SpacedPair(std::vector<point_t> a, std::vector<int32_t> a_capable, int32_t ga, std::vector<point_t> b,
+               std::vector<int32_t> b_capable, int32_t gb, bool slots = true) {
         const int32_t as = w.add_part(grown(a, ga)), ap = w.add_part(a);
-        const int32_t bs = w.add_part(grown(b, gb)), bp = w.add_part(b);
+        int32_t bs = as, bp = ap;
+        if (!b.empty()) {
+            bs = w.add_part(grown(b, gb));
+            bp = w.add_part(b);
+        } else {
+            gb = ga;
+        }
         w.finish_parts();
         for (const auto& [index, capable] : {std::pair{ap, a_capable}, std::pair{bp, b_capable}}) {
             problem_part_t& part = w.problem->parts[size_t(index)];
@@ -287,25 +292,72 @@ struct SpacedPair {
         ua = &w.unit({pair_test::World::member(as, 0, 0, ga), pair_test::World::member(ap, ga, ga)});
         ub = &w.unit({pair_test::World::member(bs, 0, 0, gb), pair_test::World::member(bp, gb, gb)});
     }
-    std::unique_ptr<pair_result_t> build(bool lanes = true) {
-        pair_builder_t builder;
+    void init(pair_builder_t& builder, bool lanes) {
         w.init_builder(builder);
         builder.lanes = lanes;
+        builder.spacing_max = spacing_max;
+        builder.a = ua;
+        builder.b = ub;
+    }
+    std::unique_ptr<pair_result_t> build(bool lanes = true) {
+        pair_builder_t builder;
+        init(builder, lanes);
         return w.build(*ua, *ub, builder);
     }
-    // Record point r of the spaced record: A's spaced outline sits at
-    // r - (its width, height) relative to B's spaced outline; the plain
-    // outlines sit ga and gb inside theirs.
-    int64_t plain_overlap(const nfp_t& rec, point_t r) const {
-        (void)rec;
-        const std::vector<point_t> as = grown(a_plain, ga);
-        int32_t w_ = 0, h_ = 0;
-        for (point_t p : as) {
-            w_ = std::max(w_, p.x);
-            h_ = std::max(h_, p.y);
+    const point_list_t& outline_of(const member_record_t& m) const {
+        return w.problem->parts[size_t(m.part)].search_outline;
+    }
+    // Overlap of the unspaced outlines at point r of the record of member
+    // pair mp. There A's member outline sits at r + (B's min - A's max)
+    // relative to B's; the units' relative position follows from the
+    // member offsets, and with it where the unspaced members stand.
+    int64_t plain_overlap(member_pair_t mp, point_t r) const {
+        const member_record_t& ea = ua->members.members[size_t(mp.a)];
+        const member_record_t& eb = ub->members.members[size_t(mp.b)];
+        const point_list_t& oa = outline_of(ea);
+        const point_list_t& ob = outline_of(eb);
+        const point_t t{r.x + ob.min_x - oa.max_x, r.y + ob.min_y - oa.max_y};
+        const point_t d{t.x - ea.offset_x + eb.offset_x, t.y - ea.offset_y + eb.offset_y};
+        const member_record_t& pa = ua->members.members[1];
+        const member_record_t& pb = ub->members.members[1];
+        return nfp_test::overlap_at(outline_of(pa).points, nfp_test::moved(outline_of(pb).points, {pb.offset_x, pb.offset_y}),
+                                    {d.x + pa.offset_x, d.y + pa.offset_y});
+    }
+    // Every lane of every entry (outer loop and holes), sampled along its
+    // segment: allowed by the result, and the unspaced outlines there do not
+    // overlap. Returns the lanes seen.
+    int64_t check_lanes(const pair_result_t& r) {
+        pair_builder_t builder;
+        init(builder, true);
+        member_pair_t pairs[3];
+        const int32_t n = select_sub_outline_pairs(builder, 0, 0, pairs);
+        EXPECT_EQ(n, r.entry_count);
+        position_test_t ctx;
+        position_test_create(ctx, w.tolerance);
+        int64_t seen = 0;
+        for (int32_t i = 0; i < n && static_cast<size_t>(i) < r.lanes.size(); ++i) {
+            if (!r.lanes[size_t(i)])
+                continue;
+            const point_t e = r.single ? point_t{0, 0}
+                                       : point_t{r.header->entries[size_t(i)].dx, r.header->entries[size_t(i)].dy};
+            std::vector<const lane_t*> all;
+            for (const lane_t& lane : r.lanes[size_t(i)]->lanes)
+                all.push_back(&lane);
+            for (const std::vector<lane_t>& hole : r.lanes[size_t(i)]->holes)
+                for (const lane_t& lane : hole)
+                    all.push_back(&lane);
+            for (const lane_t* lane : all) {
+                ++seen;
+                for (int k = 0; k <= 16; ++k) {
+                    const point_t p{lane->left.x + static_cast<int32_t>(std::lround(lane->dx * (k / 16.0))),
+                                    lane->left.y + static_cast<int32_t>(std::lround(lane->dy * (k / 16.0)))};
+                    EXPECT_EQ(pair_result_holds(ctx, r, p.x + e.x, p.y + e.y), 1) << i << ": " << p.x << "," << p.y;
+                    EXPECT_EQ(plain_overlap(pairs[i], p), 0) << i << ": " << p.x << "," << p.y;
+                }
+            }
         }
-        const point_t at{r.x - w_ + ga, r.y - h_ + ga};
-        return nfp_test::overlap_at(a_plain, nfp_test::moved(b_plain, {gb, gb}), at);
+        position_test_destroy(ctx);
+        return seen;
     }
 };
 
@@ -348,7 +400,7 @@ TEST(PairLanes, TwoRectanglesWithSpacing) {
             // Within t of the line the outlines touch; on it and beyond they
             // do not overlap at all.
             if (dy <= 0) {
-                EXPECT_EQ(f.plain_overlap(rec, p), 0) << p.x << "," << p.y;
+                EXPECT_EQ(f.plain_overlap({0, 0}, p), 0) << p.x << "," << p.y;
             }
             ++checked;
         }
@@ -356,7 +408,7 @@ TEST(PairLanes, TwoRectanglesWithSpacing) {
     // Just outside the lane, deeper in: forbidden, and the plain outlines overlap.
     const point_t deep{(lane.left.x + lane.x_max) / 2, lane.left.y + 2 * f.w.tolerance + 2};
     EXPECT_EQ(pair_result_holds(ctx, *r, deep.x, deep.y), 0);
-    EXPECT_GT(f.plain_overlap(rec, deep), 0);
+    EXPECT_GT(f.plain_overlap({0, 0}, deep), 0);
     position_test_destroy(ctx);
 }
 
@@ -416,28 +468,26 @@ TEST(PairLanes, LanePositionsNeverOverlapUnspacedOutlines) {
         SpacedPair f(shape(pick(rng)), {}, gap(rng), shape(pick(rng)), {}, gap(rng));
         const auto r = f.build();
         ASSERT_TRUE(r);
-        if (r->lanes.empty())
-            continue;
-        ASSERT_TRUE(r->lanes[0]);
-        position_test_t ctx;
-        position_test_create(ctx, f.w.tolerance);
-        std::vector<const lane_t*> all;
-        for (const lane_t& lane : r->lanes[0]->lanes)
-            all.push_back(&lane);
-        for (const std::vector<lane_t>& hole : r->lanes[0]->holes)
-            for (const lane_t& lane : hole)
-                all.push_back(&lane);
-        for (const lane_t* lp : all) {
-            const lane_t& lane = *lp;
-            ++lanes_seen;
-            for (int k = 0; k <= 16; ++k) {
-                const point_t p{lane.left.x + static_cast<int32_t>(std::lround(lane.dx * (k / 16.0))),
-                                lane.left.y + static_cast<int32_t>(std::lround(lane.dy * (k / 16.0)))};
-                EXPECT_EQ(pair_result_holds(ctx, *r, p.x, p.y), 1) << p.x << "," << p.y;
-                EXPECT_EQ(f.plain_overlap(*r->primary, p), 0) << p.x << "," << p.y;
-            }
-        }
-        position_test_destroy(ctx);
+        lanes_seen += f.check_lanes(*r);
     }
     EXPECT_GT(lanes_seen, 20);
+}
+
+// Equal spacing on both sides with the larger one serving both: two entries
+// (A with B's spaced outline, A's spaced outline with B), each with the
+// lanes in its own record's frame.
+TEST(PairLanes, TwoEntriesOfTheLargerSpacing) {
+    SpacedPair f(rect(300, 100), {}, 40, {}, {}, 40);
+    f.spacing_max = true;
+    const auto r = f.build();
+    ASSERT_TRUE(r);
+    ASSERT_FALSE(r->single);
+    ASSERT_EQ(r->entry_count, 2);
+    ASSERT_EQ(r->lanes.size(), 2u);
+    ASSERT_TRUE(r->lanes[0]);
+    ASSERT_TRUE(r->lanes[1]);
+    // The four sides of the rectangle face their opposites.
+    EXPECT_EQ(r->lanes[0]->lanes.size(), 4u);
+    EXPECT_EQ(r->lanes[1]->lanes.size(), 4u);
+    EXPECT_EQ(f.check_lanes(*r), 8);
 }
