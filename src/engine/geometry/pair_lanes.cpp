@@ -211,6 +211,19 @@ void add_cut_lines(lane_builder_t& b, const lane_corner_polyline_t& ca, const la
     }
 }
 
+// Every per-segment column present, and the order a permutation of them.
+bool slot_table_usable(const slot_data_t* s) {
+    if (!s || !s->valid)
+        return false;
+    const size_t n = s->segments.size();
+    if (s->directions.size() != n || s->dx.size() != n || s->dy.size() != n || s->order.size() != n)
+        return false;
+    for (int32_t k : s->order)
+        if (k < 0 || static_cast<size_t>(k) >= n)
+            return false;
+    return true;
+}
+
 bool has_previous(const lane_corner_polyline_t& c) { return c.first > 0; }
 bool has_next(const lane_corner_polyline_t& c) { return c.first + 2 < c.count; }
 vec_t previous_edge(const lane_corner_polyline_t& c) {
@@ -647,7 +660,7 @@ void lane_add_edge_pair(lane_builder_t& b, int32_t, const lane_corner_polyline_t
 void lane_line_search(lane_builder_t& b) {
     const slot_data_t* sa = b.a.slots;
     const slot_data_t* sb = b.b.slots;
-    if (!sa || !sb || !sa->valid || !sb->valid)
+    if (!slot_table_usable(sa) || !slot_table_usable(sb))
         return;
     const size_t nb = sb->order.size();
     const auto angle_of = [&](int32_t k) { return sb->directions[static_cast<size_t>(k)]; };
@@ -659,7 +672,7 @@ void lane_line_search(lane_builder_t& b) {
         const vec_t av{sa->dx[static_cast<size_t>(i)], sa->dy[static_cast<size_t>(i)]};
         for (size_t k = from; k < to; ++k) {
             const int32_t j = sb->order[k];
-            if (j < 0 || static_cast<size_t>(j) >= sb->segments.size() || !sb->segments[static_cast<size_t>(j)].has_slot)
+            if (!sb->segments[static_cast<size_t>(j)].has_slot)
                 continue;
             const vec_t bv{sb->dx[static_cast<size_t>(j)], sb->dy[static_cast<size_t>(j)]};
             const i128 dot = static_cast<i128>(av.x) * bv.x + static_cast<i128>(av.y) * bv.y;
@@ -675,7 +688,7 @@ void lane_line_search(lane_builder_t& b) {
         }
     };
     for (size_t i = 0; i < sa->segments.size(); ++i) {
-        if (!sa->segments[i].has_slot || i >= sa->directions.size() || i >= sa->dx.size() || i >= sa->dy.size())
+        if (!sa->segments[i].has_slot)
             continue;
         lane_corner_polyline_t ca;
         if (!lane_corner_polyline(b.a, static_cast<int32_t>(i), ca))

@@ -77,18 +77,23 @@ std::vector<lane_polyline_t> search(const Part& a, const Part& b, double trim) {
     return lb.polylines;
 }
 
-// Orthogonal clockwise outline grown by g on every side (mitred corners).
-std::vector<point_t> grown(const std::vector<point_t>& pts, int32_t g) {
+// Clockwise outline grown by g on every side (mitred corners), moved to
+// have its box minimum at the origin; `plain_at` receives where the
+// original outline then sits.
+std::vector<point_t> grown(const std::vector<point_t>& pts, int32_t g, point_t* plain_at = nullptr) {
     const size_t n = pts.size();
     std::vector<point_t> out(n);
-    const auto normal = [](point_t a, point_t b) {
-        const int32_t dx = (b.x > a.x) - (b.x < a.x), dy = (b.y > a.y) - (b.y < a.y);
-        return point_t{-dy, dx};  // left of a clockwise edge: outside
-    };
     for (size_t i = 0; i < n; ++i) {
         const point_t p = pts[(i + n - 1) % n], v = pts[i], q = pts[(i + 1) % n];
-        const point_t n1 = normal(p, v), n2 = normal(v, q);
-        out[i] = {v.x + g * (n1.x + n2.x), v.y + g * (n1.y + n2.y)};
+        const double d1x = double(v.x) - p.x, d1y = double(v.y) - p.y, d2x = double(q.x) - v.x, d2y = double(q.y) - v.y;
+        const double l1 = std::hypot(d1x, d1y), l2 = std::hypot(d2x, d2y);
+        // Left of a clockwise edge is outside.
+        const double n1x = -d1y / l1, n1y = d1x / l1, n2x = -d2y / l2, n2y = d2x / l2;
+        const double c = d1x * d2y - d1y * d2x;
+        double s = 0;
+        if (std::fabs(c) > 1e-9 * l1 * l2)
+            s = g * ((n2x - n1x) * d2y - (n2y - n1y) * d2x) / c;
+        out[i] = {round_half_away(v.x + g * n1x + s * d1x), round_half_away(v.y + g * n1y + s * d1y)};
     }
     int32_t mx = INT32_MAX, my = INT32_MAX;
     for (point_t p : out) {
@@ -97,6 +102,8 @@ std::vector<point_t> grown(const std::vector<point_t>& pts, int32_t g) {
     }
     for (point_t& p : out)
         p = {p.x - mx, p.y - my};
+    if (plain_at)
+        *plain_at = {-mx, -my};
     return out;
 }
 
@@ -273,13 +280,15 @@ struct SpacedPair {
     // An empty b: unit B is made of A's own parts (and gap).
     SpacedPair(std::vector<point_t> a, std::vector<int32_t> a_capable, int32_t ga, std::vector<point_t> b,
                std::vector<int32_t> b_capable, int32_t gb, bool slots = true) {
-        const int32_t as = w.add_part(grown(a, ga)), ap = w.add_part(a);
+        point_t a_at, b_at;
+        const int32_t as = w.add_part(grown(a, ga, &a_at)), ap = w.add_part(a);
         int32_t bs = as, bp = ap;
         if (!b.empty()) {
-            bs = w.add_part(grown(b, gb));
+            bs = w.add_part(grown(b, gb, &b_at));
             bp = w.add_part(b);
         } else {
             gb = ga;
+            b_at = a_at;
         }
         w.finish_parts();
         for (const auto& [index, capable] : {std::pair{ap, a_capable}, std::pair{bp, b_capable}}) {
@@ -289,8 +298,8 @@ struct SpacedPair {
                 part.pair.slots = slot_table(part.search_outline.points, capable);
         }
         w.relation("0o0");
-        ua = &w.unit({pair_test::World::member(as, 0, 0, ga), pair_test::World::member(ap, ga, ga)});
-        ub = &w.unit({pair_test::World::member(bs, 0, 0, gb), pair_test::World::member(bp, gb, gb)});
+        ua = &w.unit({pair_test::World::member(as, 0, 0, ga), pair_test::World::member(ap, a_at.x, a_at.y)});
+        ub = &w.unit({pair_test::World::member(bs, 0, 0, gb), pair_test::World::member(bp, b_at.x, b_at.y)});
     }
     void init(pair_builder_t& builder, bool lanes) {
         w.init_builder(builder);
@@ -335,6 +344,19 @@ struct SpacedPair {
         position_test_t ctx;
         position_test_create(ctx, w.tolerance);
         int64_t seen = 0;
+        // Two units deep along the longest edge of either plain outline.
+        bool slanted = false;
+        int64_t longest = 0;
+        for (const member_record_t* m : {&ua->members.members[1], &ub->members.members[1]}) {
+            const std::vector<point_t>& pts = outline_of(*m).points;
+            for (size_t k = 0; k < pts.size(); ++k) {
+                const point_t a = pts[k], b = pts[(k + 1) % pts.size()];
+                if (a.x != b.x && a.y != b.y)
+                    slanted = true;
+                longest = std::max(longest, static_cast<int64_t>(std::hypot(double(b.x - a.x), double(b.y - a.y))));
+            }
+        }
+        const int64_t sliver = slanted ? 2 * longest : 0;
         for (int32_t i = 0; i < n && static_cast<size_t>(i) < r.lanes.size(); ++i) {
             if (!r.lanes[size_t(i)])
                 continue;
@@ -352,7 +374,11 @@ struct SpacedPair {
                     const point_t p{lane->left.x + static_cast<int32_t>(std::lround(lane->dx * (k / 16.0))),
                                     lane->left.y + static_cast<int32_t>(std::lround(lane->dy * (k / 16.0)))};
                     EXPECT_EQ(pair_result_holds(ctx, r, p.x + e.x, p.y + e.y), 1) << i << ": " << p.x << "," << p.y;
-                    EXPECT_EQ(plain_overlap(pairs[i], p), 0) << i << ": " << p.x << "," << p.y;
+                    // With slanted edges the sampled point rounds off the
+                    // contact line by up to a unit or so, and the overlap
+                    // sweep truncates crossing heights: a sliver at most.
+                    EXPECT_LE(plain_overlap(pairs[i], p), sliver)
+                        << i << ": " << p.x << "," << p.y;
                 }
             }
         }
@@ -453,7 +479,7 @@ std::vector<point_t> u_shape(int32_t w, int32_t h, int32_t wall, int32_t floor) 
 // of two facing edges reaches past walls beside them.
 TEST(PairLanes, LanePositionsNeverOverlapUnspacedOutlines) {
     std::mt19937 rng(52);
-    std::uniform_int_distribution<int32_t> size(200, 900), gap(20, 60), pick(0, 2);
+    std::uniform_int_distribution<int32_t> size(200, 900), gap(20, 60), pick(0, 2), tilt(-5, 5);
     const auto shape = [&](int kind) {
         const int32_t w = size(rng), h = size(rng);
         if (kind == 0)
@@ -463,9 +489,17 @@ TEST(PairLanes, LanePositionsNeverOverlapUnspacedOutlines) {
         return u_shape(w, h, w / 4, h / 3);
     };
     int64_t lanes_seen = 0;
-    for (int round = 0; round < 24; ++round) {
+    for (int round = 0; round < 32; ++round) {
         SCOPED_TRACE(round);
-        SpacedPair f(shape(pick(rng)), {}, gap(rng), shape(pick(rng)), {}, gap(rng));
+        std::vector<point_t> a = shape(pick(rng)), b = shape(pick(rng));
+        if (round % 4 == 3) {
+            // A's top and B's bottom nearly parallel, less than a degree apart:
+            // the facing edges meet at a corner of the sliding path.
+            const int32_t w = 4 * size(rng), h = size(rng);
+            a = {{0, 0}, {0, h}, {w, h + 40 + tilt(rng)}, {w, 0}};
+            b = {{0, 0}, {0, h + 100}, {w, h + 100}, {w, 40 + tilt(rng)}};
+        }
+        SpacedPair f(a, {}, gap(rng), b, {}, gap(rng));
         const auto r = f.build();
         ASSERT_TRUE(r);
         lanes_seen += f.check_lanes(*r);
