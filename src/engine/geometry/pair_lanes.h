@@ -86,9 +86,10 @@ void lane_add_edge_pair(lane_builder_t& b, int32_t ea, const lane_corner_polylin
 void lane_line_search(lane_builder_t& b);
 
 // The lane set of one entry: every polyline segment, moved by `shift` into
-// the record's frame, becomes a lane with the spans of the record's
-// boundary inside its band; holes get the lanes whose band meets them.
-// False when no lane was made.
+// the record's frame, gives a lane for each stretch of it that has the
+// record's boundary inside its band (the spans), and likewise for each
+// hole. A stretch without that boundary beside it is no lane: there other
+// parts of the two outlines meet. False when no lane was made.
 bool build_lane_set(std::span<const lane_polyline_t> polylines, point_t shift, const nfp_t& record,
                     int32_t spacing, int32_t tolerance, lane_set_t& out);
 

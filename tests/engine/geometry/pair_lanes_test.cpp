@@ -525,3 +525,26 @@ TEST(PairLanes, TwoEntriesOfTheLargerSpacing) {
     EXPECT_EQ(r->lanes[1]->lanes.size(), 4u);
     EXPECT_EQ(f.check_lanes(*r), 8);
 }
+
+// A straight segment may stand for a run of vertices (here 0 .. 2, dipping
+// below its chord). The outline before it that reaches over the chord and
+// comes back under it makes the segment's polyline invalid; passing beside
+// the chord does not.
+TEST(PairLanes, ChainReachingOverTheSegment) {
+    struct Case {
+        point_t c2;
+        bool valid;
+    } cases[] = {{{40, -1}, false}, {{-10, -1}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.c2.x);
+        Part p({{0, 0}, {50, -3}, {100, 0}, {100, -200}, {-100, -200}, {-100, 100}, {60, 10}, c.c2});
+        p.slots.segments = {{0, 2, 1}};
+        p.slots.dx = {100};
+        p.slots.dy = {0};
+        p.slots.directions = {0.0};
+        p.slots.hull_index = {0};
+        p.slots.order = {0};
+        lane_corner_polyline_t out;
+        EXPECT_EQ(lane_corner_polyline(p.view(), 0, out), c.valid);
+    }
+}
