@@ -98,9 +98,9 @@ int build_piece_records(piece_t& piece, const std::vector<point_t>& points) {
         widen_box(piece, b);
         const point_t lo = points[static_cast<size_t>(piece.bottom)], hi = points[static_cast<size_t>(piece.top)];
         if (a.y < lo.y || (a.y == lo.y && a.x < lo.x))
-            piece.bottom = static_cast<int16_t>(i);
+            piece.bottom = static_cast<int32_t>(i);
         if (a.y > hi.y || (a.y == hi.y && a.x > hi.x))
-            piece.top = static_cast<int16_t>(i);
+            piece.top = static_cast<int32_t>(i);
         piece.by_min_x[static_cast<size_t>(i)] = i;
     }
     std::sort(piece.by_min_x.begin(), piece.by_min_x.end(), [&](int32_t x, int32_t y) {

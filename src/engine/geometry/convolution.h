@@ -26,8 +26,8 @@ struct piece_record_t {
 
 struct piece_t {
     std::vector<piece_record_t> records;
-    int16_t bottom = 0;  // smallest y, ties smallest x
-    int16_t top = 0;     // largest y, ties largest x
+    int32_t bottom = 0;  // smallest y, ties smallest x; 32-bit like every vertex index
+    int32_t top = 0;     // largest y, ties largest x
     std::vector<int32_t> by_min_x;
     int32_t min_x = 0, min_y = 0, max_x = 0, max_y = 0;
     int source = 0;  // record the origin of every convolution vertex

@@ -20,14 +20,15 @@
 namespace qlk {
 
 // One stretch of the no-fit boundary inside a lane's band; strips are
-// looked at, never owned.
+// looked at, never owned. Edge indices are 32-bit: a strip of a large
+// no-fit loop holds more edges than 16 bits reach.
 struct lane_span_t {
     const void* start_strip = nullptr;
-    uint16_t start_edge = 0;
+    int32_t start_edge = 0;
     uint16_t start_at_edge_start = 0;
     int64_t start_num = 0, start_den = 1;
     const void* end_strip = nullptr;
-    uint16_t end_edge = 0;
+    int32_t end_edge = 0;
     uint16_t end_at_edge_end = 0;
     int64_t end_num = 0, end_den = 1;
 };

@@ -4,6 +4,8 @@
 #include <climits>
 #include <new>
 
+#include "engine/geometry/pair_lanes.h"
+
 namespace qlk {
 
 namespace {
@@ -211,6 +213,7 @@ void pair_builder_init(pair_builder_t& b, int32_t tolerance, nfp_cache_t* cache,
     b.never = 0;
     b.thread = pthread_self();
     b.cpu_start = b.cpu_end = b.cpu_total = 0;
+    b.build_lanes = build_pair_lanes;
 }
 
 int32_t select_sub_outline_pairs(const pair_builder_t& bd, int32_t a, int32_t b, member_pair_t out[3]) {
