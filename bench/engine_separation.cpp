@@ -4,36 +4,18 @@
 // the convex cover with the same shape of data.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "../tests/engine/api/esicup_instance.h"
-#include "engine/api/library.h"
+#include "engine_instance.h"
 #include "engine/geometry/separation.h"
-#include "engine/search/execute_setup.h"
-#include "engine/search/search_backend.h"
 
 namespace {
 
-const auto call = []<class Fn>(int slot, auto... args) {
-    return reinterpret_cast<Fn>(qlk_get_interface()->slot[slot])(args...);
-};
-
-qlk::execute_setup_t* execute_instance(const std::string& name) {
-    const auto path = std::filesystem::path(VX_SHARED_DIR) / "bench" / "esicup" / (name + ".json");
-    if (!std::filesystem::exists(path))
-        return nullptr;
-    const EsicupInstance inst = read_esicup(path.string());
-    call.operator()<qlk_void_fn>(QLK_INIT);
-    call.operator()<qlk_void_fn>(QLK_BEGIN_MARKER);
-    if (import_instance(inst, call) != 0 || call.operator()<qlk_void_fn>(QLK_EXECUTE) != 0)
-        return nullptr;
-    return qlk::library().engine->search->execute_state();
-}
+using engine_bench::execute_instance;
 
 struct RunChains {
     std::map<std::pair<const qlk::nfp_t*, int32_t>, qlk::interval_list_set_t> sets;

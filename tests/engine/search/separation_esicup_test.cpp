@@ -20,17 +20,6 @@ namespace {
 
 using wide_t = __int128;
 
-std::optional<bool> holds_exactly(const nfp_t& r, point_t q, int32_t margin) {
-    if (nfp_test::boundary_distance(r.outline.points, q) <= margin)
-        return std::nullopt;
-    bool in_hole = false;
-    for (const nfp_loop_t& h : r.holes) {
-        if (nfp_test::boundary_distance(h.outline.points, q) <= margin)
-            return std::nullopt;
-        in_hole = in_hole || nfp_test::classify(h.outline.points, q) == 1;
-    }
-    return nfp_test::classify(r.outline.points, q) == 2 || in_hole;
-}
 
 // Chains of three consecutive edges, the last one shorter; every tenth
 // chain also takes the edge two further on as a second range.
@@ -113,21 +102,13 @@ long double slow_chain_value(const separation_candidate_t& c, point_t p, int sig
 TEST(SeparationEsicup, ConflictCandidatesAndValuesAgainstSlowChecks) {
     for (const char* name : {"albano", "jakobs1", "shirts", "trousers"}) {
         SCOPED_TRACE(name);
-        const auto shapes = esicup::load_shapes(esicup::data_dir() / (std::string(name) + ".json"), 100.0);
-        ASSERT_GE(shapes.size(), 3u);
         World w;
         std::vector<std::vector<point_t>> outlines;
-        for (size_t i = 0; i < 3; ++i) {
-            w.add_part(shapes[i]);
-            outlines.push_back(w.problem->parts.back().search_outline.points);
-        }
-        w.finish_parts();
-        w.relation("0o0");
-        pair_builder_t builder;
-        w.init_builder(builder);
         std::vector<placement_unit_t*> units;
-        for (int32_t i = 0; i < 3; ++i)
-            units.push_back(&w.unit({World::member(i)}));
+        pair_builder_t builder;
+        pair_test::three_part_world(w, name, outlines, units, builder);
+        if (HasFatalFailure())
+            return;
         ChunkChains chunks;
         separation_options_t options;
         options.margin = 50;
@@ -153,7 +134,7 @@ TEST(SeparationEsicup, ConflictCandidatesAndValuesAgainstSlowChecks) {
                     const point_t p{px(rng), py(rng)};  // A's box minimum relative to B's
                     const point_t q{p.x - fixed_ref.x + r->slack_x + rec.width(),
                                     p.y - fixed_ref.y + r->slack_y + rec.height()};
-                    const auto holds = holds_exactly(rec, q, w.tolerance + 1);
+                    const auto holds = pair_test::holds_exactly(rec, q, w.tolerance + 1);
                     if (!holds)
                         continue;
                     separation_node_t root;
