@@ -43,6 +43,7 @@ struct run_time_settings_t {
 // T2 = B - s with widths W0 = B - T0, W1 = T0 - T1, W2 = T1 - T2.
 struct score_bands_t {
     double best = 0;
+    double band_width = 0;  // s: the distance from B to T2
     double limit[3] = {};
     double width[3] = {};
 };

@@ -3,9 +3,11 @@
 // outline becomes a part of a hand-made problem with its NFP cache view,
 // and a unit is built from member records by hand.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../geometry/esicup_shapes.h"
 #include "../geometry/nfp_fixtures.h"
 #include "engine/search/pair_builder.h"
 #include "engine/search/pair_result_table.h"
@@ -119,5 +121,36 @@ struct World {
     std::vector<qlk::relation_desc_t> desc_row;
     std::vector<qlk::relation_desc_t*> rows;
 };
+
+// The exact evaluator: a single result holds at a frame point outside its
+// record's loop 0 or inside one of its holes; nullopt near a boundary.
+inline std::optional<bool> holds_exactly(const qlk::nfp_t& r, point_t q, int32_t margin) {
+    if (nfp_test::boundary_distance(r.outline.points, q) <= margin)
+        return std::nullopt;
+    bool in_hole = false;
+    for (const qlk::nfp_loop_t& h : r.holes) {
+        if (nfp_test::boundary_distance(h.outline.points, q) <= margin)
+            return std::nullopt;
+        in_hole = in_hole || nfp_test::classify(h.outline.points, q) == 1;
+    }
+    return nfp_test::classify(r.outline.points, q) == 2 || in_hole;
+}
+
+// The first three shapes of a public instance (scale 100) as parts, each
+// the one member of a unit, under an outside relation for every key pair.
+inline void three_part_world(World& w, const std::string& name, std::vector<std::vector<point_t>>& outlines,
+                             std::vector<qlk::placement_unit_t*>& units, qlk::pair_builder_t& builder) {
+    const auto shapes = esicup::load_shapes(esicup::data_dir() / (name + ".json"), 100.0);
+    ASSERT_GE(shapes.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        w.add_part(shapes[i]);
+        outlines.push_back(w.problem->parts.back().search_outline.points);
+    }
+    w.finish_parts();
+    w.relation("0o0");
+    w.init_builder(builder);
+    for (int32_t i = 0; i < 3; ++i)
+        units.push_back(&w.unit({World::member(i)}));
+}
 
 }  // namespace pair_test

@@ -1,0 +1,111 @@
+// The separation analysis over every ordered unit pair of each public
+// nesting instance at random offsets around the pair's region (calls per
+// second). Chains are runs of four edges made on first use, a stand-in for
+// the convex cover with the same shape of data.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine_instance.h"
+#include "engine/geometry/separation.h"
+
+namespace {
+
+using engine_bench::execute_instance;
+
+struct RunChains {
+    std::map<std::pair<const qlk::nfp_t*, int32_t>, qlk::interval_list_set_t> sets;
+
+    static const qlk::interval_list_set_t* chains(void* u, const qlk::nfp_t& r, int32_t loop) {
+        auto* self = static_cast<RunChains*>(u);
+        auto it = self->sets.find({&r, loop});
+        return it == self->sets.end() ? nullptr : &it->second;
+    }
+    static int compute(void* u, const qlk::nfp_t& r, int32_t loop, int32_t) {
+        const qlk::slab_outline_t& o = loop == 0 ? r.outline : r.holes[static_cast<size_t>(loop - 1)].outline;
+        const auto n = static_cast<int32_t>(o.points.size());
+        qlk::interval_list_set_t& set = static_cast<RunChains*>(u)->sets[{&r, loop}];
+        for (int32_t k = 0; k < n; k += 4)
+            set.lists.push_back(qlk::interval_list_t{{qlk::index_range_t{k, std::min(k + 3, n - 1)}}});
+        return 1;
+    }
+};
+
+void separation_calls(benchmark::State& state, const std::string& name) {
+    qlk::execute_setup_t* s = execute_instance(name);
+    if (!s) {
+        state.SkipWithError("instance not executed");
+        return;
+    }
+    qlk::relation_parser_t parser;
+    qlk::relation_parser_init(parser);
+    qlk::relation_desc_t outside{};
+    qlk::parse_relation_text(parser, outside, "0o0");
+    std::vector<qlk::relation_desc_t> row(64, outside);
+    std::vector<qlk::relation_desc_t*> rows(64, row.data());
+    const auto& units = s->placements.unit_pointers;
+    const int32_t n = s->placements.execute_units;
+    qlk::pair_result_table_setup(s->pair_results, units, &s->placements.scratch_unit);
+    qlk::pair_builder_t builder;
+    qlk::pair_builder_init(builder, s->setup.overlap.v, &s->nfp_cache, s->setup.problem.get(), rows.data(), 64);
+    std::vector<const qlk::pair_result_t*> pairs;
+    for (int32_t i = 0; i < n * n; ++i)
+        if (const qlk::pair_result_t* r = qlk::get_or_build_pair_result(
+                s->pair_results, *units[static_cast<size_t>(i % n)], *units[static_cast<size_t>(i / n)], builder))
+            if (r->single && r->primary)
+                pairs.push_back(r);
+    RunChains chains;
+    qlk::separation_options_t options;
+    options.margin = 50;
+    options.chains.chains = RunChains::chains;
+    options.chains.compute = RunChains::compute;
+    options.chains.user = &chains;
+    for (const qlk::pair_result_t* r : pairs)
+        qlk::prepare_pair_chains(options.chains, *r);
+    qlk::position_test_t test;
+    qlk::position_test_create(test, s->setup.overlap.v);
+    qlk::separation_node_t root;
+    root.test = &test;
+    std::mt19937 rng(5);
+    struct Probe {
+        const qlk::pair_result_t* pair;
+        qlk::point_t b;
+        qlk::separation_anchors_t anchors;
+    };
+    std::vector<Probe> probes;
+    for (const qlk::pair_result_t* r : pairs) {
+        const int32_t w = r->primary->width(), h = r->primary->height();
+        std::uniform_int_distribution<int32_t> px(-w / 4, w + w / 4), py(-h / 4, h + h / 4);
+        for (int k = 0; k < 16; ++k) {
+            Probe p{r, {px(rng) - w - r->slack_x, py(rng) - h - r->slack_y}, {}};
+            p.anchors.reach_low = p.anchors.reach_high = {std::max(w, h) / 8, std::max(w, h) / 8};
+            p.anchors.signed_mode = k & 1;
+            probes.push_back(p);
+        }
+    }
+    int64_t conflicts = 0;
+    for (auto _ : state)
+        for (const Probe& p : probes)
+            conflicts += qlk::separation_test(options, root, *p.pair, {0, 0}, p.b, {0, 0}, nullptr, nullptr, p.anchors);
+    state.counters["calls/s"] =
+        benchmark::Counter(static_cast<double>(probes.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pairs"] = static_cast<double>(pairs.size());
+    benchmark::DoNotOptimize(conflicts);
+    qlk::position_test_destroy(test);
+    qlk::pair_result_table_clear(s->pair_results);
+    qlk::nfp_cache_free_all(s->nfp_cache);
+    qlk::free_relation_list(outside);
+    qlk::relation_parser_free(parser);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(separation_calls, albano, std::string("albano"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(separation_calls, jakobs1, std::string("jakobs1"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(separation_calls, shirts, std::string("shirts"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(separation_calls, trousers, std::string("trousers"))->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
