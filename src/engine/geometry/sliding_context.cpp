@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/geometry/pair_lanes.h"
 #include "engine/geometry/slab_queries.h"
 
 namespace qlk {
@@ -108,27 +109,6 @@ lane_span_test_fn span_test(const sliding_context_t& ctx) {
     return ctx.lane_spans ? ctx.lane_spans : sliding_lane_spans_default;
 }
 
-bool rational_at_most(rational_t a, rational_t b) { return compare_rationals(a, b) <= 0; }
-
-bool span_holds(const lane_span_t& s, const slab_t* strip, int32_t k, rational_t p) {
-    if (s.start_strip != strip)
-        return false;
-    const int32_t f = s.start_edge, l = s.end_edge;
-    const rational_t pf{s.start_num, s.start_den}, pl{s.end_num, s.end_den};
-    if (f < k && k < l)
-        return true;
-    if (k == f && k == l)
-        return rational_at_most(pf, p) && rational_at_most(p, pl);
-    if (k == f && f < l)
-        return rational_at_most(pf, p);
-    if (f < k && k == l)
-        return rational_at_most(p, pl);
-    if (k == l + 1 && s.end_at_edge_end)
-        return p.num == 0 && pl.num == pl.den;
-    if (k == f - 1 && s.start_at_edge_start)
-        return p.num == p.den && pf.num == 0;
-    return false;
-}
 
 const lane_set_t* entry_lane_set(const pair_result_t& r, size_t i) {
     return i < r.lanes.size() ? r.lanes[i].get() : nullptr;
@@ -476,12 +456,7 @@ void add_candidate_offset(sliding_context_t& ctx, int32_t x, int32_t y) {
 
 void sliding_lane_spans_default(const std::vector<lane_t>& lanes, const slab_t* strip, int32_t edge,
                                 rational_t parameter, int32_t base, std::vector<int32_t>& out) {
-    for (size_t i = 0; i < lanes.size(); ++i)
-        for (const lane_span_t& s : lanes[i].spans)
-            if (span_holds(s, strip, edge, parameter)) {
-                out.push_back(base + static_cast<int32_t>(i));
-                break;
-            }
+    lane_span_contains(lanes, strip, edge, parameter, base, out);
 }
 
 int64_t sliding_probe_length(int64_t c) {

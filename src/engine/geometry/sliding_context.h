@@ -92,10 +92,7 @@ void sliding_context_destroy(sliding_context_t& ctx);
 void add_candidate_ref(sliding_context_t& ctx, int32_t x, int32_t y);
 void add_candidate_offset(sliding_context_t& ctx, int32_t x, int32_t y);
 
-// The lane test of the spans: same strip; f < k < l inside; k = f only from
-// pf on, k = l only up to pl, both when f = l; the edge after a span ending
-// at its edge's end at parameter 0, the edge before one starting at its
-// edge's start at parameter 1.
+// The lanes' own span test (lane_span_contains).
 void sliding_lane_spans_default(const std::vector<lane_t>& lanes, const slab_t* strip, int32_t edge,
                                 rational_t parameter, int32_t base, std::vector<int32_t>& out);
 
