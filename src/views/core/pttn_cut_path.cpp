@@ -115,6 +115,34 @@ double symbol_angle_on_marker(const CPttn& piece, const CDrillShape& shape, CPoi
     return a * 180 / kPi;
 }
 
+// Whether a point lies on the side of the outline's rectangle that lies on
+// the fabric fold (1 top, 2 bottom, 3 left, 4 right).
+bool on_fold_side(CPoint p, const CRect& r, int side) {
+    switch (side) {
+    case 1: return p.y == r.top;
+    case 2: return p.y == r.bottom;
+    case 3: return p.x == r.left;
+    case 4: return p.x == r.right;
+    default: return false;
+    }
+}
+
+// The fold is not cut: every line that runs along it, from one point on the
+// fold side to the next, becomes a move with the knife up, whichever way
+// round the knife goes and however many points the fold edge holds.
+void lift_along_fold(std::vector<output::KnifeStep>& steps, const std::vector<CPoint>& fold_points) {
+    if (fold_points.empty())
+        return;
+    const auto on_fold = [&](CPoint p) { return std::find(fold_points.begin(), fold_points.end(), p) != fold_points.end(); };
+    bool at_fold = false;
+    for (output::KnifeStep& step : steps) {
+        const bool here = on_fold(step.p);
+        if (step.cut && at_fold && here)
+            step.cut = false;
+        at_fold = here;
+    }
+}
+
 }  // namespace
 
 bool IsTwoPassCutterType(const std::string& type_name) {
@@ -207,11 +235,12 @@ void PttnCutPath::BuildPttnCutPath(DrawOutput& out, CPttn& piece) {
             row.cut_dir = group.runs.front().code > 0 ? 1 : 0;
 
     const auto& prefs = m_drawer.settings().Preferences;
-    CPoint fold = output::kNoFoldPoint;
+    std::vector<CPoint> fold_points;
     if (piece.m_nFoldSide != 0 && !prefs.ShowFoldBorder) {
-        const int f = output::FoldEdgeEndIndex(ring, piece.UpdateOutlineRect(), piece.m_nFoldSide);
-        if (f >= 0)
-            fold = device[static_cast<size_t>(f)];
+        const CRect rect = piece.UpdateOutlineRect();
+        for (size_t i = 0; i < ring.size(); ++i)
+            if (on_fold_side(ring[i], rect, piece.m_nFoldSide))
+                fold_points.push_back(device[i]);
     }
 
     const std::string type = out.job_type_name();
@@ -225,10 +254,11 @@ void PttnCutPath::BuildPttnCutPath(DrawOutput& out, CPttn& piece) {
             if (end >= 0 && mirrored_end >= 0)
                 end_point = device[static_cast<size_t>(mirrored_end)];
         }
-        steps = output::PlanSymmetricPasses(device, s, forward, end_point, fold);
+        steps = output::PlanSymmetricPasses(device, s, forward, end_point);
     } else {
-        steps = output::PlanOutlinePasses(device, s, forward, groups, fold);
+        steps = output::PlanOutlinePasses(device, s, forward, groups);
     }
+    lift_along_fold(steps, fold_points);
 
     const bool lift_check = prefs.OptimizeCommonEdge && prefs.MergeAllNotchsToOutBorder && type == "VX_RS274D";
     const CPoint start = ring[static_cast<size_t>(s)];

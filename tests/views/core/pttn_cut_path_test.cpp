@@ -269,27 +269,35 @@ TEST_F(CutFixture, EqualConsecutiveDevicePointsAreSentOnce) {
 
 TEST_F(CutFixture, FoldEdgeIsLeftUncutUnlessShown) {
     struct Row {
-        int fold_side, show;
+        const char* name;
+        int fold_side, show, dir;
+        bool eight_points;
         const char* path;
     };
     const Row rows[] = {
-        // Top: the line ending on the right-most top point is a move.
-        {1, 0, "M1000,2000 M11000,2000 L11000,7000 L1000,7000 L1000,2000"},
-        {1, 1, kLapFrom0},
-        // Bottom: the left-most bottom point.
-        {2, 0, "M1000,2000 L11000,2000 L11000,7000 M1000,7000 L1000,2000"},
-        // Left: the top-most left point.
-        {3, 0, "M1000,2000 L11000,2000 L11000,7000 L1000,7000 M1000,2000"},
-        // Right: the bottom-most right point.
-        {4, 0, "M1000,2000 L11000,2000 M11000,7000 L1000,7000 L1000,2000"},
+        {"top", 1, 0, 1, false, "M1000,2000 M11000,2000 L11000,7000 L1000,7000 L1000,2000"},
+        {"top shown", 1, 1, 1, false, kLapFrom0},
+        {"bottom", 2, 0, 1, false, "M1000,2000 L11000,2000 L11000,7000 M1000,7000 L1000,2000"},
+        {"left", 3, 0, 1, false, "M1000,2000 L11000,2000 L11000,7000 L1000,7000 M1000,2000"},
+        {"right", 4, 0, 1, false, "M1000,2000 L11000,2000 M11000,7000 L1000,7000 L1000,2000"},
+        {"mixed sides fold nothing here", 5, 0, 1, false, kLapFrom0},
+        // Backward the fold edge is the last line, not the one ending on the
+        // fold's right-most point.
+        {"top, backward", 1, 0, 0, false, "M1000,2000 L1000,7000 L11000,7000 L11000,2000 M1000,2000"},
+        // A point in the middle of the fold: both halves stay uncut.
+        {"top of two lines", 1, 0, 1, true,
+         "M1000,2000 M6000,2000 M11000,2000 L11000,4500 L11000,7000 L6000,7000 L1000,7000 L1000,4500 L1000,2000"},
     };
     for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
         settings->Preferences.ShowFoldBorder = r.show;
         CutRecorder out(views::kOutputPlot);
-        CPttn& p = rect();
+        CPttn& p = place_polygon(m, r.eight_points ? kRect8 : kRect);
+        p.m_rows[0].cut_start = 0;
+        p.m_rows[0].cut_dir = r.dir;
         p.m_nFoldSide = r.fold_side;
         cut.BuildPttnCutPath(out, p);
-        EXPECT_EQ(path_of(out), r.path) << "fold side " << r.fold_side << " shown " << r.show;
+        EXPECT_EQ(path_of(out), r.path);
     }
 }
 
