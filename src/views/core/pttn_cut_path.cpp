@@ -228,11 +228,29 @@ void PttnCutPath::BuildPttnCutPath(DrawOutput& out, CPttn& piece) {
         }
     }
 
-    const std::vector<output::CutSegmentGroup> groups =
+    std::vector<output::CutSegmentGroup> groups =
         items ? output::GroupCutSegmentRuns(output::OutlineSegmentCodes(*items)) : std::vector<output::CutSegmentGroup>{};
     for (const output::CutSegmentGroup& group : groups)
         if (!group.runs.empty())
             row.cut_dir = group.runs.front().code > 0 ? 1 : 0;
+    if (g != n && groups.size() > 1) {
+        // The runs' ends count the piece's own points; the knife goes to the
+        // placed vertices nearest them.
+        const model::PttnToMarker pose(piece);
+        const auto placed_index = [&](int32_t i) {
+            if (i < 0 || i >= g)
+                return i;
+            const CPoint p = item_point((*items)[static_cast<size_t>(i)]);
+            CPoint snapped;
+            const int at = snap_to_vertex(ring, pose(p.x, p.y), snapped);
+            return at >= 0 ? at : i;
+        };
+        for (output::CutSegmentGroup& group : groups)
+            for (output::CutSegmentRun& run : group.runs) {
+                run.from = placed_index(run.from);
+                run.to = placed_index(run.to);
+            }
+    }
 
     const auto& prefs = m_drawer.settings().Preferences;
     std::vector<CPoint> fold_points;

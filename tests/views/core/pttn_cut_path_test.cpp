@@ -386,6 +386,18 @@ TEST_F(CutFixture, SegmentGroupsCutEachEdgeOnceInTheirOrder) {
     }
 }
 
+TEST_F(CutFixture, SegmentRunsEndOnThePlacedVertices) {
+    // The piece's eight points carry the codes; the placed outline keeps
+    // only the corners, so the runs 0 -> 4 and 4 -> 0 run between corners 0
+    // and 2 of it.
+    CPttn& p = place_polygon(m, kRect8);
+    p.m_rows[0].cut_start = 0;
+    set_codes(p, {2, 2, 2, 2, 1, 1, 1, 1});
+    p.m_ptsOutline = {{1000, 2000}, {11000, 2000}, {11000, 7000}, {1000, 7000}};
+    cut.BuildPttnCutPath(job, p);
+    EXPECT_EQ(path_of(job), "M11000,7000 L1000,7000 L1000,2000 M1000,2000 L11000,2000 L11000,7000");
+}
+
 TEST_F(CutFixture, NotchLiftCheck) {
     struct Row {
         const char* name;
