@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -14,7 +13,7 @@
 #include "model/pttn_transform.h"
 #include "output/plot_job.h"
 #include "output/test_support.h"
-#include "platform/files.h"
+#include "views/core/golden_plot.h"
 #include "views/core/output_primitives.h"
 #include "views/core/plot_job_output.h"
 #include "views/core/pttn_drawer.h"
@@ -30,21 +29,7 @@ constexpr int32_t code(int attribute, int notch_kind = 0, int subkind = 0) {
     return (attribute << 8) | (subkind << 12) | (notch_kind << 24);
 }
 
-struct Item {
-    int32_t code, x, y;
-};
-
-CPttnElement& add_element(CPttn& piece, int type, const std::vector<Item>& items) {
-    auto e = std::make_unique<CPttnElement>(type);
-    for (const Item& i : items) {
-        CGradedItem g;
-        g.AddSize(i.code, i.x, i.y);
-        e->m_listItems.push_back(g);
-    }
-    e->ResizeRows(1);
-    e->m_arOnOutline[0] = 1;
-    return *piece.AddElement(std::move(e));
-}
+using view_test::add_element;
 
 // The recording output with what the marks send besides their kind, and the
 // texts with their colour.
@@ -94,29 +79,9 @@ std::string path_of(const view_test::RecordingOutput& out) {
     return s.str().empty() ? std::string() : s.str().substr(1);
 }
 
-// A polygon piece placed at (x, y) on a fixture marker, its outline points
-// given in piece units (a hundredth of a millimetre: resolution 100).
 CPttn& place_polygon(view_test::MarkerFixture& m, const std::vector<CPoint>& points, int32_t x = 1000,
                      int32_t y = 2000) {
-    auto piece = std::make_unique<CPttn>();
-    piece->m_strPttnName = "piece" + std::to_string(m.style->m_plstPttns.size());
-    piece->SetRowCount(1);
-    CPttnElement outline(model::kElemOutline);
-    for (const CPoint& p : points) {
-        CGradedItem item;
-        item.AddSize(0, p.x, p.y);
-        outline.m_listItems.push_back(item);
-    }
-    piece->m_arOutline.push_back(outline);
-    CPttn* source = m.style->AddPttn(std::move(piece));
-    std::unique_ptr<CPttn> copy = source->CloneRows(0, true);
-    copy->m_offset_x = x;
-    copy->m_offset_y = y;
-    copy->m_iQueue = 1;
-    copy->Rebuild();
-    CPttn& placed = *copy;
-    m.marker->m_placed.push_back(std::move(copy));
-    return placed;
+    return m.place_polygon(points, x, y);
 }
 
 const std::vector<CPoint> kRect = {{0, 0}, {10000, 0}, {10000, 5000}, {0, 5000}};
@@ -732,56 +697,29 @@ std::string plot_knife_paths(const fs::path& folder) {
     b.m_rows[0].cut_start = 3;
     b.m_rows[0].cut_dir = 0;
 
-    output::PlotSettings s;
-    s.type_name = "HPGL_VX";
-    s.paper_width = 120;
-    s.page_length = 400;
-    s.join_gap = 0;
-    s.output_folder = folder;
-    output::PlotJobArgs args;
-    args.extent_x = 300;
-    args.extent_y = 100;
-    args.path = "knife.mkr";
-    args.bridge_length = 0;
-    auto job = CPlotJob::Create(s, args);
-    EXPECT_TRUE(job);
+    auto job = view_test::make_hpgl_job(folder, "knife.mkr", 300, 100, 120, 400);
     if (!job)
         return {};
-    views::PlotJobOutput out(**job, {(*job)->GetUnitsPerMm(), 1.0, 0, 0.0, 0.0});
+    views::PlotJobOutput out(*job, {job->GetUnitsPerMm(), 1.0, 0, 0.0, 0.0});
     views::PttnCutPath cut(drawer, m.doc);
-    for (int page = 0; page < (*job)->GetPageCount(); ++page) {
-        (*job)->BeginNextPage(1);
+    for (int page = 0; page < job->GetPageCount(); ++page) {
+        job->BeginNextPage(1);
         for (CPttn* piece : {&a, &b}) {
-            (*job)->SetPieceNumber(piece == &a ? 1 : 2);
+            job->SetPieceNumber(piece == &a ? 1 : 2);
             cut.AddPttnCutElems(out, *piece);
             cut.OutputPttnInnerCuts(out, *piece);
             cut.BuildPttnCutPath(out, *piece);
             piece->m_arNotchLiftPts.clear();
-            (*job)->EndPiece();
+            job->EndPiece();
         }
-        (*job)->EndPage();
+        job->EndPage();
     }
-    EXPECT_TRUE((*job)->status());
-    const auto bytes = platform::read_file((*job)->GetOutPath());
-    EXPECT_TRUE(bytes);
-    return bytes ? *bytes : std::string();
+    return view_test::job_bytes(*job);
 }
 
-// Set VX_UPDATE_GOLDEN=1 to write the reference anew after a deliberate
-// change, then review the difference.
 TEST(KnifePathPlot, TwoPiecesMatchTheReferencePlot) {
     TempDir dir;
-    const std::string bytes = plot_knife_paths(dir.path);
-    ASSERT_FALSE(bytes.empty());
-    const fs::path golden = fs::path(VX_TEST_DATA_DIR) / "knife_path" / "HPGL_VX.plt";
-    if (std::getenv("VX_UPDATE_GOLDEN")) {
-        fs::create_directories(golden.parent_path());
-        ASSERT_TRUE(platform::write_file_atomically(golden, bytes));
-        return;
-    }
-    const auto expected = platform::read_file(golden);
-    ASSERT_TRUE(expected) << "no reference plot";
-    EXPECT_EQ(bytes, *expected);
+    view_test::expect_golden_plot(plot_knife_paths(dir.path), "knife_path/HPGL_VX.plt");
 }
 
 }  // namespace
