@@ -205,6 +205,15 @@ void PttnCutPath::BuildPttnCutPath(DrawOutput& out, CPttn& piece) {
     device.reserve(ring.size());
     for (const CPoint& p : ring)
         device.push_back(out.marker_to_plot(p));
+    const model::PttnToMarker pose(piece);
+    // The placed vertex nearest piece point i and its index (the last of
+    // equal ones); -1 for an index off the piece's points.
+    const auto snap_piece_point = [&](int i, CPoint& snapped) {
+        if (i < 0 || i >= g)
+            return -1;
+        const CPoint p = item_point((*items)[static_cast<size_t>(i)]);
+        return snap_to_vertex(ring, pose(p.x, p.y), snapped);
+    };
     std::optional<CPoint> end_point;
     if (g == n) {
         s = std::min(s, n - 1);
@@ -213,36 +222,21 @@ void PttnCutPath::BuildPttnCutPath(DrawOutput& out, CPttn& piece) {
     } else {
         // The placed outline was built with other points than the piece's:
         // the knife starts and ends on the nearest placed vertices.
-        const model::PttnToMarker pose(piece);
         CPoint snapped;
-        int at = -1;
-        if (s < g) {
-            const CPoint p = item_point((*items)[static_cast<size_t>(s)]);
-            at = snap_to_vertex(ring, pose(p.x, p.y), snapped);
-        }
+        const int at = snap_piece_point(s, snapped);
         s = at >= 0 ? at : n - 1;
-        if (end >= 0 && end < g) {
-            const CPoint e = item_point((*items)[static_cast<size_t>(end)]);
-            if (snap_to_vertex(ring, pose(e.x, e.y), snapped) >= 0)
-                end_point = out.marker_to_plot(snapped);
-        }
+        if (snap_piece_point(end, snapped) >= 0)
+            end_point = out.marker_to_plot(snapped);
     }
 
     std::vector<output::CutSegmentGroup> groups =
         items ? output::GroupCutSegmentRuns(output::OutlineSegmentCodes(*items)) : std::vector<output::CutSegmentGroup>{};
-    for (const output::CutSegmentGroup& group : groups)
-        if (!group.runs.empty())
-            row.cut_dir = group.runs.front().code > 0 ? 1 : 0;
     if (g != n && groups.size() > 1) {
         // The runs' ends count the piece's own points; the knife goes to the
         // placed vertices nearest them.
-        const model::PttnToMarker pose(piece);
         const auto placed_index = [&](int32_t i) {
-            if (i < 0 || i >= g)
-                return i;
-            const CPoint p = item_point((*items)[static_cast<size_t>(i)]);
             CPoint snapped;
-            const int at = snap_to_vertex(ring, pose(p.x, p.y), snapped);
+            const int at = snap_piece_point(i, snapped);
             return at >= 0 ? at : i;
         };
         for (output::CutSegmentGroup& group : groups)
@@ -275,6 +269,11 @@ void PttnCutPath::BuildPttnCutPath(DrawOutput& out, CPttn& piece) {
         steps = output::PlanSymmetricPasses(device, s, forward, end_point);
     } else {
         steps = output::PlanOutlinePasses(device, s, forward, groups);
+        // The passes take their direction from their runs; the piece keeps
+        // the last one.
+        for (const output::CutSegmentGroup& group : groups)
+            if (!group.runs.empty())
+                row.cut_dir = group.runs.front().code > 0 ? 1 : 0;
     }
     lift_along_fold(steps, fold_points);
 

@@ -351,6 +351,23 @@ TEST_F(CutFixture, SegmentGroupsCutEachEdgeOnceInTheirOrder) {
     }
 }
 
+TEST_F(CutFixture, SymmetricCuttingKeepsThePieceDirection) {
+    // Backward codes on a forward piece: the two passes start forward, and
+    // the direction stays as it was.
+    settings->Preferences.SymmetricCutting = 1;
+    drawer.m_state.cutter_job = true;
+    job.type_name = "YMK_RS274D";
+    CPttn& p = place_polygon(m, kRect8);
+    p.m_rows[0].cut_start = 0;
+    p.m_rows[0].cut_end = 4;
+    p.m_rows[0].cut_sym = 1;
+    set_codes(p, {-1, -1, -1, -1, -1, -1, -1, -1});
+    cut.BuildPttnCutPath(job, p);
+    EXPECT_EQ(path_of(job), "M1000,2000 L6000,2000 L11000,2000 L11000,4500 L11000,7000 "
+                            "M1000,2000 L1000,4500 L1000,7000 L6000,7000 L11000,7000");
+    EXPECT_EQ(p.m_rows[0].cut_dir, 1);
+}
+
 TEST_F(CutFixture, SegmentRunsEndOnThePlacedVertices) {
     // The piece's eight points carry the codes; the placed outline keeps
     // only the corners, so the runs 0 -> 4 and 4 -> 0 run between corners 0
