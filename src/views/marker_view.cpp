@@ -13,6 +13,7 @@
 #include "appcore/marker_app_settings.h"
 #include "document/marker_doc.h"
 #include "views/core/pttn_colors.h"
+#include "views/core/pttn_cut_path.h"
 #include "views/overlap_dialog.h"
 #include "views/tool_cursor.h"
 #include "views/qt_draw_output.h"
@@ -125,6 +126,7 @@ void CMarkerView::SetDocument(CMarkerDoc* doc) {
         m_doc->m_view_host = DocViewHost{};
     m_doc = doc;
     m_pieces.set_styles(doc ? doc->m_styles : m_no_styles);
+    views::connect_pttn_cut_path(m_pieces, doc);
     m_drawer.set_document(doc);
     connect_document();
     refresh_marker();

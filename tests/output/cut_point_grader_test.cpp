@@ -351,3 +351,39 @@ TEST(CutPointAdjust, ArcAroundAPoint) {
     EXPECT_EQ(CCutPointGrader::LocalAsymmetry({{0, 0}, {10, 0}, {1000, 0}, {-1000, 0}, {-10, 0}}, {0, 0}, 50, 100),
               50);
 }
+
+TEST(CutPointGrading, MovedBaseRecordKeepsTheSnappedIndices) {
+    // A hexagon symmetric about x = 0; the user's points lie a vertex away
+    // from the ends of its axis, so the base points move onto the axis.
+    const Points hex =
+        densify({{0, -5000}, {4000, -2500}, {4000, 2500}, {0, 5000}, {-4000, 2500}, {-4000, -2500}}, 200);
+    const int si = index_of_point(hex, {0, -5000}) + 1;
+    const int ei = index_of_point(hex, {0, 5000}) + 1;
+    CPoint moved_s, moved_e;
+    ASSERT_EQ(CCutPointGrader::AdjustBaseCutPoints(hex, 5 * kU, hex[si], hex[ei], moved_s, moved_e), 1);
+    ASSERT_NE(moved_s, hex[si]);
+    const std::vector<Points> sizes{scaled(hex, 0.95), hex, scaled(hex, 1.05)};
+    std::vector<CCutPointRec> recs;
+    // The start given a few units off its vertex still snaps to it.
+    ASSERT_EQ(CCutPointGrader::GradeCutPoints(sizes, hex[si] + CPoint(3, -2), hex[ei], 1, kU, recs), 1);
+    EXPECT_EQ(recs[1], (CCutPointRec{moved_s, moved_e, si, ei}));
+    // The other sizes take the moved points, not the user's.
+    for (size_t k : {0u, 2u}) {
+        const int at = index_of_point(sizes[k], recs[k].m_ptStart);
+        EXPECT_EQ(recs[k].m_nStartIndex, at) << k;
+        EXPECT_EQ(recs[k].m_ptStart, sizes[k][static_cast<size_t>(index_of_point(hex, moved_s))]) << k;
+    }
+}
+
+TEST(CutPointAdjust, LineExactlyTwiceTheToleranceFromTheCentroidIsLeftAlone) {
+    // A 100 x 60 mm rectangle, centroid (5000, 3000); S and E on the line
+    // y = 2000, 10 mm = 2t from it.
+    const Points r = densify(rect(100 * kU, 60 * kU), 500);
+    const CPoint s(10000, 2000), e(0, 2000);
+    ASSERT_GE(index_of_point(r, s), 0);
+    ASSERT_GE(index_of_point(r, e), 0);
+    CPoint out_s{1, 1}, out_e{1, 1};
+    EXPECT_EQ(CCutPointGrader::AdjustBaseCutPoints(r, 5 * kU, s, e, out_s, out_e), 0);
+    EXPECT_EQ(out_s, s);
+    EXPECT_EQ(out_e, e);
+}

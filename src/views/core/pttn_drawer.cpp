@@ -203,6 +203,10 @@ void PttnDrawer::DrawPttn(DrawOutput& out, CPttn& piece) {
     }
     if (!printing)
         FillPttn(out, piece, m_state.drag);
+    if (m_state.tool_mode == kToolCutOrder && m_draw_cut_order) {
+        m_draw_cut_order(out, piece);
+        return;
+    }
 
     if (m_state.drag && piece.m_bSelected) {
         if (m_settings.ShowItems.NestBorder && has_buffer(piece)) {

@@ -28,6 +28,7 @@ struct PttnDrawState {
     bool cut_piece = false;       // a cut job: outlines with the job's own pen
     bool cutter_job = false;      // the output job's device cuts
     bool net_notches_apart = true;  // net-line notches are not merged into the outline
+    int current_cut_no = 0;       // the cut number the cutting-order tool works on; 0 none
 };
 
 // Extents of the two grain-line texts in marker units, as the piece texts
@@ -57,6 +58,10 @@ public:
     // buffer outline, and the grain line's ends fitted to them. Unset: none.
     std::function<void(DrawOutput&, CPttn&)> m_draw_texts;
     std::function<GrainLineEnds(const DrawOutput&, const CPttn&)> m_grain_line_ends;
+    // What the cutting-order tool shows of a piece in place of its elements
+    // (pttn_cut_path.h). Unset: the piece is drawn as with any other tool.
+    std::function<void(DrawOutput&, CPttn&)> m_draw_cut_order;
+    const StyleList& styles() const { return *m_styles; }
 
     uint32_t GetPttnColor(CPttn& piece) const;
 

@@ -22,11 +22,7 @@ using views::kOutputPlot;
 using views::kOutputScreen;
 
 // An item: code, x, y (piece units).
-struct It {
-    int32_t code;
-    int32_t x;
-    int32_t y;
-};
+using It = view_test::ElementItem;
 
 constexpr int32_t attr(int a, int kind = 0) { return (a << 8) | (kind << 24); }
 
@@ -63,17 +59,7 @@ struct MarksFixture : ::testing::Test {
     views::StyleList no_styles;
     views::PttnDrawer drawer{*settings, no_styles};
 
-    CPttnElement& add(int type, const std::vector<It>& items) {
-        auto e = std::make_unique<CPttnElement>(type);
-        for (const It& i : items) {
-            CGradedItem item;
-            item.AddSize(i.code, i.x, i.y);
-            e->m_listItems.push_back(item);
-        }
-        e->ResizeRows(1);
-        e->m_arOnOutline[0] = 1;
-        return *piece.AddElement(std::move(e));
-    }
+    CPttnElement& add(int type, const std::vector<It>& items) { return view_test::add_element(piece, type, items); }
     Recorded marks(int mode = kOutputScreen, int flag = 0) {
         RecordingOutput out(mode);
         drawer.DrawPttnMarks(out, piece, flag);

@@ -49,11 +49,17 @@ struct MarkerFixture {
 
     // A w x h rectangle placed with its top-left corner at (x, y).
     CPttn& place(int32_t x, int32_t y, int32_t w, int32_t h, int set = 1) {
+        return place_polygon({{0, 0}, {w, 0}, {w, h}, {0, h}}, x, y, set);
+    }
+
+    // A piece of these outline points (style units, a hundredth of a
+    // millimetre) placed with its origin at (x, y).
+    CPttn& place_polygon(const std::vector<CPoint>& points, int32_t x, int32_t y, int set = 1) {
         auto piece = std::make_unique<CPttn>();
         piece->m_strPttnName = "piece" + std::to_string(style->m_plstPttns.size());
         piece->SetRowCount(1);
         CPttnElement outline(model::kElemOutline);
-        for (const CPoint& p : std::vector<CPoint>{{0, 0}, {w, 0}, {w, h}, {0, h}}) {
+        for (const CPoint& p : points) {
             CGradedItem item;
             item.AddSize(0, p.x, p.y);
             outline.m_listItems.push_back(item);
@@ -70,5 +76,25 @@ struct MarkerFixture {
         return placed;
     }
 };
+
+// One graded point of an element at size row 0: its code and position, or
+// a value in x.
+struct ElementItem {
+    int32_t code, x, y;
+};
+
+// An element of the items added to the piece; `outer`: it lies on the cut
+// outline's side, not the net line's.
+inline CPttnElement& add_element(CPttn& piece, int type, const std::vector<ElementItem>& items, bool outer = true) {
+    auto e = std::make_unique<CPttnElement>(type);
+    for (const ElementItem& i : items) {
+        CGradedItem g;
+        g.AddSize(i.code, i.x, i.y);
+        e->m_listItems.push_back(g);
+    }
+    e->ResizeRows(1);
+    e->m_arOnOutline[0] = outer ? 1 : 0;
+    return *piece.AddElement(std::move(e));
+}
 
 }  // namespace view_test

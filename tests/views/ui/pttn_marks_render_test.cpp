@@ -61,19 +61,8 @@ TEST(PttnMarksRender, EveryKindOfMarkInsideThePiece) {
     settings->ShowItems.SetsColor = 0;
     view_test::MarkerFixture m;
     CPttn& piece = m.place(0, 0, 10000, 5000);
-    struct It {
-        int32_t code, x, y;
-    };
-    const auto add = [&piece](int type, std::vector<It> items, int on_outline = 1) {
-        auto e = std::make_unique<CPttnElement>(type);
-        for (const It& i : items) {
-            CGradedItem item;
-            item.AddSize(i.code, i.x, i.y);
-            e->m_listItems.push_back(item);
-        }
-        e->ResizeRows(1);
-        e->m_arOnOutline[0] = on_outline;
-        piece.AddElement(std::move(e));
+    const auto add = [&piece](int type, const std::vector<view_test::ElementItem>& items, int on_outline = 1) {
+        view_test::add_element(piece, type, items, on_outline != 0);
     };
     const int32_t drill = 2 << 8;
     const int32_t draw = 1 << 8;
