@@ -244,7 +244,7 @@ uint16_t placement_state_load(placement_state_t& state, placement_list_t& list) 
     state.right_limit = 0;
     state.win_count = 1;
     for (point_t& e : state.section_extent)
-        e = {list.length, 0};
+        e = empty_section_extent;
     if (!c.moves)
         c.moves_keep_x = c.moves_keep_y = 0;
     std::copy_n(c.links.section_record, 2, state.section_record);

@@ -187,18 +187,16 @@ void section_extent_update(placement_state_t& state, int32_t i) {
             state.section_present.resize(k + 1, 0);
         state.section_present[k] = 1;
     }
-    const int32_t start = state.list ? state.list->length : 0;
     if (state.section_extent.size() <= k)
-        state.section_extent.resize(k + 1, point_t{start, 0});
+        state.section_extent.resize(k + 1, empty_section_extent);
     point_t& e = state.section_extent[k];
     e.x = std::min(e.x, part_outline_left(state, i));
     e.y = std::max(e.y, part_outline_right(state, i));
 }
 
 void section_extents_recompute(placement_state_t& state) {
-    const int32_t start = state.list ? state.list->length : 0;
     for (point_t& e : state.section_extent)
-        e = {start, 0};
+        e = empty_section_extent;
     for (int32_t i = 0; i < state.count; ++i)
         if (is_placed(state, i))
             section_extent_update(state, i);
@@ -494,12 +492,16 @@ uint16_t check_placement_limits(placement_state_t& state) {
             if (!is_placed(state, i))
                 continue;
             int32_t n = 0;
-            if (state.x_matching[static_cast<size_t>(i) * 3 + 1] &&
-                repeat_phase_misaligned(part_repeat_phase_x(state, i, n), n, t))
-                return state_must_move_fixed;
-            if (state.y_matching[static_cast<size_t>(i) * 3 + 1] &&
-                repeat_phase_misaligned(part_repeat_phase_y(state, i, n), n, t))
-                return state_must_move_fixed;
+            if (state.x_matching[static_cast<size_t>(i) * 3 + 1]) {
+                const int32_t phase = part_repeat_phase_x(state, i, n);
+                if (repeat_phase_misaligned(phase, n, t))
+                    return state_must_move_fixed;
+            }
+            if (state.y_matching[static_cast<size_t>(i) * 3 + 1]) {
+                const int32_t phase = part_repeat_phase_y(state, i, n);
+                if (repeat_phase_misaligned(phase, n, t))
+                    return state_must_move_fixed;
+            }
         }
     }
     for (int axis = 0; axis < 2; ++axis) {

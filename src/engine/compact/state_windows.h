@@ -10,6 +10,9 @@ namespace qlk {
 
 inline constexpr int32_t parts_per_window = 200;
 inline constexpr int32_t section_none = INT32_MIN;
+// A section without parts: its left edge starts past every part (not at the
+// list's length, which a caller may not have kept up to date).
+inline constexpr point_t empty_section_extent{INT32_MAX, 0};
 
 // 0 when an entry has a kind that is not a matching kind (classification
 // stops there), else 1.
