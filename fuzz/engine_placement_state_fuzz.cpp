@@ -40,6 +40,8 @@ const part_shape_t* lookup(const void* owner, const search_placement_t& r) {
 }
 
 pair_result_t g_result;
+// Inputs that got past the load: for judging the corpus by hand.
+int64_t g_loaded = 0;
 
 const pair_result_t* any_result(void*, placement_state_t&, int32_t, int32_t) { return &g_result; }
 bool near_overlap(void*, placement_state_t&, const pair_result_t&, point_t d) {
@@ -60,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes in(data, size);
     std::vector<part_shape_t> shapes(static_cast<size_t>(1 + in.small(8)));
     for (part_shape_t& s : shapes) {
-        s.width = in.byte() % 2 ? in.i32() : in.small(200) + 1;
+        s.width = in.byte() % 8 == 0 ? in.i32() : in.small(200) + 1;
         s.height = in.small(200) + 1;
         s.width = s.width < 0 ? -(s.width / 2) : s.width;
         s.trailing = in.small(50);
@@ -103,13 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t i = 0; i < count; ++i) {
         search_placement_t& r = list.items[i];
         r.flags = static_cast<uint16_t>(in.small(4));
-        r.packed_ref = in.small(static_cast<int32_t>(shapes.size()) + 1);
-        r.x = in.byte() % 2 ? in.i32() : in.small(100) * 37;
-        r.y = in.byte() % 2 ? in.i32() : in.small(100) * 11;
+        const uint8_t pick = in.byte();
+        r.packed_ref = pick == 255 ? static_cast<int32_t>(shapes.size()) : pick % static_cast<int32_t>(shapes.size());
+        r.x = in.byte() % 8 == 0 ? in.i32() : in.small(100) * 37;
+        r.y = in.byte() % 8 == 0 ? in.i32() : in.small(100) * 11;
     }
     placement_state_t& s = *compactor->main;
     g_result.entry_count = 1;
     if (placement_state_load(s, list) == 0 && s.count > 0) {
+        ++g_loaded;
         check_placement_limits(s);
         window_step_init(s);
         pair_analysis_t a;
