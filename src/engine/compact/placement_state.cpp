@@ -320,6 +320,10 @@ void collect_placed_positions(placement_state_t& state) {
     }
     list->length = clamp_to_int32(used);
     list->length_key = clamp_to_int32(effective);
+    if (c.links.own_score) {
+        list->score = c.links.own_score(c.links.score_owner, *list);
+        return;
+    }
     const double d = c.links.fixed_area > 0 ? c.links.fixed_area
                                             : static_cast<double>(list->length_key) * c.links.width_factor;
     list->score = d > 0 ? static_cast<double>(list->area2) / d : 0.0;

@@ -119,6 +119,9 @@ struct compact_links_t {
     double width_factor = 0;  // width / 100: the score's unit
     double fixed_area = 0;    // non-zero: the score's denominator
     int32_t left_limit = 0;   // the marker's start, int 10 of the context
+    // Set when the context ranks by a utilisation measure of its own.
+    double (*own_score)(const void* owner, const placement_list_t& list) = nullptr;
+    const void* score_owner = nullptr;
     int32_t section_record[6] = {};
 };
 

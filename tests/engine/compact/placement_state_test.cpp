@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -227,10 +228,12 @@ TEST(PlacementState, WriteBackSetsLengthsAndUtilisation) {
     // (trailing 30), an unplaced 500-wide part at 5000.
     // length = 900, length_key = 870; area2 = 60900.
     for (const Row& r : {Row{"over the length and width", 0, 60900.0 / (870 * 100.0)},
-                         Row{"over the fixed area", 1000.0, 60.9}}) {
+                         Row{"over the fixed area", 1000.0, 60.9}, Row{"the context's own measure", -1, 870.5}}) {
         SCOPED_TRACE(r.name);
         StateFixture f(10000);
-        f.links.fixed_area = r.fixed_area;
+        f.links.fixed_area = std::max(r.fixed_area, 0.0);
+        if (r.fixed_area < 0)
+            f.links.own_score = [](const void*, const placement_list_t& l) { return l.length_key + 0.5; };
         const int32_t a = f.add_shape(100, 50);
         const int32_t b = f.add_shape(200, 80);
         f.shapes[static_cast<size_t>(b)].trailing = 30;
