@@ -140,8 +140,8 @@ const contact_entry_t* pair_contacts(pair_tables_t& t, int32_t a, int32_t b) {
     q.offset = {sat32(int64_t{s.pos[at(b)].x} - s.pos[at(a)].x), sat32(int64_t{s.pos[at(b)].y} - s.pos[at(a)].y)};
     // The result's frame is b's reference relative to a's.
     q.test_point = q.offset;
-    q.keep_x = s.compactor->moves_keep_x;
-    q.keep_y = s.compactor->moves_keep_y;
+    q.keep_x = s.moves_keep_x;
+    q.keep_y = s.moves_keep_y;
     sc.rigid = 0;
     sc.entry_count = 0;
     if (an.overlaps)

@@ -245,8 +245,9 @@ uint16_t placement_state_load(placement_state_t& state, placement_list_t& list) 
     state.win_count = 1;
     for (point_t& e : state.section_extent)
         e = empty_section_extent;
-    if (!c.moves)
-        c.moves_keep_x = c.moves_keep_y = 0;
+    // Read, never cleared here: worker states load at the same time.
+    state.moves_keep_x = c.moves ? c.moves_keep_x : 0;
+    state.moves_keep_y = c.moves ? c.moves_keep_y : 0;
     std::copy_n(c.links.section_record, 2, state.section_record);
     for (int32_t k = 2; k < 6; ++k)
         state.section_record[k] = c.links.section_record[1] != 0 ? c.links.section_record[k] : 0;

@@ -141,6 +141,8 @@ struct placement_state_t {
     int32_t right_limit = 0;
     int32_t width = 0;
     int32_t reference_part = -1;
+    // The moves operation's two placement flags as this load took them.
+    int32_t moves_keep_x = 0, moves_keep_y = 0;
     std::vector<int32_t> to_fit;
     int32_t max_move = 0, left_bound = 0, right_bound = 0;
     int32_t iteration = 0;

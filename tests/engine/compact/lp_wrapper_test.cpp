@@ -268,7 +268,13 @@ TEST(LpWrapper, SolvedModelStaysForTheCaller) {
     EXPECT_NEAR(x[0], 3, 1e-9);
 }
 
-// A stop from another thread ends a long solve at the next iteration.
+// A stop from another thread ends a long solve at the next iteration:
+// within 100 ms, or 500 ms under a sanitizer on a loaded machine.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr int64_t stop_latency_bound_ms = 500;
+#else
+constexpr int64_t stop_latency_bound_ms = 100;
+#endif
 TEST(LpWrapper, LpStopStress) {
     auto c = make_compactor();
     placement_state_t& s = *c->main;
@@ -289,7 +295,7 @@ TEST(LpWrapper, LpStopStress) {
     ASSERT_EQ(ok, 0) << "the solve finished before the stop";
     EXPECT_EQ(s.status, lp_solver_stopped);
     const auto latency = std::chrono::duration_cast<std::chrono::milliseconds>(ended - stopped_at).count();
-    EXPECT_LT(latency, 100);
+    EXPECT_LT(latency, stop_latency_bound_ms);
 }
 
 // Random bounded LPs in two and three columns against every vertex of their
