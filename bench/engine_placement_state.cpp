@@ -78,6 +78,9 @@ double peak_kib() {
 
 void load(benchmark::State& state) {
     Marker m(static_cast<int32_t>(state.range(0)));
+    // The first load grows the state (the pair matrix alone is n^2 bytes);
+    // timed are the loads after it.
+    placement_state_load(*m.compactor->main, m.list);
     for (auto _ : state)
         benchmark::DoNotOptimize(placement_state_load(*m.compactor->main, m.list));
     state.counters["peak_KiB"] = peak_kib();
