@@ -1,0 +1,162 @@
+// The placement state of compaction: loading a placement of 200, 2,000 and
+// 8,192 parts, the pair sweep with contact analysis (a scripted collector
+// stands in for the contact collection), and one LP of a 200-part window
+// (two columns per part, one row per neighbour pair in x). Peak memory is
+// reported as a counter (resident set high-water mark, KiB).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/compact/lp_wrapper.h"
+#include "engine/compact/pair_contacts.h"
+#include "engine/compact/state_windows.h"
+
+using namespace qlk;
+
+namespace {
+
+constexpr int32_t fabric_width = 160000;
+constexpr int32_t part_size = 20000;
+
+const part_shape_t* lookup(const void* owner, const search_placement_t& r) {
+    return &(*static_cast<const std::vector<part_shape_t>*>(owner))[static_cast<size_t>(r.packed_ref)];
+}
+
+struct Marker {
+    std::vector<part_shape_t> shapes;
+    placement_list_t list;
+    std::unique_ptr<compactor_t> compactor;
+
+    explicit Marker(int32_t n) {
+        std::mt19937 rng(42);
+        const int32_t length = std::max(part_size, n * part_size / 8);
+        for (int32_t k = 0; k < 64; ++k) {
+            part_shape_t s;
+            s.width = static_cast<int32_t>(rng() % part_size) + 1000;
+            s.height = static_cast<int32_t>(rng() % part_size) + 1000;
+            s.settled = k != 0;
+            shapes.push_back(s);
+        }
+        placement_list_init(list, n);
+        list.count = n;
+        for (int32_t i = 0; i < n; ++i)
+            list.items[i] = {1, 0, nullptr, static_cast<int32_t>(i == 0 ? 0 : 1 + rng() % 63),
+                             static_cast<int32_t>(rng() % length), static_cast<int32_t>(rng() % fabric_width)};
+        compact_links_t links;
+        links.shape = lookup;
+        links.shape_owner = &shapes;
+        links.width = fabric_width;
+        links.width_factor = fabric_width / 100.0;
+        compactor = compactor_create(nullptr, 1, links);
+        compactor->mode = compact_mode_improve;
+        compactor->move_range = 2000;
+    }
+    ~Marker() { placement_list_free(list); }
+};
+
+pair_result_t g_result;
+const pair_result_t* any_result(void*, placement_state_t&, int32_t, int32_t) { return &g_result; }
+bool box_overlap(void*, placement_state_t&, const pair_result_t&, point_t) { return false; }
+void collect(void*, const pair_result_t&, const contact_query_t& q, contact_scratch_t& sc) {
+    sc.entries.resize(1);
+    sc.entries[0].contacts.resize(4);
+    for (int k = 0; k < 4; ++k)
+        sc.entries[0].contacts[static_cast<size_t>(k)].dx = q.offset.x + k;
+    sc.entries[0].count = 4;
+    sc.entries[0].distance = 100;
+    sc.entry_count = 1;
+}
+
+double peak_kib() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss);
+}
+
+void load(benchmark::State& state) {
+    Marker m(static_cast<int32_t>(state.range(0)));
+    // The first load grows the state (the pair matrix alone is n^2 bytes);
+    // timed are the loads after it.
+    placement_state_load(*m.compactor->main, m.list);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(placement_state_load(*m.compactor->main, m.list));
+    state.counters["peak_KiB"] = peak_kib();
+}
+
+void sweep_and_contacts(benchmark::State& state) {
+    Marker m(static_cast<int32_t>(state.range(0)));
+    placement_state_t& s = *m.compactor->main;
+    g_result.entry_count = 1;
+    placement_state_load(s, m.list);
+    window_step_init(s);
+    select_window(s);
+    pair_analysis_t a;
+    a.result = any_result;
+    a.collect = collect;
+    a.overlaps = box_overlap;
+    pair_tables_t tables;
+    pair_tables_bind(tables, s, a);
+    pair_tables_reserve(tables);
+    int64_t pairs = 0;
+    for (auto _ : state) {
+        sweep_pairs_prepare(tables, true);
+        s.overlap_pairs.clear();
+        sweep_pairs(tables, pair_check_track);
+        pairs = 0;
+        for (const auto& row : tables.table.rows)
+            pairs += static_cast<int64_t>(row.size());
+    }
+    state.counters["pairs"] = static_cast<double>(pairs);
+    state.counters["peak_KiB"] = peak_kib();
+}
+
+void window_lp(benchmark::State& state) {
+    Marker m(200);
+    placement_state_t& s = *m.compactor->main;
+    placement_state_load(s, m.list);
+    std::vector<int32_t> order(200);
+    for (int32_t i = 0; i < 200; ++i)
+        order[static_cast<size_t>(i)] = i;
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return s.pos[static_cast<size_t>(a)].x < s.pos[static_cast<size_t>(b)].x; });
+    for (auto _ : state) {
+        // Columns x_i, y_i; the length column 400; rows keep neighbours in
+        // x apart and every part left of the length.
+        const int32_t cols = 401, rows = 200 * 6 + 200;
+        lp_buffer_create(s.lp, rows, cols, rows * 3);
+        lp_buffer_t& b = *s.lp.buffer;
+        for (int32_t i = 0; i < 200; ++i) {
+            const size_t k = static_cast<size_t>(i);
+            b.column_lower[2 * k] = s.pos[k].x - 2000.0;
+            b.column_upper[2 * k] = s.pos[k].x + 2000.0;
+            b.column_lower[2 * k + 1] = s.pos[k].y - 2000.0;
+            b.column_upper[2 * k + 1] = s.pos[k].y + 2000.0;
+        }
+        b.column_lower[400] = 0;
+        b.column_upper[400] = 1e30;
+        b.objective[400] = 1;
+        for (int32_t k = 0; k < 200; ++k) {
+            const int32_t i = order[static_cast<size_t>(k)];
+            for (int32_t d = 1; d <= 6 && k + d < 200; ++d) {
+                const int32_t j = order[static_cast<size_t>(k + d)];
+                const double gap = s.pos[static_cast<size_t>(j)].x - s.pos[static_cast<size_t>(i)].x;
+                lp_add_row(b, {{1.0, 2 * j}, {-1.0, 2 * i}}, std::min(gap, 0.0), 1e30);
+            }
+            lp_add_row(b, {{1.0, 400}, {-1.0, 2 * i}}, s.shapes[static_cast<size_t>(i)]->width, 1e30);
+        }
+        lp_create(s);
+        lp_set_deadline(s);
+        const double* x = nullptr;
+        benchmark::DoNotOptimize(lp_solve(s, x));
+        lp_holder_release(s.lp);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(load)->Arg(200)->Arg(2000)->Arg(8192)->Unit(benchmark::kMillisecond);
+BENCHMARK(sweep_and_contacts)->Arg(200)->Arg(2000)->Arg(8192)->Unit(benchmark::kMillisecond);
+BENCHMARK(window_lp)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
