@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/search/nesting_context.h"
+#include "engine/search/execute_setup.h"
 #include "engine/search/nesting_problem.h"
 #include "engine/search/search_backend.h"
 
@@ -127,6 +128,20 @@ TEST(EsicupImport, EngineCountsMatchTheData) {
         EXPECT_EQ(context->task_count, search.max_workers());
         EXPECT_EQ(context->evaluation_entry_count, search.max_workers());
         EXPECT_EQ(context->pool.worker_count, search.max_workers() - 1);
+        // Execute's last step set the tasks up over the tables it built.
+        const qlk::execute_setup_t& built = *qlk::library().engine->search->execute_state();
+        EXPECT_EQ(context->units, &built.placements);
+        EXPECT_EQ(context->pairs, &built.pair_results);
+        EXPECT_EQ(context->stencil_rows, m.stencils.count);
+        EXPECT_EQ(context->fabric_width, m.fabrics.width);
+        ASSERT_EQ(context->unit_weights.count, static_cast<int32_t>(built.placements.unit_pointers.size()));
+        for (int32_t u = 0; u < context->unit_weights.count; ++u) {
+            if (const qlk::placement_unit_t* unit = built.placements.unit_pointers[static_cast<size_t>(u)]) {
+                EXPECT_EQ(context->unit_weights.items[u].base, unit->weight);
+            }
+        }
+        EXPECT_EQ(context->timing_lists[qlk::timing_task_threads].count, context->task_count);
+        EXPECT_EQ(context->reset_done, 1);
     }
     call.operator()<qlk_void_fn>(QLK_DEINIT);
 }
