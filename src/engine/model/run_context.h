@@ -67,6 +67,10 @@ struct run_context_t {
 // none), sets row_count and part_total and marks rows 0..n-1 unused. False
 // when memory ran out; the rows are then gone and row_count is 0.
 bool result_rows_reserve(run_context_t& record, int32_t n, int32_t total);
+// Makes room for n rows keeping the rows already in use (their selections
+// and placements); only rows beyond the old count start unused. part_total
+// stays. False when memory ran out, as above.
+bool result_rows_extend(run_context_t& record, int32_t n);
 
 // Frees the rows with their placement arrays and clears the record, keeping
 // the run timing log switch and the engine index.

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/search/nesting_context.h"
 #include "engine/search/prep_stages.h"
 
 namespace qlk {
@@ -15,7 +16,10 @@ void clear_part_table(execute_setup_t& s) { part_table_clear(s.setup.part_table)
 void clear_placement_table(execute_setup_t& s) { placement_table_clear(s.placements, true); }
 void clear_relation_descriptor_table(execute_setup_t&) {}
 void clear_group_table(execute_setup_t& s) { group_table_clear(s.groups); }
-void clear_run_tasks(execute_setup_t&) {}
+void clear_run_tasks(execute_setup_t& s) {
+    if (s.context)
+        context_clear_tasks(*s.context, true);
+}
 // The relation descriptors of the layer matrix: K + 1 rows of K + 1 slots;
 // false when a cell's text does not parse.
 bool parse_relation_table_hook(execute_setup_t&, const marker_t&) { return true; }
@@ -68,7 +72,24 @@ void build_placement_table(execute_setup_t& s, const marker_t& m) {
 void size_pair_result_table(execute_setup_t& s) {
     pair_result_table_setup(s.pair_results, s.placements.unit_pointers, &s.placements.scratch_unit);
 }
-void setup_run_tasks(execute_setup_t&) {}
+// The run context reads the marker's nester values and the tables just
+// built; tasks that cannot be set up fail execute as out of memory, never
+// leaving a context with some tasks missing.
+void setup_run_tasks(execute_setup_t& s, const marker_t& m) {
+    if (!s.context)
+        return;
+    nesting_context_t& c = *s.context;
+    c.nester.width = m.fabrics.width;
+    c.nester.width_factor = m.fabrics.width / 100.0;
+    c.nester.used_cores = s.params.nest.used_cores;
+    c.fabric_width = m.fabrics.width;
+    c.position_margin = s.setup.overlap.v;
+    c.units = &s.placements;
+    c.pairs = &s.pair_results;
+    const task_setup_t tasks{static_cast<int32_t>(s.setup.search_state.stencil_rows.size())};
+    if (!context_setup_tasks(c, tasks))
+        throw std::bad_alloc();
+}
 
 void clear_nfp_cache(execute_setup_t& s) { nfp_cache_free_all(s.nfp_cache); }
 bool setup_nfp_cache(execute_setup_t& s) {
@@ -151,7 +172,7 @@ int execute_setup_run(execute_setup_t& s, marker_t& m) {
             return 0;
         build_placement_table(s, m);
         size_pair_result_table(s);
-        setup_run_tasks(s);
+        setup_run_tasks(s, m);
     } catch (const std::bad_alloc&) {
         pair_result_table_clear(s.pair_results);
         placement_table_clear(s.placements, false);

@@ -16,6 +16,8 @@
 
 namespace qlk {
 
+struct nesting_context_t;
+
 struct execute_setup_t {
     problem_setup_t setup;
     parameter_holder params;
@@ -28,6 +30,9 @@ struct execute_setup_t {
     pair_result_table_t pair_results;
     // 0 when the problem was never built, 1 when its check failed, 2 after.
     int32_t stage = 0;
+    // The context slot's run context, whose tasks execute clears first and
+    // sets up last; none: execute leaves the tasks alone.
+    nesting_context_t* context = nullptr;
 
     execute_setup_t() = default;
     execute_setup_t(const execute_setup_t&) = delete;

@@ -5,8 +5,9 @@
 // and the result rows the interface reads. One per context slot, owned by
 // the search backend; set up at every execute and prepared before every run.
 //
-// What the context does to the records of later parts (units, task placement
-// state, the search context, notifications) goes through NestingTaskHost.
+// What the context does to the records of later parts (task placement state,
+// evaluation objects, the search context, notifications) goes through
+// NestingTaskHost; the units of the placement table it resets itself.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,14 @@ struct placement_table_t;
 struct pair_result_table_t;
 struct part_data_table_t;
 struct nesting_context_t;
+struct callback_table_t;
+// Records of the candidate evaluation and the placement construction; the
+// context only holds and hands on pointers to them.
+struct evaluation_object_t;
+struct instance_state_t;
+struct class_list_t;
+struct group_run_state_t;
+struct task_placement_state_t;
 
 inline constexpr int32_t context_placement_capacity = 512;
 inline constexpr int32_t context_row_capacity = 512;
@@ -95,16 +104,38 @@ struct nesting_task_t {
     int32_t first_construction = 0;
     int32_t account_time = 0;
     int32_t prune_by_length = 0;
+    // The placement state's store flag: keep the procedure's result store
+    // across a reset.
+    int32_t keep_store = 0;
+    int64_t evaluations = 0;      // evaluation counters, cleared by every reset
+    int64_t evaluated_steps = 0;
+    // The task's own state records; the context reads task 0's.
+    instance_state_t* instance_state = nullptr;
+    class_list_t* class_list = nullptr;
+    group_run_state_t* group_state = nullptr;
+    task_placement_state_t* placement_state = nullptr;
+};
+
+// What a reset restores of a unit: its weight as built, the factor back to 1.
+struct unit_weight_t {
+    double base = 0;
+    double factor = 1.0;
 };
 
 // The later parts' side of the context; a default does nothing.
 class NestingTaskHost {
 public:
     virtual ~NestingTaskHost() = default;
-    // reset_run_state: unit weight factors 1.0 and base weights, levels with
-    // shift 32; a task's placement state with its store flag.
-    virtual void reset_units(nesting_context_t&) {}
+    // reset_run_state: the rest of a task's placement state, after its store
+    // flag and evaluation counters.
     virtual void reset_task_state(nesting_task_t&, int32_t /*keep_store*/) {}
+    // One evaluation object per thread while the context has worker tasks;
+    // false when memory ran out. The context frees them through the host.
+    virtual bool create_evaluation_object(nesting_context_t&, int32_t /*thread*/, evaluation_object_t*& object) {
+        object = nullptr;
+        return true;
+    }
+    virtual void free_evaluation_object(nesting_context_t&, evaluation_object_t*) {}
     // run_prepare.
     virtual void clear_library_statistics(nesting_context_t&) {}
     virtual int32_t preprocess(nesting_context_t&) { return 1; }
@@ -148,8 +179,23 @@ struct nesting_context_t {
     int32_t worker_task_count = 0;
     std::unique_ptr<nesting_task_t[]> tasks;
     nesting_task_t* worker_tasks = nullptr;  // task 1
+    std::unique_ptr<pool_work_item*[]> worker_items;  // the work items of tasks 1 .. n - 1
     std::unique_ptr<std::mutex> lock;        // with workers
+    // Task 0's state records, which the search reads through the context.
+    instance_state_t* instance_state = nullptr;
+    class_list_t* class_list = nullptr;
+    group_run_state_t* group_state = nullptr;
+    task_placement_state_t* placement_state = nullptr;
+    // With worker tasks: the preparation workers (worker_count - 1, started
+    // by the passes that use them) and one evaluation object per thread.
+    worker_pool_t prep_pool;
+    engine_array<evaluation_object_t*> evaluation_objects;
+    // The thread records whose CPU time a run accounts: the tasks', the
+    // evaluation objects' and the preparation workers'.
+    engine_array<pool_thread_t*> timing_lists[3];
     engine_array<int32_t> row_marks;         // one per stencil row
+    int32_t stencil_rows = 0;                // rows reserved by run_prepare
+    const callback_table_t* callbacks = nullptr;  // the library's, not owned
     notification_state_t notifications;
     void (*progress_callback)(nesting_context_t&) = nullptr;
     search_snapshot_t* snapshots[2] = {};    // base and working
@@ -168,6 +214,9 @@ struct nesting_context_t {
     part_data_table_t* part_data = nullptr;
     placement_table_t* units = nullptr;
     pair_result_table_t* pairs = nullptr;
+    // Per unit of the placement table (units, then spare units), taken at
+    // task set-up; an auxiliary pass that builds spare units takes them again.
+    engine_array<unit_weight_t> unit_weights;
     NestingTaskHost* host = nullptr;  // not owned; a plain host when null
 
     // Owned sub-records of the nester record.
@@ -191,6 +240,10 @@ struct task_setup_t {
     int32_t stencil_rows = 0;
 };
 
+inline constexpr int32_t timing_task_threads = 0;
+inline constexpr int32_t timing_evaluation_threads = 1;
+inline constexpr int32_t timing_prep_threads = 2;
+
 // The execute-time set-up; clears first. False when memory ran out: the
 // context is then left without tasks, never with some missing.
 bool context_setup_tasks(nesting_context_t& context, const task_setup_t& setup);
@@ -205,8 +258,16 @@ void set_active_evaluators(nesting_context_t& context, int32_t n);
 // task from the last task to the first, until n remain.
 void apply_active_evaluators(nesting_context_t& context);
 
+// Takes every unit's weight as its base weight; false when memory ran out.
+bool capture_unit_base_weights(nesting_context_t& context);
+// Factor 1.0 and weight = base weight for every unit taken.
+void reset_unit_weights(nesting_context_t& context);
+
+// 1 done; 0 when memory ran out refilling the units' levels (the reset-done
+// flag then stays clear).
 int32_t reset_run_state(nesting_context_t& context, int32_t keep_store);
-// 1 ready, 0 nothing to do (the preprocess failed).
+// 1 ready, 0 nothing to do (the preprocess failed, or the result rows could
+// not get room for every stencil row).
 int32_t run_prepare(nesting_context_t& context);
 void run_first_construction(nesting_context_t& context);
 void bind_snapshot_to_tasks(nesting_context_t& context, search_snapshot_t* snapshot);

@@ -4,6 +4,9 @@
 #include <new>
 #include <vector>
 
+#include "engine/search/nesting_context.h"
+#include "engine/search/placement_table.h"
+
 namespace qlk {
 
 namespace {
@@ -60,6 +63,7 @@ void reset_fields(placement_evaluator_t& set) {
     set.origin_y = 0;
     set.first_member = placed_member_t{};
     set.members = engine_array<placed_member_t>{};
+    set.level_views = engine_array<member_grid_view_t>{};
     set.current_placement = 0;
     set.context_count = 0;
     set.worker_count = 0;
@@ -96,6 +100,35 @@ int32_t evaluation_context_count(int32_t thread_count, int32_t divisor) {
     if (divisor < 1)
         divisor = 1;
     return std::max(1, thread_count / divisor);
+}
+
+int32_t largest_unit_level_count(const placement_table_t& table) {
+    size_t most = 0;
+    for (const placement_unit_t* u : table.unit_pointers)
+        if (u)
+            most = std::max(most, u->levels.size());
+    return static_cast<int32_t>(std::min<size_t>(most, INT32_MAX));
+}
+
+evaluator_setup_t evaluator_setup_from_context(nesting_context_t& context, search_context_t* search,
+                                               sweep_step_list_t* steps, int32_t search_id, int32_t column_value,
+                                               eval_step_operation step_operation) {
+    evaluator_setup_t setup;
+    setup.steps = steps;
+    setup.search_id = search_id;
+    setup.context_count = evaluation_context_count(context.evaluation_threads, context.evaluation_divisor);
+    setup.column_value = column_value;
+    setup.fabric_width = context.fabric_width;
+    setup.position_margin = context.position_margin;
+    setup.largest_level_count = context.units ? largest_unit_level_count(*context.units) : 1;
+    setup.first_processor = saturate32(int64_t{search_id} * setup.context_count);
+    setup.processor_span = setup.context_count;
+    setup.step_operation = step_operation;
+    setup.search = search;
+    setup.context = &context;
+    setup.units = context.units;
+    setup.pairs = context.pairs;
+    return setup;
 }
 
 bool create_placement_evaluator(placement_evaluator_t& set, const evaluator_setup_t& setup) {
@@ -139,6 +172,7 @@ void free_placement_evaluator(placement_evaluator_t& set) {
     set.pool_started = false;
     placed_grid_free(set.grid);
     array_free(set.members);
+    array_free(set.level_views);
     set.contexts.reset();
     set.first = nullptr;
     set.context_count = 0;
@@ -170,6 +204,28 @@ bool register_placed_unit(placement_evaluator_t& set, int32_t x, int32_t y, cons
     }
     set.unit_range = cell_range_of(set.cells, x, y);
     return ok;
+}
+
+bool unit_grid_members(const placement_unit_t& unit, const nesting_problem_t& problem,
+                       engine_array<member_grid_view_t>& out) {
+    out.count = 0;
+    const int64_t n = static_cast<int64_t>(unit.levels.size());
+    if (out.capacity < n && !array_set_capacity(out, n))
+        return false;
+    for (const member_level_t& l : unit.levels) {
+        if (l.part < 0 || static_cast<size_t>(l.part) >= problem.parts.size())
+            continue;
+        const point_list_t& outline = problem.parts[static_cast<size_t>(l.part)].search_outline;
+        out.items[out.count++] = member_grid_view_t{l.part, l.offset_x, l.offset_y, outline.max_x, outline.min_y,
+                                                    outline.max_y};
+    }
+    return true;
+}
+
+bool register_unit_levels(placement_evaluator_t& set, const placement_unit_t& unit, const nesting_problem_t& problem,
+                          int32_t x, int32_t y) {
+    engine_array<member_grid_view_t>& views = set.level_views;
+    return unit_grid_members(unit, problem, views) && register_placed_unit(set, x, y, views.items, views.count);
 }
 
 int32_t run_evaluation_sweep(placement_evaluator_t& set) {

@@ -22,6 +22,8 @@ struct search_context_t;
 struct nesting_context_t;
 struct placement_table_t;
 struct pair_result_table_t;
+struct placement_unit_t;
+struct nesting_problem_t;
 
 // What a sweep reads of the step set: the steps in order, their marks and the
 // cursor the contexts share.
@@ -106,6 +108,7 @@ struct placement_evaluator_t {
     int32_t origin_y = 0;
     placed_member_t first_member;
     engine_array<placed_member_t> members;  // further members of the unit registered last
+    engine_array<member_grid_view_t> level_views;  // scratch of register_unit_levels
     int32_t current_placement = 0;          // id filed with every placed shape
     int32_t context_count = 0;
     int32_t worker_count = 0;               // context_count - 1 while the pool runs
@@ -125,6 +128,16 @@ struct placement_evaluator_t {
 
 // Evaluation thread count / group divisor, at least 1: the contexts of a set.
 int32_t evaluation_context_count(int32_t thread_count, int32_t divisor);
+// The most level entries of any unit of the table; 0 for a table without
+// units. A set keeps room for the members of a unit beyond its first.
+int32_t largest_unit_level_count(const placement_table_t& table);
+// The set-up of search s from its run context: n contexts for the context's
+// evaluation threads over its divisor (one per parallel task, every thread
+// for a single task), the fabric width, the position margin, the tables and
+// the largest level count of their units; processors from s * n.
+evaluator_setup_t evaluator_setup_from_context(nesting_context_t& context, search_context_t* search,
+                                               sweep_step_list_t* steps, int32_t search_id, int32_t column_value,
+                                               eval_step_operation step_operation);
 
 // Fills a zeroed set. When a worker thread cannot be made the set runs one
 // context with the serial sweep. False when memory ran out (the set is then
@@ -139,6 +152,16 @@ void free_placement_evaluator(placement_evaluator_t& set);
 // False when memory ran out.
 bool register_placed_unit(placement_evaluator_t& set, int32_t x, int32_t y, const member_grid_view_t* members,
                           int32_t count);
+
+// The grid's view of a unit's level entries: a level's offsets place its
+// part's outline coordinates, so the part's box reaches from the outline's
+// minimum to its maximum there; the column goes by the far x. Entries whose
+// part the problem lacks are left out. False when memory ran out.
+bool unit_grid_members(const placement_unit_t& unit, const nesting_problem_t& problem,
+                       engine_array<member_grid_view_t>& out);
+// register_placed_unit with the unit's level entries; false when memory ran out.
+bool register_unit_levels(placement_evaluator_t& set, const placement_unit_t& unit, const nesting_problem_t& problem,
+                          int32_t x, int32_t y);
 
 // Runs the sweep; returns the number of steps of the list.
 int32_t run_evaluation_sweep(placement_evaluator_t& set);

@@ -18,6 +18,7 @@ public:
         if (!m_context)
             throw std::bad_alloc();
         execute_setup_init(m_setup, m_context->worker_count);
+        m_setup.context = m_context.get();
         // The nester reads the library's parameter records, which every run
         // start reloads.
         nester_record_t& n = m_context->nester;
@@ -25,24 +26,22 @@ public:
         n.engine = &m_setup.params.engine;
         n.lp_step = &m_setup.params.values;
     }
-    // The tasks are set up last, once the tables they read are built; a
-    // context that cannot get its tasks fails execute as out of memory.
+    // Execute clears the context's tasks first and sets them up last, once
+    // the tables they read are built; slot 117 meanwhile only stores its
+    // value, which the set-up then applies.
     bool build_problem(marker_t& marker) override {
-        nesting_context_t& c = *m_context;
-        context_clear_tasks(c, true);
-        if (execute_setup_run(m_setup, marker) != 1)
-            return false;
-        const nest_params_t& np = m_setup.params.nest;
-        c.nester.width = marker.fabrics.width;
-        c.nester.width_factor = marker.fabrics.width / 100.0;
-        c.nester.used_cores = np.used_cores;
-        c.fabric_width = marker.fabrics.width;
-        c.position_margin = m_setup.setup.overlap.v;
-        const task_setup_t tasks{static_cast<int32_t>(m_setup.setup.search_state.stencil_rows.size())};
-        std::lock_guard lock(m_state_lock);
-        if (!context_setup_tasks(c, tasks))
-            throw std::bad_alloc();
-        return true;
+        {
+            std::lock_guard lock(m_state_lock);
+            m_executing = true;
+        }
+        struct done_guard {
+            EngineSearch& self;
+            ~done_guard() {
+                std::lock_guard lock(self.m_state_lock);
+                self.m_executing = false;
+            }
+        } done{*this};
+        return execute_setup_run(m_setup, marker) == 1;
     }
     const nesting_problem_t* problem() const override { return m_setup.setup.problem.get(); }
     int setup_stage() const override { return m_setup.stage; }
@@ -51,7 +50,8 @@ public:
     bool problem_size(problem_size_t&) const override { return false; }
     // A run start reloads the run parameters and writes the debug copy when
     // asked for; the search that would then run is not built yet.
-    bool start_run(const run_settings&, const callback_table_t&) override {
+    bool start_run(const run_settings&, const callback_table_t& callbacks) override {
+        m_context->callbacks = &callbacks;
         load_run_parameters(m_setup.params);
         dump_parameters(m_setup.params);
         return false;
@@ -68,7 +68,7 @@ public:
     void set_workers_in_use(int32_t n) override {
         set_active_evaluators(*m_context, n);
         std::lock_guard lock(m_state_lock);
-        if (!m_run_going)
+        if (!m_run_going && !m_executing)
             apply_active_evaluators(*m_context);
     }
     run_context_t& best_result() override { return m_context->rows; }
@@ -79,6 +79,7 @@ private:
     execute_setup_t m_setup;
     std::mutex m_state_lock;
     bool m_run_going = false;  // set by a run start, cleared when its thread ends
+    bool m_executing = false;  // while execute rebuilds the tasks
 };
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "engine/search/nesting_context.h"
+#include "engine/search/execute_setup.h"
 #include "engine/search/nesting_problem.h"
 #include "engine/search/search_backend.h"
 
@@ -127,6 +129,20 @@ TEST(EsicupImport, EngineCountsMatchTheData) {
         EXPECT_EQ(context->task_count, search.max_workers());
         EXPECT_EQ(context->evaluation_entry_count, search.max_workers());
         EXPECT_EQ(context->pool.worker_count, search.max_workers() - 1);
+        // Execute's last step set the tasks up over the tables it built.
+        const qlk::execute_setup_t& built = *qlk::library().engine->search->execute_state();
+        EXPECT_EQ(context->units, &built.placements);
+        EXPECT_EQ(context->pairs, &built.pair_results);
+        EXPECT_EQ(context->stencil_rows, m.stencils.count);
+        EXPECT_EQ(context->fabric_width, m.fabrics.width);
+        ASSERT_EQ(context->unit_weights.count, static_cast<int32_t>(built.placements.unit_pointers.size()));
+        for (int32_t u = 0; u < context->unit_weights.count; ++u) {
+            if (const qlk::placement_unit_t* unit = built.placements.unit_pointers[static_cast<size_t>(u)]) {
+                EXPECT_EQ(context->unit_weights.items[u].base, unit->weight);
+            }
+        }
+        EXPECT_EQ(context->timing_lists[qlk::timing_task_threads].count, context->task_count);
+        EXPECT_EQ(context->reset_done, 1);
     }
     call.operator()<qlk_void_fn>(QLK_DEINIT);
 }
@@ -182,5 +198,44 @@ TEST(EsicupImport, WorkerSlotSetsTheActiveEntries) {
         for (int32_t e = 0; e < context.tasks[i].entries.count; ++e)
             active += context.tasks[i].entries.items[e].active;
     EXPECT_EQ(active, wanted);
+    call.operator()<qlk_void_fn>(QLK_DEINIT);
+}
+
+// Slot 117 from another thread while execute rebuilds the tasks: every call
+// is answered at once, none touches the entries execute is setting up, and
+// once execute is done the slot sets them again.
+TEST(EsicupImport, WorkerSlotDuringExecuteStress) {
+    const auto call = []<class Fn>(int slot, auto... args) {
+        return reinterpret_cast<Fn>(qlk_get_interface()->slot[slot])(args...);
+    };
+    ASSERT_EQ(call.operator()<qlk_void_fn>(QLK_INIT), 0);
+    const EsicupInstance inst = read_esicup(instance_path("albano"));
+    int workers = 0;
+    ASSERT_EQ(call.operator()<qlk_int_out_fn>(QLK_GET_MAX_WORKERS, &workers), 0);
+    std::atomic<bool> executing{true};
+    std::thread caller([&] {
+        for (int k = 0; executing.load(); ++k) {
+            EXPECT_EQ(call.operator()<qlk_int_fn>(QLK_SET_WORKERS_IN_USE, 1 + k % workers), 0);
+            std::this_thread::yield();
+        }
+    });
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(call.operator()<qlk_void_fn>(QLK_BEGIN_MARKER), 0);
+        ASSERT_EQ(import_instance(inst, call), 0);
+        ASSERT_EQ(call.operator()<qlk_void_fn>(QLK_EXECUTE), 0);
+    }
+    executing.store(false);
+    caller.join();
+
+    const qlk::nesting_context_t& context = *qlk::library().engine->search->nesting_context();
+    ASSERT_EQ(call.operator()<qlk_int_fn>(QLK_SET_WORKERS_IN_USE, 1), 0);
+    int in_use = 0;
+    ASSERT_EQ(call.operator()<qlk_int_out_fn>(QLK_GET_WORKERS_IN_USE, &in_use), 0);
+    EXPECT_EQ(in_use, 1);
+    int active = 0;
+    for (int32_t i = 0; i < context.task_count; ++i)
+        for (int32_t e = 0; e < context.tasks[i].entries.count; ++e)
+            active += context.tasks[i].entries.items[e].active;
+    EXPECT_EQ(active, 1);
     call.operator()<qlk_void_fn>(QLK_DEINIT);
 }

@@ -34,6 +34,36 @@ TEST(ResultRows, ReserveDoublesAndMarksRowsUnused) {
     EXPECT_EQ(rc.run_log_on, 1);
 }
 
+// Extending keeps the rows in use (selection, placements) and the part
+// total; only rows beyond the old count start unused, so a row dropped by a
+// shorter count is marked unused again when the count grows back.
+TEST(ResultRows, ExtendKeepsTheRowsInUse) {
+    run_context_t rc;
+    ASSERT_TRUE(result_rows_extend(rc, 3));
+    EXPECT_EQ(rc.row_capacity, 512);
+    ASSERT_TRUE(result_rows_reserve(rc, 3, 9));
+    rc.rows[2].selection = 1;
+    ASSERT_TRUE(array_push(rc.rows[2].placements, fresh_placement()));
+    struct Row {
+        int32_t n, capacity, row2_selection;
+    };
+    for (const Row& r : {Row{600, 1024, 1}, Row{2, 1024, 1}, Row{5, 1024, -2}}) {
+        SCOPED_TRACE(r.n);
+        ASSERT_TRUE(result_rows_extend(rc, r.n));
+        EXPECT_EQ(rc.row_count, r.n);
+        EXPECT_EQ(rc.row_capacity, r.capacity);
+        EXPECT_EQ(rc.part_total, 9);
+        EXPECT_EQ(rc.rows[2].selection, r.row2_selection);
+        EXPECT_EQ(rc.rows[2].placements.count, 1);  // placement arrays are never dropped here
+        for (int32_t i = 3; i < r.n; ++i) {
+            ASSERT_EQ(rc.rows[i].index, i);
+            ASSERT_EQ(rc.rows[i].selection, -2);
+        }
+    }
+    EXPECT_FALSE(result_rows_extend(rc, -1));
+    run_context_reset(rc);
+}
+
 TEST(ResultRows, FreshPlacement) {
     const placement_t p = fresh_placement();
     EXPECT_EQ(p.present, 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/search/placement_table.h"
+
 #include <string>
 #include <vector>
 
@@ -16,7 +18,21 @@ public:
     int32_t preprocess_answer = 1;
     int32_t evaluator_count = -1;
 
-    void reset_units(nesting_context_t&) override { calls.push_back("reset_units"); }
+    int32_t objects_made = 0;
+    int32_t objects_freed = 0;
+    int32_t fail_object_at = -1;  // the thread whose object cannot be made
+    bool create_evaluation_object(nesting_context_t&, int32_t thread, evaluation_object_t*& object) override {
+        object = nullptr;
+        if (thread == fail_object_at)
+            return false;
+        object = reinterpret_cast<evaluation_object_t*>(new int32_t(thread));
+        ++objects_made;
+        return true;
+    }
+    void free_evaluation_object(nesting_context_t&, evaluation_object_t* object) override {
+        delete reinterpret_cast<int32_t*>(object);
+        ++objects_freed;
+    }
     void reset_task_state(nesting_task_t& t, int32_t keep) override {
         calls.push_back("reset_task " + std::to_string(t.index) + " keep " + std::to_string(keep));
     }
@@ -242,21 +258,29 @@ TEST(NestingContext, ResetClearsTheRunState) {
     best.length_key = 100;
     ASSERT_TRUE(set_current_placement(c->best_placement, best));
     c->tasks[1].seed = 999;
+    c->tasks[0].evaluations = 12;
+    c->tasks[1].evaluated_steps = 5;
     c->store = reinterpret_cast<result_store_t*>(&best);
     c->reset_done = 0;
     host.calls.clear();
     reset_run_state(*c, 1);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"reset_units", "reset_task 0 keep 1", "reset_task 1 keep 1"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"reset_task 0 keep 1", "reset_task 1 keep 1"}));
     EXPECT_EQ(c->best_placement.count, 0);
     EXPECT_EQ(c->best_placement.length_key, INT_MAX);
     EXPECT_EQ(c->best_placement.score, -1.0);
     EXPECT_NE(c->store, nullptr);  // kept
     EXPECT_EQ(c->tasks[1].seed, 8);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(c->tasks[i].keep_store, 1);
+        EXPECT_EQ(c->tasks[i].evaluations, 0);
+        EXPECT_EQ(c->tasks[i].evaluated_steps, 0);
+    }
     EXPECT_EQ(c->reset_done, 1);
     EXPECT_EQ(c->pool.controller->work_item, &c->tasks[0].item);
     EXPECT_EQ(c->pool.workers[0].work_item, &c->tasks[1].item);
     reset_run_state(*c, 0);
     EXPECT_EQ(c->store, nullptr);
+    EXPECT_EQ(c->tasks[1].keep_store, 0);
     placement_list_free(best);
 }
 
@@ -274,7 +298,7 @@ TEST(NestingContext, PrepareAndFirstConstructionInOrder) {
     c->group_stats = reinterpret_cast<group_stats_t*>(c.get());
     host.calls.clear();
     ASSERT_EQ(run_prepare(*c), 1);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"clear_statistics", "reset_units", "reset_task 0 keep 0",
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"clear_statistics", "reset_task 0 keep 0",
                                                     "reset_task 1 keep 0", "preprocess", "group_statistics"}));
     EXPECT_NE(c->progress_callback, nullptr);
 
@@ -329,3 +353,164 @@ TEST(NestingContext, TasksAreBoundAndWalkedInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two units over a hand-made problem: one of two marked members, one of one.
+struct UnitTable {
+    std::unique_ptr<nesting_problem_t> problem = problem_create(0);
+    placement_table_t table;
+    std::vector<std::unique_ptr<placement_unit_t>> units;
+
+    UnitTable() {
+        problem->parts.resize(2);
+        for (problem_part_t& p : problem->parts) {
+            p.plain_area = 400;
+            p.inflated_area = 500;
+        }
+        table.problem = problem.get();
+        add({0, 1}, 0.75);
+        add({1}, 1.0);
+    }
+    void add(std::vector<int32_t> parts, double weight) {
+        auto u = std::make_unique<placement_unit_t>();
+        for (int32_t p : parts) {
+            member_record_t m;
+            m.part = p;
+            m.marked = 1;
+            u->members.primary.push_back(static_cast<int32_t>(u->members.members.size()));
+            u->members.members.push_back(m);
+        }
+        u->built = true;
+        u->weight = weight;
+        u->x_step = 64;  // a repeat the run's levels leave aside
+        table.unit_pointers.push_back(u.get());
+        units.push_back(std::move(u));
+    }
+};
+
+}  // namespace
+
+// Every reset gives the units their weights as built with factor 1 and the
+// level entries of no repeat (shift 32), whatever the last run left.
+TEST(NestingContext, ResetRestoresUnitWeightsAndLevels) {
+    UnitTable t;
+    auto c = nesting_context_create(2);
+    c->units = &t.table;
+    ASSERT_TRUE(context_setup_tasks(*c, task_setup_t{1}));
+    ASSERT_EQ(c->unit_weights.count, 2);
+    EXPECT_EQ(c->unit_weights.items[0].base, 0.75);
+    for (const auto& u : t.units) {
+        ASSERT_FALSE(u->levels.empty());
+        for (const member_level_t& l : u->levels)
+            EXPECT_EQ(l.level, 0);
+    }
+
+    // What a run's weighting and level trials leave behind.
+    c->unit_weights.items[0].factor = 3.0;
+    c->unit_weights.items[1].factor = 0.5;
+    t.units[0]->weight = 2.25;
+    t.units[1]->weight = 0.5;
+    refill_member_levels(t.table, -1);
+    EXPECT_EQ(t.units[0]->levels[1].level, -1);
+
+    ASSERT_EQ(reset_run_state(*c, 0), 1);
+    EXPECT_EQ(t.units[0]->weight, 0.75);
+    EXPECT_EQ(t.units[1]->weight, 1.0);
+    for (int32_t i = 0; i < 2; ++i)
+        EXPECT_EQ(c->unit_weights.items[i].factor, 1.0);
+    ASSERT_EQ(t.units[0]->levels.size(), 2u);
+    for (const auto& u : t.units)
+        for (const member_level_t& l : u->levels)
+            EXPECT_EQ(l.level, 0);
+
+    // A unit the table gained after set-up keeps its weight until taken.
+    t.add({0}, 0.4);
+    t.units[2]->weight = 0.9;
+    reset_run_state(*c, 0);
+    EXPECT_EQ(t.units[2]->weight, 0.9);
+    ASSERT_TRUE(capture_unit_base_weights(*c));
+    t.units[2]->weight = 0.1;
+    reset_run_state(*c, 0);
+    EXPECT_EQ(t.units[2]->weight, 0.9);
+}
+
+// With worker tasks the context has one evaluation object per thread and the
+// preparation workers; the timing lists name the threads a run accounts.
+TEST(NestingContext, ThreadObjectsAndTimingLists) {
+    struct Row {
+        const char* name;
+        int32_t workers, statistical;
+        int32_t objects, prep_workers;
+        int32_t timing[3];
+    };
+    for (const Row& r : {Row{"parallel tasks", 4, 0, 4, 3, {4, 4, 3}}, Row{"one task", 4, 1, 0, 0, {1, 0, 0}},
+                         Row{"one thread", 1, 0, 0, 0, {1, 0, 0}}}) {
+        SCOPED_TRACE(r.name);
+        RecordingHost host;
+        {
+            auto c = nesting_context_create(r.workers);
+            c->host = &host;
+            c->selection.statistical_selection = r.statistical;
+            ASSERT_TRUE(context_setup_tasks(*c, task_setup_t{3}));
+            EXPECT_EQ(c->evaluation_objects.count, r.objects);
+            EXPECT_EQ(host.objects_made, r.objects);
+            EXPECT_EQ(c->prep_pool.worker_count, r.prep_workers);
+            for (int32_t k = 0; k < 3; ++k)
+                EXPECT_EQ(c->timing_lists[k].count, r.timing[k]) << k;
+            EXPECT_EQ(c->timing_lists[timing_task_threads].items[0], c->pool.controller);
+            for (int32_t i = 1; i < r.timing[0]; ++i)
+                EXPECT_EQ(c->timing_lists[timing_task_threads].items[i], c->tasks[i].thread);
+            for (int32_t i = 0; i < r.timing[2]; ++i)
+                EXPECT_EQ(c->timing_lists[timing_prep_threads].items[i], &c->prep_pool.workers[i]);
+            // A second set-up frees what the first made.
+            ASSERT_TRUE(context_setup_tasks(*c, task_setup_t{3}));
+            EXPECT_EQ(host.objects_freed, r.objects);
+        }
+        EXPECT_EQ(host.objects_freed, host.objects_made);
+    }
+}
+
+// An evaluation object that cannot be made fails the set-up whole: no tasks,
+// nothing of the objects already made left behind.
+TEST(NestingContext, FailedSetupLeavesNoTasks) {
+    RecordingHost host;
+    host.fail_object_at = 2;
+    auto c = nesting_context_create(4);
+    c->host = &host;
+    EXPECT_FALSE(context_setup_tasks(*c, task_setup_t{3}));
+    EXPECT_EQ(c->task_count, 0);
+    EXPECT_EQ(c->tasks, nullptr);
+    EXPECT_EQ(c->evaluation_objects.count, 0);
+    EXPECT_EQ(c->prep_pool.worker_count, 0);
+    EXPECT_EQ(host.objects_made, 2);
+    EXPECT_EQ(host.objects_freed, 2);
+    for (const auto& list : c->timing_lists)
+        EXPECT_EQ(list.count, 0);
+}
+
+// The rows of the last run keep their selections and placements through the
+// next preparation; only rows the stencil table gained start unused.
+TEST(NestingContext, PrepareReservesRowsForEveryStencilRow) {
+    RecordingHost host;
+    auto c = nesting_context_create(1);
+    c->host = &host;
+    ASSERT_TRUE(context_setup_tasks(*c, task_setup_t{3}));
+    ASSERT_EQ(run_prepare(*c), 1);
+    ASSERT_EQ(c->rows.row_count, 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(c->rows.rows[i].selection, -2);
+    c->rows.rows[1].selection = 4;
+    ASSERT_TRUE(array_push(c->rows.rows[1].placements, fresh_placement()));
+
+    ASSERT_TRUE(context_setup_tasks(*c, task_setup_t{700}));
+    ASSERT_EQ(run_prepare(*c), 1);
+    EXPECT_EQ(c->rows.row_count, 700);
+    EXPECT_EQ(c->rows.row_capacity, 1024);
+    EXPECT_EQ(c->rows.rows[1].selection, 4);
+    EXPECT_EQ(c->rows.rows[1].placements.count, 1);
+    for (int32_t i : {0, 2, 3, 699}) {
+        EXPECT_EQ(c->rows.rows[i].selection, -2) << i;
+        EXPECT_EQ(c->rows.rows[i].index, i);
+    }
+}

@@ -1,6 +1,7 @@
 #include "engine/search/placement_evaluator.h"
 
 #include "engine/search/nesting_context.h"
+#include "engine/search/placement_table.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,52 @@ TEST(PlacementEvaluator, RegisteredUnitsFileIntoTheGrid) {
     free_placement_evaluator(set);
 }
 
+// A unit's level entries file its parts by their outline boxes: the far x
+// picks the column, the top the band, the bottom and top widen the band.
+TEST(PlacementEvaluator, UnitLevelsFileByTheirOutlineBoxes) {
+    auto problem = problem_create(0);
+    problem->parts.resize(2);
+    problem->parts[0].search_outline.min_x = -40;  // outline coordinates around its reference
+    problem->parts[0].search_outline.max_x = 960;
+    problem->parts[0].search_outline.min_y = -30;
+    problem->parts[0].search_outline.max_y = 70;
+    problem->parts[1].search_outline.max_x = 100;
+    problem->parts[1].search_outline.max_y = 600;
+    placement_unit_t unit;
+    unit.levels.resize(3);
+    unit.levels[0].part = 0;
+    unit.levels[0].offset_x = 10;
+    unit.levels[0].offset_y = 20;
+    unit.levels[1].part = 1;
+    unit.levels[1].offset_x = 2000;
+    unit.levels[2].part = 9;  // not in the problem: left out
+
+    step_fixture f(1);
+    placement_evaluator_t set;
+    ASSERT_TRUE(create_placement_evaluator(set, f.setup(1)));  // cell width 1000, band height 511
+    set.current_placement = 5;
+    ASSERT_TRUE(register_unit_levels(set, unit, *problem, 1000, 100));
+    EXPECT_EQ(set.first_member.part, 0);
+    EXPECT_EQ(set.first_member.x, 1010);
+    EXPECT_EQ(set.first_member.y, 120);
+    ASSERT_EQ(set.members.count, 1);
+    EXPECT_EQ(set.members.items[0].x, 3000);
+    // Part 0 reaches x 1970: column 1; its top 190: band 0, bottom 90.
+    const auto& first = set.grid.columns.items[1].bands[0];
+    ASSERT_EQ(first.entries.count, 1);
+    EXPECT_EQ(first.entries.items[0].part, 0);
+    EXPECT_EQ(first.y_min, 90);
+    EXPECT_EQ(first.y_max, 190);
+    // Part 1 reaches x 3100: column 3; its top 700: band 1.
+    ASSERT_EQ(set.grid.columns.count, 4);
+    const auto& second = set.grid.columns.items[3].bands[1];
+    ASSERT_EQ(second.entries.count, 1);
+    EXPECT_EQ(second.entries.items[0].placement, 5);
+    EXPECT_EQ(second.y_min, 100);
+    EXPECT_EQ(second.y_max, 700);
+    free_placement_evaluator(set);
+}
+
 TEST(PlacementEvaluator, RefreshCopiesThePassSettings) {
     step_fixture f(1);
     placement_evaluator_t set;
@@ -231,6 +278,56 @@ TEST(PlacementEvaluator, RefreshCopiesThePassSettings) {
         }
     }
     free_placement_evaluator(set);
+}
+
+// A search's set takes its context count from the run context (one per
+// parallel task, every thread for a single task), the fabric width and margin
+// from it, and room for the further members of the largest unit.
+TEST(PlacementEvaluator, SetupFromTheRunContext) {
+    placement_table_t table;
+    std::vector<std::unique_ptr<placement_unit_t>> units;
+    for (size_t levels : {1u, 3u, 2u}) {
+        units.push_back(std::make_unique<placement_unit_t>());
+        units.back()->levels.resize(levels);
+        table.unit_pointers.push_back(units.back().get());
+    }
+    table.unit_pointers.push_back(nullptr);  // a spare slot not in use
+    EXPECT_EQ(largest_unit_level_count(table), 3);
+    EXPECT_EQ(largest_unit_level_count(placement_table_t{}), 0);
+
+    struct Row {
+        const char* name;
+        int32_t workers, statistical;
+        int32_t contexts;
+        bool parallel;
+    };
+    for (const Row& r : {Row{"parallel tasks", 4, 0, 1, false}, Row{"one task", 4, 1, 4, true},
+                         Row{"one thread", 1, 0, 1, false}}) {
+        SCOPED_TRACE(r.name);
+        auto run = nesting_context_create(r.workers);
+        run->selection.statistical_selection = r.statistical;
+        run->units = &table;
+        ASSERT_TRUE(context_setup_tasks(*run, task_setup_t{1}));
+        run->fabric_width = 1500;
+        run->position_margin = 30;
+        step_fixture f(40, 3);
+        const evaluator_setup_t setup = evaluator_setup_from_context(*run, nullptr, &f.list, 1, 2000, test_operation);
+        EXPECT_EQ(setup.context_count, r.contexts);
+        EXPECT_EQ(setup.largest_level_count, 3);
+        EXPECT_EQ(setup.units, &table);
+        placement_evaluator_t set;
+        ASSERT_TRUE(create_placement_evaluator(set, setup));
+        EXPECT_EQ(set.context_count, r.contexts);
+        EXPECT_EQ(set.pool.worker_count, r.contexts - 1);
+        EXPECT_EQ(set.members.capacity, 2);
+        EXPECT_EQ(set.cells.cell_height, (1500 + 30) / 3 + 1);
+        for (int32_t k = 0; k < set.context_count; ++k)
+            EXPECT_EQ(set.contexts[k].id, r.contexts + k);  // search 1 of n contexts
+        EXPECT_EQ(run_evaluation_sweep(set), 40);
+        for (const test_step& s : f.steps)
+            EXPECT_EQ(s.processed, s.mark);
+        free_placement_evaluator(set);
+    }
 }
 
 // Eight contexts over ten thousand steps, a thousand sweeps, units filed
