@@ -65,10 +65,9 @@ struct placement_table_t {
     int32_t precompute_flag = 1;
     std::vector<int32_t> marks;
     class_params_t class_params;
-    // Filled by the owners of the steps that are not part of the table:
-    // the evaluation companion's refresh and the compatibility classing.
+    // The evaluation companion's refresh, filled by the candidate
+    // evaluation that owns the companion.
     placement_table_hook refresh_companion = nullptr;
-    placement_table_hook classify_compatibility = nullptr;
     // References.
     nesting_problem_t* problem = nullptr;
     part_table_t* parts = nullptr;
