@@ -3,33 +3,15 @@
 // key pair: time per run, groups, the estimate and units thinned out.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "../tests/engine/api/esicup_instance.h"
-#include "engine/api/library.h"
-#include "engine/search/execute_setup.h"
+#include "engine_esicup_execute.h"
 #include "engine/search/pair_precompute.h"
-#include "engine/search/search_backend.h"
 
 namespace {
 
-const auto call = []<class Fn>(int slot, auto... args) {
-    return reinterpret_cast<Fn>(qlk_get_interface()->slot[slot])(args...);
-};
-
-qlk::execute_setup_t* execute_instance(const std::string& name) {
-    const auto path = std::filesystem::path(VX_SHARED_DIR) / "bench" / "esicup" / (name + ".json");
-    if (!std::filesystem::exists(path))
-        return nullptr;
-    const EsicupInstance inst = read_esicup(path.string());
-    call.operator()<qlk_void_fn>(QLK_INIT);
-    call.operator()<qlk_void_fn>(QLK_BEGIN_MARKER);
-    if (import_instance(inst, call) != 0 || call.operator()<qlk_void_fn>(QLK_EXECUTE) != 0)
-        return nullptr;
-    return qlk::library().engine->search->execute_state();
-}
+using bench_esicup::execute_instance;
 
 void precompute(benchmark::State& state, const std::string& name) {
     const int32_t processors = static_cast<int32_t>(state.range(0));
