@@ -5,6 +5,8 @@
 
 #include "engine/geometry/outline_request.h"
 #include "engine/geometry/support_routines.h"
+#include "engine/search/pair_result_table.h"
+#include "engine/search/placement_table.h"
 #include "engine/search/shape_variants.h"
 #include "engine/search/slot_propagation.h"
 
@@ -326,8 +328,10 @@ void check_candidate_orientations(const group_constraint_table_t& t, packed_orie
     }
 }
 
-void group_run_state_init(group_run_state_t& s, const group_constraint_table_t& t) {
+void group_run_state_init(group_run_state_t& s, const group_constraint_table_t& t, const placement_table_t* placements) {
     s.table = &t;
+    s.placements = placements;
+    s.availability.clear();
     s.processed.assign(t.entries.size(), 0);
     s.component_values.assign(t.components.size(), -1);
     s.fabric_list_count = static_cast<int32_t>(t.fabric_lists.size());
@@ -341,7 +345,7 @@ void group_run_state_init(group_run_state_t& s, const group_constraint_table_t& 
     s.available.clear();
 }
 
-int propagate_placed_links(group_run_state_t& s, const stencil_row_t& row, int32_t ref) {
+int propagate_placed_links(group_run_state_t& s, const stencil_row_t& row, int32_t ref, point_t position) {
     const group_constraint_table_t& t = *s.table;
     int32_t instance = 0, shape = 0, slot = 0;
     unpack_variant_ref(ref, instance, shape, slot);
@@ -401,7 +405,149 @@ int propagate_placed_links(group_run_state_t& s, const stencil_row_t& row, int32
             }
         }
     }
+    if (!links.value_lists.empty())
+        propagate_pattern_phase(s, row, ref, position);
     return links.type5 >= 0 ? 1 : 0;
+}
+
+namespace {
+
+bool has_flag1(const value_pair_t& p) {
+    return (p.value[0] >= 0 && p.flag[0] == 1) || (p.value[1] >= 0 && p.flag[1] == 1);
+}
+
+const instance_links_t* links_of(const stencil_row_t& row, int32_t instance, int32_t shape) {
+    if (!row.lists || instance < 0 || static_cast<size_t>(instance) >= row.lists->size())
+        return nullptr;
+    const orientation_list_t& ol = (*row.lists)[static_cast<size_t>(instance)];
+    return shape >= 0 && static_cast<size_t>(shape) < ol.links.size() ? &ol.links[static_cast<size_t>(shape)] : nullptr;
+}
+
+// The kind of a shape's type-6 or type-7 flag group; 8 or 10 without one.
+int32_t flag_kind(const group_constraint_table_t& t, int32_t group, int32_t none) {
+    return group >= 0 && static_cast<size_t>(group) < t.entries.size() ? t.entries[static_cast<size_t>(group)].kind
+                                                                        : none;
+}
+
+const value_pair_t* selected_pair(const placement_unit_t& u) {
+    return u.pair_index >= 0 && static_cast<size_t>(u.pair_index) < u.pairs.size()
+               ? &u.pairs[static_cast<size_t>(u.pair_index)]
+               : nullptr;
+}
+
+void exclude_variant(group_run_state_t& s, const group_member_t& member) {
+    int32_t mi = 0, ms = 0, slot = 0;
+    unpack_variant_ref(member.ref, mi, ms, slot);
+    s.excluded[{member.row, member.ref}] = 1;
+    --s.available[{member.row, (mi << 8) | ms}];
+}
+
+// Appends the phase of one periodic construction unless the member shape
+// has one for it already.
+void add_periodic_phase(group_run_state_t& s, shape_availability_t& a, const pattern_ref_t& pattern, bool is_x,
+                        int32_t reference, bool inverted) {
+    auto& list = is_x ? a.x : a.y;
+    for (const auto& c : list)
+        if (c->pattern == &pattern)
+            return;
+    int32_t origin = 0, repeat = 0, phase = 0;
+    if (!fabric_row_repeat(*s.placements, pattern.fabric_row, is_x, origin, repeat) ||
+        !pattern_phase(reference, origin, repeat, inverted, phase))
+        return;  // a repeat of 0 has no phase
+    int64_t target = int64_t{origin} + phase - (is_x ? repeat : 0);
+    int32_t t32 = static_cast<int32_t>(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX));
+    if (!is_x && !raise_y_target(t32, repeat, a.y_bound, t32))
+        return;
+    auto c = std::make_unique<pattern_constraint_t>();
+    c->pattern = &pattern;
+    c->source.periodic = 1;
+    c->source.first = t32;
+    c->source.repeat = repeat;
+    c->constraint.source = &c->source;
+    c->constraint.periodic = 1;
+    line_constraint_prepare(c->constraint);
+    list.push_back(std::move(c));
+}
+
+}  // namespace
+
+void propagate_pattern_phase(group_run_state_t& s, const stencil_row_t& row, int32_t ref, point_t position) {
+    if (!s.table || !s.placements)
+        return;
+    const group_constraint_table_t& t = *s.table;
+    const std::vector<placement_unit_t*>& units = s.placements->unit_pointers;
+    const placement_unit_t* placed = resolve_packed_item(units, ref, row);
+    int32_t instance = 0, shape = 0, slot = 0;
+    unpack_variant_ref(ref, instance, shape, slot);
+    const instance_links_t* links = links_of(row, instance, shape);
+    if (!placed || !links || placed->pairs.empty())
+        return;
+    const value_pair_t* chosen = selected_pair(*placed);
+    const bool flag1 = chosen && has_flag1(*chosen);
+    const bool exclusive = placed->merged_linked == 1 && placed->pairs.size() > 1;
+    if (!flag1 && !exclusive)
+        return;
+    point_t reference{static_cast<int32_t>(int64_t{position.x} + placed->reference.x),
+                      static_cast<int32_t>(int64_t{position.y} + placed->reference.y)};
+    const int32_t kind6 = flag_kind(t, links->type6, group_kind_flag6);
+    const int32_t kind7 = flag_kind(t, links->type7, group_kind_flag7);
+    packed_orientation own[2];
+    const variant_record_t* own_variant = resolve_packed_ref(row, ref);
+    normalize_orientation_pair(own, own_variant ? own_variant->orientation : 0);
+    const packed_orientation q = own[s.chosen_encoding];
+    if (links->component < 0 || static_cast<size_t>(links->component) >= t.components.size())
+        return;
+    for (int32_t g : t.components[static_cast<size_t>(links->component)].groups) {
+        if (g < 0 || static_cast<size_t>(g) >= t.entries.size() || s.processed[static_cast<size_t>(g)])
+            continue;
+        const int32_t v = value_list_of_group(t, g);
+        const value_pair_t* first =
+            v >= 0 && !t.value_lists[static_cast<size_t>(v)].pairs.empty() ? &t.value_lists[static_cast<size_t>(v)].pairs[0]
+                                                                           : nullptr;
+        const bool own_group = std::find(links->value_lists.begin(), links->value_lists.end(), g) != links->value_lists.end();
+        const bool match = flag1 && own_group && first && has_flag1(*first);
+        if (!(flag1 && !match))
+            s.processed[static_cast<size_t>(g)] = 1;
+        if (!match && !exclusive)
+            continue;
+        for (const group_member_t& member : t.entries[static_cast<size_t>(g)].members) {
+            if (!member.row || s.excluded[{member.row, member.ref}])
+                continue;
+            const placement_unit_t* m = resolve_packed_item(units, member.ref, *member.row);
+            if (!m)
+                continue;
+            if (m->pair_index != placed->pair_index) {
+                if (exclusive)
+                    exclude_variant(s, member);
+                continue;
+            }
+            const value_pair_t* mine = selected_pair(*m);
+            if (!match || !mine)
+                continue;
+            int32_t mi = 0, ms = 0, mslot = 0;
+            unpack_variant_ref(member.ref, mi, ms, mslot);
+            const instance_links_t* ml = links_of(*member.row, mi, ms);
+            const variant_record_t* mv = resolve_packed_ref(*member.row, member.ref);
+            if (!ml || !mv)
+                continue;
+            packed_orientation mp[2];
+            normalize_orientation_pair(mp, mv->orientation);
+            const bool invert_x = flag_kind(t, ml->type6, group_kind_flag6) != kind6 && ((mp[0] ^ q) & 1) == 0;
+            const bool invert_y = flag_kind(t, ml->type7, group_kind_flag7) != kind7 && ((mp[0] ^ q) & 2) == 0;
+            shape_availability_t& a = s.availability[{member.row, (mi << 8) | ms}];
+            for (int k = 0; k < 2; ++k) {
+                if (!(first->flag[k] == 1 && mine->flag[k] == 1 && mine->value[k] >= 0))
+                    continue;
+                bool is_x = true;
+                const pattern_ref_t* pattern = find_unit_pattern(*m, mine->value[k], is_x);
+                // Lines of curved fabrics are the stripe set-up's; only
+                // periodic constructions take a phase here.
+                if (pattern && pattern->periodic)
+                    add_periodic_phase(s, a, *pattern, is_x, is_x ? reference.x : reference.y,
+                                       is_x ? invert_x : invert_y);
+            }
+        }
+    }
 }
 
 bool pattern_phase(int32_t reference, int32_t origin, int32_t repeat, bool inverted, int32_t& phase) {

@@ -6,12 +6,15 @@
 // narrows linked members after each placement.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/geometry/primitives.h"
 #include "engine/model/marker.h"
+#include "engine/search/line_family.h"
 #include "engine/search/part_table.h"
+#include "engine/search/placement_unit.h"
 
 namespace qlk {
 
@@ -97,8 +100,25 @@ struct variant_key_t {
     bool operator<(const variant_key_t& o) const { return row != o.row ? row < o.row : ref < o.ref; }
 };
 
+struct placement_table_t;
+
+// A phase a placed partner demands of one pattern construction of a member
+// shape: lines at target + k repeat.
+struct pattern_constraint_t {
+    const pattern_ref_t* pattern = nullptr;  // the member unit's construction
+    line_source_t source;
+    line_constraint_t constraint;  // reads `source`, so the record stays put
+};
+
+// What the pattern phases leave of a member shape's positions.
+struct shape_availability_t {
+    std::vector<std::unique_ptr<pattern_constraint_t>> x, y;
+    int32_t y_bound = 0;  // y targets are raised above it
+};
+
 struct group_run_state_t {
     const group_constraint_table_t* table = nullptr;
+    const placement_table_t* placements = nullptr;
     std::vector<int32_t> processed;   // per group
     std::vector<int32_t> component_values;  // per component, -1
     std::vector<std::vector<int32_t>> fabric_list_flags;
@@ -107,12 +127,20 @@ struct group_run_state_t {
     std::map<variant_key_t, uint8_t> encoding_bytes;
     std::map<variant_key_t, uint8_t> excluded;
     std::map<std::pair<const stencil_row_t*, int32_t>, int32_t> available;  // (row, instance << 8 | shape)
+    std::map<std::pair<const stencil_row_t*, int32_t>, shape_availability_t> availability;  // same keys
 };
 
-void group_run_state_init(group_run_state_t& state, const group_constraint_table_t& table);
-// Narrows the linked members after the placement of (row, ref); 1 when the
-// placed shape belongs to a fabric-list group.
-int propagate_placed_links(group_run_state_t& state, const stencil_row_t& row, int32_t ref);
+// `placements` gives the units' value pairs and patterns; without it no
+// pattern phase is propagated.
+void group_run_state_init(group_run_state_t& state, const group_constraint_table_t& table,
+                          const placement_table_t* placements = nullptr);
+// Narrows the linked members after the placement of (row, ref) at
+// `position` (the unit's box minimum); 1 when the placed shape belongs to a
+// fabric-list group.
+int propagate_placed_links(group_run_state_t& state, const stencil_row_t& row, int32_t ref, point_t position = {});
+// Records the phases linked members must take on patterned fabrics, and in
+// the exclusive case excludes members of another pair.
+void propagate_pattern_phase(group_run_state_t& state, const stencil_row_t& row, int32_t ref, point_t position);
 
 // The phase a member on a periodic fabric must take: (reference - origin)
 // mod repeat, then repeat - phase when non-zero and inverted. False for a

@@ -8,6 +8,7 @@
 #include "engine/search/prep_stages.h"
 #include "engine/search/shape_index.h"
 #include "engine/search/shape_variants.h"
+#include "engine/search/unit_compatibility.h"
 
 namespace qlk {
 
@@ -420,8 +421,7 @@ bool placement_table_finish(placement_table_t& t) {
         link_unit_classes(t);
         std::vector<placement_unit_t*> classed(t.unit_pointers.begin(), t.unit_pointers.begin() + t.classed_units);
         build_position_lists(t, classed);
-        if (t.classify_compatibility)
-            t.classify_compatibility(t);
+        classify_unit_compatibility(t);
         if (t.refresh_companion)
             t.refresh_companion(t);
         return true;

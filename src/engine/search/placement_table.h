@@ -65,10 +65,9 @@ struct placement_table_t {
     int32_t precompute_flag = 1;
     std::vector<int32_t> marks;
     class_params_t class_params;
-    // Filled by the owners of the steps that are not part of the table:
-    // the evaluation companion's refresh and the compatibility classing.
+    // The evaluation companion's refresh, filled by the candidate
+    // evaluation that owns the companion.
     placement_table_hook refresh_companion = nullptr;
-    placement_table_hook classify_compatibility = nullptr;
     // References.
     nesting_problem_t* problem = nullptr;
     part_table_t* parts = nullptr;
@@ -135,6 +134,11 @@ void refill_member_levels(placement_table_t& table, int32_t shift);
 void build_position_lists(placement_table_t& table, const std::vector<placement_unit_t*>& units);
 void set_unit_level_factor(const std::vector<placement_unit_t*>& units, const std::vector<double>& factors);
 void reset_unit_level_factor(const std::vector<placement_unit_t*>& units);
+// Origin (the fabric entry's box minimum) and repeat (its first
+// construction's) of a fabric row along one axis; false when the row is
+// unknown.
+bool fabric_row_repeat(const placement_table_t& table, int32_t fabric_row, bool along_x, int32_t& origin,
+                       int32_t& repeat);
 // The unit's pattern for a fabric row; is_x tells the list it was in.
 const pattern_ref_t* find_unit_pattern(const placement_unit_t& unit, int32_t fabric_row, bool& is_x);
 // The real members: primary members whose `marked` is set.

@@ -126,6 +126,9 @@ int attach_unit_patterns(placement_table_t& t, placement_unit_t& u, const placem
         p.fabric_row = row;
         p.periodic = type == 1 || type == 3 ? 1 : 0;
         const bool along_x = type <= 2;
+        int32_t origin = 0, repeat = 0;
+        if (p.periodic && fabric_row_repeat(t, row, along_x, origin, repeat))
+            p.period = repeat;
         pattern_align(t, u, p, along_x);
         (along_x ? u.x_patterns : u.y_patterns).push_back(std::move(p));
     }
@@ -345,6 +348,21 @@ void reset_unit_level_factor(const std::vector<placement_unit_t*>& units) {
             u->level_factor = 1.0;
             u->scaled_ratio = u->smallest_ratio;
         }
+}
+
+bool fabric_row_repeat(const placement_table_t& t, int32_t fabric_row, bool along_x, int32_t& origin,
+                       int32_t& repeat) {
+    origin = repeat = 0;
+    if (!t.parts || fabric_row < 0 || static_cast<size_t>(fabric_row) >= t.parts->entries.size())
+        return false;
+    const fabric_entry_t& e = t.parts->entries[static_cast<size_t>(fabric_row)];
+    origin = along_x ? e.ref_min_x : e.ref_min_y;
+    if (t.marker && e.record >= 0 && e.record < t.marker->fabrics.fabrics.count) {
+        const fabric_t& f = t.marker->fabrics.fabrics.items[e.record];
+        if (f.constructions.count > 0)
+            repeat = along_x ? f.constructions.items[0].reserved_1 : f.constructions.items[0].reserved_2;
+    }
+    return true;
 }
 
 const pattern_ref_t* find_unit_pattern(const placement_unit_t& u, int32_t fabric_row, bool& is_x) {

@@ -84,6 +84,9 @@ struct placement_unit_t {
     int32_t compat[4] = {-1, -1, -1, -1};
     double weight = 0, weight_b = 0;
     uint16_t quality = unit_quality_none;
+    // Cleared when the pair-result precomputation thinned the unit out of
+    // its estimate; its pairs are still built on demand.
+    int32_t precompute = 1;
 
 };
 

@@ -402,3 +402,121 @@ TEST(GroupTable, CopiedEntriesKeepTheirMembersAndTheRunStateIsSized) {
     group_table_free_entries(snapshot);
     EXPECT_TRUE(snapshot.entries.empty());
 }
+
+namespace {
+
+// Two rows linked by one value list on a periodic fabric: row 0 is placed,
+// row 1 is the member whose unit has the fabric's pattern construction.
+struct PhaseWorld {
+    PhaseWorld(int fabric_type, int32_t repeat, bool member_flag6) {
+        g.fabric(fabric_type);
+        geometric_construction_t* c = array_push_slot(g.m.fabrics.fabrics.items[0].constructions);
+        *c = geometric_construction_t{};
+        (fabric_type <= 2 ? c->reserved_1 : c->reserved_2) = repeat;
+        g.parts.entries[0].ref_min_x = 10;
+        g.parts.entries[0].ref_min_y = 10;
+        list = g.value_list({{0, -1, 2, 0}});  // code 2: on the repeat
+        flag6 = g.group(6, 1);
+        placed = &g.row({{list}});
+        member = &g.row({{list}});
+        if (member_flag6)
+            g.links(1, 0).type6 = flag6;
+        EXPECT_EQ(group_table_build(g.t), 1);
+        pack_variant_ref(0, 0, 0, ref);
+        g.t.entries[static_cast<size_t>(list)].members = {{placed, ref}, {member, ref}};
+        placement_table_create(p);
+        p.parts = &g.parts;
+        p.marker = &g.m;
+        for (int i = 0; i < 2; ++i) {
+            stencil_row_t& r = i == 0 ? *placed : *member;
+            (*r.lists)[0].shapes[0].variants[0].unit = i;
+            auto& u = units[i];
+            u.pairs = g.links(static_cast<size_t>(i), 0).merged_pairs;
+            u.pair_index = 0;
+            p.unit_pointers.push_back(&u);
+        }
+        units[0].reference = {5, 5};
+        pattern_ref_t pattern;
+        pattern.fabric_row = 0;
+        pattern.periodic = 1;
+        (fabric_type <= 2 ? units[1].x_patterns : units[1].y_patterns).push_back(pattern);
+    }
+    ~PhaseWorld() {
+        p.unit_pointers.clear();
+        placement_table_destroy(p);
+    }
+    Groups g;
+    int32_t list = -1, flag6 = -1, ref = 0;
+    stencil_row_t* placed = nullptr;
+    stencil_row_t* member = nullptr;
+    placement_table_t p;
+    placement_unit_t units[2];
+};
+
+}  // namespace
+
+TEST(GroupTable, PatternPhaseOfAPlacedShapeBindsItsLinkedMembers) {
+    struct Case {
+        const char* what;
+        int fabric_type;
+        int32_t repeat;
+        bool member_flag6;  // another type-6 kind: the x phase is inverted
+        int32_t x, y;       // where the placed unit's box minimum stands
+        int32_t y_bound;
+        int32_t target;     // -1000: no constraint
+    };
+    const Case cases[] = {
+        // reference 130: phase (130 - 10) mod 50 = 20; x target 10 + 20 - 50.
+        {"x phase", 1, 50, false, 125, 0, 0, -20},
+        {"x phase inverted", 1, 50, true, 125, 0, 0, -10},
+        {"phase 0 inverted", 1, 50, true, 105, 0, 0, -40},
+        {"repeat 0", 1, 0, false, 125, 0, 0, -1000},
+        // y: 10 + 20 = 30, raised above the bound 100 by whole repeats.
+        {"y phase raised", 3, 50, false, 0, 125, 100, 130},
+        {"y phase below the bound", 3, 50, false, 0, 125, 0, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhaseWorld w(c.fabric_type, c.repeat, c.member_flag6);
+        group_run_state_t s;
+        group_run_state_init(s, w.g.t, &w.p);
+        const std::pair<const stencil_row_t*, int32_t> key{w.member, 0};
+        s.availability[key].y_bound = c.y_bound;
+        propagate_placed_links(s, *w.placed, w.ref, {c.x, c.y});
+        const shape_availability_t& a = s.availability[key];
+        const auto& list = c.fabric_type <= 2 ? a.x : a.y;
+        if (c.target == -1000) {
+            EXPECT_TRUE(list.empty());
+            continue;
+        }
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0]->source.first, c.target);
+        EXPECT_EQ(list[0]->source.repeat, c.repeat);
+        EXPECT_EQ(list[0]->constraint.source, &list[0]->source);
+        const auto& patterns = c.fabric_type <= 2 ? w.units[1].x_patterns : w.units[1].y_patterns;
+        EXPECT_EQ(list[0]->pattern, &patterns[0]);
+        EXPECT_EQ((c.fabric_type <= 2 ? a.y : a.x).size(), 0u);
+        // The group is processed: a second placement adds nothing.
+        propagate_placed_links(s, *w.placed, w.ref, {c.x + 7, c.y + 7});
+        EXPECT_EQ(list.size(), 1u);
+    }
+}
+
+TEST(GroupTable, ExclusivePairsExcludeMembersOfAnotherPair) {
+    PhaseWorld w(1, 50, false);
+    // Two pairs, the value list linked: the members must take the placed
+    // shape's pair.
+    for (placement_unit_t& u : w.units) {
+        u.pairs.push_back(u.pairs[0]);
+        u.pairs[1].flag[0] = 0;
+        u.merged_linked = 1;
+    }
+    w.units[0].pair_index = 1;  // no flag-1 value: only the exclusive rule acts
+    group_run_state_t s;
+    group_run_state_init(s, w.g.t, &w.p);
+    propagate_placed_links(s, *w.placed, w.ref, {125, 0});
+    EXPECT_EQ((s.excluded[{w.member, w.ref}]), 1);
+    EXPECT_EQ((s.available[{w.member, 0}]), -1);
+    EXPECT_EQ((s.excluded[{w.placed, w.ref}]), 0);  // its own pair
+    EXPECT_TRUE((s.availability[{w.member, 0}].x.empty()));
+}

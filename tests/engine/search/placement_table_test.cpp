@@ -94,6 +94,33 @@ TEST(PlacementTable, FabricEntriesNeverShareWithStencilEntries) {
     EXPECT_EQ(t.t.units[0]->unit_class, t.t.classes[0].get());
 }
 
+TEST(PlacementTable, CompatibilityNumbersFollowTheShapesAndSkipFabricUnits) {
+    Marker b;
+    const int wide = b.shape(rect(0, 0, 2000, 1000));
+    b.stencil_instances(wide, {100, 200});               // two units, one shape
+    b.stencil(b.shape(rect(0, 0, 1000, 2000)));          // the same outline a quarter turn on
+    b.stencil(b.shape({{0, 0}, {0, 3000}, {300, 0}}));  // nothing like them
+    b.fabric(0, b.shape(rect(0, 0, 800, 600)));
+    Table t(b.m);
+    ASSERT_TRUE(t.run());
+    ASSERT_EQ(t.t.classed_units, 4);
+    ASSERT_EQ(t.t.execute_units, 5);
+    const auto& u = t.t.units;
+    for (int32_t i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_GE(u[static_cast<size_t>(i)]->compat[k], 0) << "unit " << i << " number " << k;
+    EXPECT_EQ(u[0]->compat[0], u[1]->compat[0]);  // alike as they stand
+    EXPECT_NE(u[0]->compat[0], u[2]->compat[0]);  // alike only once turned
+    EXPECT_EQ(u[0]->compat[1], u[2]->compat[1]);
+    EXPECT_NE(u[0]->compat[1], u[3]->compat[1]);
+    int32_t largest = -1;
+    for (int32_t i = 0; i < 4; ++i)
+        largest = std::max(largest, u[static_cast<size_t>(i)]->compat[3]);
+    EXPECT_EQ(t.t.compat_group_count, largest + 1);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(u[4]->compat[k], -1);  // the fabric unit is not classed
+}
+
 TEST(PlacementTable, WidthsWithinTwiceTheOverlapMatch) {
     Marker b;
     b.stencil(b.shape(rect(0, 0, 800, 600)));
