@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/geometry/pair_outline.h"
 #include "engine/geometry/relation_work_store.h"
 #include "esicup_shapes.h"
 #include "nfp_fixtures.h"
@@ -209,6 +210,57 @@ TEST(ConvexCover, RandomOutlinesKeepTheCoverProperties) {
     const interval_list_set_t* set = cover.run();
     ASSERT_TRUE(set);
     expect_cover_properties(comb, *set, 3000, "comb");
+}
+
+// Pockets against the hull: every pocket piece is convex and lies outside
+// the outline (it covers part of the pocket, never the outline's inside),
+// every single-vertex piece names an edge along the hull, and every edge
+// of the outline either runs along the hull or belongs to a pocket piece.
+TEST(ConvexCover, PocketPiecesLieInTheirPockets) {
+    for (uint32_t seed = 1; seed <= 16; ++seed) {
+        const int n = 8 + static_cast<int>(seed * 13 % 120);
+        const std::vector<point_t> star = esicup::star(n, 900 + seed, 0, 0, 20000, 100000);
+        Cover cover(star);
+        for (const int32_t i : outline_hull_indices(star))
+            cover.region.points.push_back(star[static_cast<size_t>(i)]);
+        const interval_list_set_t* set = cover.run(0);
+        ASSERT_TRUE(set) << "seed " << seed;
+        const std::vector<point_t>& hull = cover.region.points;
+        auto on_hull = [&](point_t p) { return nfp_test::classify(hull, p) == 0; };
+        std::vector<uint8_t> edge_seen(star.size(), 0);
+        std::vector<std::vector<point_t>> pockets;
+        for (const interval_list_t& l : set->lists) {
+            std::vector<point_t> p = piece_points(star, l);
+            if (p.size() == 1) {
+                const int32_t i = l.ranges[0].lo;
+                EXPECT_TRUE(on_hull(star[static_cast<size_t>(i)]) && on_hull(star[(static_cast<size_t>(i) + 1) % star.size()]))
+                    << "seed " << seed << " edge " << i;
+                edge_seen[static_cast<size_t>(i)] = 1;
+                continue;
+            }
+            for (const index_range_t& r : l.ranges)
+                for (int32_t v = r.lo; v <= r.hi; ++v)
+                    edge_seen[static_cast<size_t>(v)] = 1;
+            if (p.size() < 3)
+                continue;
+            const size_t k = p.size();
+            for (size_t i = 0; i < k; ++i)
+                ASSERT_GE(turn(p[(i + k - 1) % k], p[i], p[(i + 1) % k]), 0) << "seed " << seed;
+            pockets.push_back(std::move(p));
+        }
+        for (size_t i = 0; i < star.size(); ++i)
+            EXPECT_TRUE(edge_seen[i]) << "seed " << seed << ": edge " << i << " in no piece";
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int32_t> c(-100000, 100000);
+        for (int s = 0; s < 1500; ++s) {
+            const point_t q{c(rng), c(rng)};
+            for (const std::vector<point_t>& p : pockets)
+                if (nfp_test::classify(p, q) == 1) {
+                    ASSERT_NE(nfp_test::classify(star, q), 1) << "seed " << seed << ": " << q.x << "," << q.y;
+                    ASSERT_EQ(nfp_test::classify(hull, q), 1) << "seed " << seed;
+                }
+        }
+    }
 }
 
 TEST(ConvexCover, NoFitLoopsOfInstancePairsKeepTheCoverProperties) {
