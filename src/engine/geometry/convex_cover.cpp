@@ -478,7 +478,7 @@ void cover_pockets(cover_run_t& run) {
                 if (cross_at(o, kp, rp) > 0)
                     throw cover_failed{};
                 const point_t nx = assigned[at(j + 1)] ? *assigned[at(j + 1)] : region[at(j + 1)];
-                if (orientation_sign(sp, nx, kp) == 1)
+                if (orientation_sign(sp, nx, kp) == side_left)
                     throw cover_failed{};
                 assigned[at(j)] = &pts[static_cast<size_t>(k)];
             }

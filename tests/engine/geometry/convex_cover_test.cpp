@@ -170,6 +170,13 @@ TEST(ConvexCover, PocketModeTable) {
         // The top edge leaves the region twice on one region edge after a
         // pocket was covered: the run fails and stores nothing.
         {"inconsistent region", {{0, 0}, {0, 100}, {30, 105}, {70, 105}, {100, 100}, {100, 0}, {50, 20}}, {}},
+        // A vertex outside the top edge lies on the wrong side of the line
+        // from the one that took the left edge's place to the region vertex.
+        {"outside past the previous replacement", {{0, 0}, {-5, 50}, {0, 100}, {50, 105}, {100, 100}, {100, 0}}, {}},
+        // A vertex outside the left edge turns left from the next region edge.
+        {"outside beyond the next region edge", {{0, 0}, {-5, 120}, {0, 100}, {100, 100}, {100, 0}}, {}},
+        // Only one vertex outside an edge: it takes the region vertex's place.
+        {"one vertex outside", {{0, 0}, {-5, 50}, {0, 100}, {100, 100}, {100, 0}}, {{0}, {1}, {2}, {3}, {4}}},
     };
     for (Case& c : cases) {
         Cover cover(c.outline);
