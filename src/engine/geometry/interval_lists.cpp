@@ -123,4 +123,29 @@ size_t interval_set_size(const interval_list_set_t& set) {
     return n;
 }
 
+const interval_list_set_t* interval_set_slot_t::publish(std::unique_ptr<interval_list_set_t> set) {
+    interval_list_set_t* expected = nullptr;
+    if (set_.compare_exchange_strong(expected, set.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+        return set.release();
+    return expected;  // the loser's copy goes with `set`
+}
+
+void interval_set_slot_t::reset() { delete set_.exchange(nullptr, std::memory_order_acq_rel); }
+
+void interval_set_slot_copy(interval_set_slot_t& dst, const interval_set_slot_t& src) {
+    if (&dst == &src)
+        return;
+    dst.reset();
+    if (const interval_list_set_t* s = src.get()) {
+        auto copy = std::make_unique<interval_list_set_t>();
+        interval_set_copy(*copy, *s);
+        dst.publish(std::move(copy));
+    }
+}
+
+size_t interval_set_slot_size(const interval_set_slot_t& slot) {
+    const interval_list_set_t* s = slot.get();
+    return s ? interval_set_size(*s) : 0;
+}
+
 }  // namespace qlk

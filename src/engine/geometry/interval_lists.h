@@ -3,8 +3,10 @@
 // edge indices, and sets of such lists. No-fit records and their hole loops
 // carry a set; the convex cover of their loops builds and prunes them.
 // Indices are 32-bit: a large no-fit loop has more vertices than 16 bits hold.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qlk {
@@ -21,6 +23,35 @@ struct interval_list_t {
 struct interval_list_set_t {
     std::vector<interval_list_t> lists;
 };
+
+// The interval-list set of a shared record. Covers are written lazily, from
+// many threads at once, into records that others are reading: the set is
+// published once by compare-exchange and never changed in place after, so
+// readers need no lock. A writer that loses the race frees its own copy.
+class interval_set_slot_t {
+public:
+    interval_set_slot_t() = default;
+    interval_set_slot_t(const interval_set_slot_t&) = delete;
+    interval_set_slot_t& operator=(const interval_set_slot_t&) = delete;
+    ~interval_set_slot_t() { reset(); }
+
+    // The published set, or null.
+    const interval_list_set_t* get() const { return set_.load(std::memory_order_acquire); }
+    // Publishes `set` unless a set is there already; returns the set that
+    // stays published (the caller's or the earlier one).
+    const interval_list_set_t* publish(std::unique_ptr<interval_list_set_t> set);
+    // Frees the set. Only while no other thread can reach the record.
+    void reset();
+
+private:
+    std::atomic<interval_list_set_t*> set_{nullptr};
+};
+
+// A deep copy of src's set (if any) published into dst, replacing dst's;
+// dst must not be reachable by other threads.
+void interval_set_slot_copy(interval_set_slot_t& dst, const interval_set_slot_t& src);
+// Bytes held by the published set (0 without one).
+size_t interval_set_slot_size(const interval_set_slot_t& slot);
 
 // 1 when v lies in one of the list's ranges, else 0.
 int interval_list_contains(const interval_list_t& list, int32_t v);

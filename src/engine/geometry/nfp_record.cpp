@@ -129,7 +129,7 @@ void nfp_build_reflected(nfp_record_builder_t& b, const nfp_t& reverse, nfp_t& o
     b.out = &out;
     b.reverse = &reverse;
     out.never_free = reverse.never_free;
-    interval_set_copy(out.intervals, reverse.intervals);
+    interval_set_slot_copy(out.intervals, reverse.intervals);
     const point_t corner{reverse.width(), reverse.height()};
     out.outline.points.reserve(reverse.outline.points.size());
     for (const point_t p : reverse.outline.points)
@@ -163,7 +163,7 @@ void nfp_copy(nfp_t& dst, const nfp_t& src) {
     if (&dst == &src)
         return;
     dst.outline = src.outline;
-    interval_set_copy(dst.intervals, src.intervals);
+    interval_set_slot_copy(dst.intervals, src.intervals);
     dst.preferred = src.preferred;
     nfp_holes_copy(dst.holes, src.holes);
     dst.never_free = src.never_free;
@@ -177,7 +177,7 @@ void free_prepared_outline(nfp_t& r) {
     empty.max_x_margin = r.outline.max_x_margin;
     empty.max_y_margin = r.outline.max_y_margin;
     r.outline = std::move(empty);
-    interval_set_free(r.intervals);
+    r.intervals.reset();
     std::vector<int32_t>().swap(r.preferred);
     std::vector<nfp_loop_t>().swap(r.holes);
 }
@@ -197,8 +197,8 @@ size_t nfp_loop_size(const nfp_loop_t& loop) {
 }
 
 size_t nfp_record_size(const nfp_t& r) {
-    size_t n = sizeof(nfp_t) + outline_size(r.outline) + interval_set_size(r.intervals) -
-               sizeof(interval_list_set_t) + r.preferred.capacity() * sizeof(int32_t);
+    size_t n = sizeof(nfp_t) + outline_size(r.outline) + interval_set_slot_size(r.intervals) +
+               r.preferred.capacity() * sizeof(int32_t);
     for (const nfp_loop_t& h : r.holes)
         n += nfp_loop_size(h);
     return n;

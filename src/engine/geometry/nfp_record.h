@@ -30,7 +30,8 @@ struct nfp_t {
     // the shrunk limits width - (t + 1), height - (t + 1) (max_*_margin; for
     // a box record width + t + 1, height + t + 1).
     slab_outline_t outline;
-    interval_list_set_t intervals;
+    // Convex cover of loop 0, published once (see interval_set_slot_t).
+    interval_set_slot_t intervals;
     std::vector<int32_t> preferred;  // loop 0 vertices chosen by the pocket matcher
     // Pair results that use the record.
     mutable std::atomic<int32_t> references{0};

@@ -66,6 +66,9 @@ size_t relation_work_store_size(const relation_work_store_t& s) {
     }
     for (const std::vector<point_t>& hull : s.hulls)
         n += vector_bytes(hull);
+    n += vector_bytes(s.region_table);
+    for (const convolution_loop_t& l : s.region_table)
+        n += vector_bytes(l.points) + vector_bytes(l.origins);
     // A node of the map: the key, the cut and two pointers of bookkeeping.
     n += s.cuts.cuts.size() * (sizeof(uint64_t) + sizeof(edge_cut_t) + 2 * sizeof(void*));
     n += s.cuts.cuts.bucket_count() * sizeof(void*);

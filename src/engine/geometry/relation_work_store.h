@@ -70,7 +70,8 @@ struct relation_work_store_t {
     nfp_t* target = nullptr;
     uint16_t mode = 1;  // 0 pockets against the region, 1 the whole outline
     std::vector<const point_t*> assignment;  // outline point per region vertex
-    const convolution_loop_t* region = nullptr;  // owned by the pair builder's combination
+    const convolution_loop_t* region = nullptr;  // region_table's loop, or the caller's
+    std::vector<convolution_loop_t> region_table;  // the hulls' combination
     std::vector<piece_t> loops[2];
     std::vector<point_t> hulls[2];
     edge_cut_cache_t cuts;

@@ -165,7 +165,11 @@ TEST(NfpRecord, CopiesShareNothingAndFreeingEmptiesTheRecord) {
     nfp_t src;
     ASSERT_TRUE(b.fresh(part_of(square), part_of(cup), src));
     ASSERT_EQ(src.holes_count(), 1);
-    src.intervals.lists.push_back(interval_list_t{{{0, 3}}});
+    {
+        auto set = std::make_unique<interval_list_set_t>();
+        set->lists.push_back(interval_list_t{{{0, 3}}});
+        src.intervals.publish(std::move(set));
+    }
     src.preferred = {1, 2};
     nfp_reference_add(src);
     nfp_t copy;
@@ -174,7 +178,10 @@ TEST(NfpRecord, CopiesShareNothingAndFreeingEmptiesTheRecord) {
     EXPECT_EQ(copy.outline.points, src.outline.points);
     EXPECT_NE(copy.outline.points.data(), src.outline.points.data());
     EXPECT_NE(copy.holes[0].outline.points.data(), src.holes[0].outline.points.data());
-    EXPECT_NE(copy.intervals.lists[0].ranges.data(), src.intervals.lists[0].ranges.data());
+    ASSERT_TRUE(copy.intervals.get());
+    EXPECT_NE(copy.intervals.get(), src.intervals.get());
+    EXPECT_EQ(copy.intervals.get()->lists[0].ranges.size(), 1u);
+    EXPECT_NE(copy.intervals.get()->lists[0].ranges.data(), src.intervals.get()->lists[0].ranges.data());
     const size_t size = nfp_record_size(src);
     EXPECT_GT(size, sizeof(nfp_t) + src.outline.points.size() * sizeof(point_t));
     EXPECT_GT(size, nfp_record_size(nfp_t{}));
@@ -183,7 +190,7 @@ TEST(NfpRecord, CopiesShareNothingAndFreeingEmptiesTheRecord) {
     EXPECT_TRUE(src.outline.points.empty());
     EXPECT_TRUE(src.outline.slabs.empty());
     EXPECT_TRUE(src.holes.empty());
-    EXPECT_TRUE(src.intervals.lists.empty());
+    EXPECT_FALSE(src.intervals.get());
     EXPECT_TRUE(src.preferred.empty());
     // The copy still holds its own.
     EXPECT_EQ(copy.holes_count(), 1);
