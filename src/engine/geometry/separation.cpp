@@ -22,7 +22,7 @@ double cross_wide(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
 const interval_list_set_t* record_own_chains(void*, const nfp_t& record, int32_t loop) {
     const interval_list_set_t* set = nullptr;
     if (loop == 0)
-        set = &record.intervals;
+        set = record.intervals.get();
     else if (loop - 1 < record.holes_count())
         set = &record.holes[static_cast<size_t>(loop - 1)].intervals;
     return set && !set->lists.empty() ? set : nullptr;

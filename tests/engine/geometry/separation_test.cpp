@@ -24,6 +24,14 @@ void single_edge_chains(interval_list_set_t& set, int32_t n) {
         set.lists.push_back(interval_list_t{{index_range_t{k, k}}});
 }
 
+// Outer loops hold their chains in a published slot.
+void single_edge_chains(interval_set_slot_t& slot, int32_t n) {
+    auto set = std::make_unique<interval_list_set_t>();
+    single_edge_chains(*set, n);
+    slot.reset();
+    slot.publish(std::move(set));
+}
+
 int flag_set(void*, const pair_result_t&) {
     return 1;
 }
@@ -45,7 +53,11 @@ struct RectanglePair {
         if (pocket)
             single_edge_chains(record.intervals, 4);
         else
-            record.intervals.lists.push_back(interval_list_t{{index_range_t{0, 3}}});
+        {
+            auto whole = std::make_unique<interval_list_set_t>();
+            whole->lists.push_back(interval_list_t{{index_range_t{0, 3}}});
+            record.intervals.publish(std::move(whole));
+        }
         pair.primary = &record;
         pair.single = 1;
         pair.built = 1;
@@ -360,7 +372,7 @@ TEST(Separation, LoopWithoutChainsIsAmbiguous) {
     };
     for (int with_hook = 0; with_hook < 2; ++with_hook) {
         RectanglePair r(100, 50, 40, 30, false);
-        r.record.intervals.lists.clear();
+        r.record.intervals.reset();
         Hook hook;
         if (with_hook) {
             r.options.chains.user = &hook;
@@ -387,7 +399,7 @@ TEST(Separation, LoopWithoutChainsIsAmbiguous) {
 
 TEST(Separation, ChainsComputedOnDemand) {
     RectanglePair r(100, 50, 40, 30, true);
-    r.record.intervals.lists.clear();
+    r.record.intervals.reset();
     r.options.chains.user = &r.record;
     r.options.chains.compute = [](void* u, const nfp_t&, int32_t loop, int32_t mode) {
         if (loop != 0 || mode != 0)
