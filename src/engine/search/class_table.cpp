@@ -44,8 +44,8 @@ void pair_entries_and_shares(class_table_t& t) {
     for (int32_t i = 0; i < n; ++i) {
         class_row_t& ri = t.rows.items[i];
         for (int32_t j = 0; j < n; ++j) {
-            pair_entry_t& e = t.pair(i, j);
-            e = pair_entry_t{};
+            class_pair_entry_t& e = t.pair(i, j);
+            e = class_pair_entry_t{};
             if (j == i)
                 continue;
             const class_row_t& rj = t.rows.items[j];
@@ -119,7 +119,7 @@ void class_table_support(class_table_t& t) {
         for (int32_t i = 0; i < n; ++i) {
             if (a == i)
                 continue;
-            pair_entry_t& e = t.pair(a, i);
+            class_pair_entry_t& e = t.pair(a, i);
             const double r = e.level.ratio;
             for (int32_t k = 0; k < n; ++k) {
                 if (k == a || k == i)
@@ -139,7 +139,7 @@ void class_table_support(class_table_t& t) {
         for (int32_t i = 0; i < n; ++i) {
             if (a == i)
                 continue;
-            pair_entry_t& e = t.pair(a, i);
+            class_pair_entry_t& e = t.pair(a, i);
             const double support = 0.5 * (e.level.support + e.value.support);
             if (e.level.kind != 0)
                 e.level.weight += support;
@@ -152,7 +152,7 @@ void class_table_support(class_table_t& t) {
         for (int32_t i = 0; i < n; ++i) {
             if (a == i)
                 continue;
-            const pair_entry_t& e = t.pair(a, i);
+            const class_pair_entry_t& e = t.pair(a, i);
             adjust_candidate_t c{a, i, e.value.ratio, 0, 0, 0};
             if (e.level.kind != 0 && e.value.kind != 0) {
                 const bool level = e.level.weight > e.value.weight;

@@ -34,7 +34,7 @@ struct pair_half_t {
     double ratio = 0;
 };
 
-struct pair_entry_t {
+struct class_pair_entry_t {
     pair_half_t value;  // A: means and shares
     pair_half_t level;  // B: evaluated levels and weights
 };
@@ -56,7 +56,7 @@ struct class_row_t {
     double level = 0;   // evaluated level
     double weight = 0;  // evaluated weight
     double extra = 0;   // evaluated extra
-    engine_array<pair_entry_t> pairs;   // n, power-of-two capacity
+    engine_array<class_pair_entry_t> pairs;   // n, power-of-two capacity
     engine_array<pair_share_t> shares;  // n, power-of-two capacity
     double share_v = 0;
     double share_w = 0;
@@ -108,7 +108,7 @@ struct class_table_t {
     engine_array<adjust_candidate_t> list_b;  // share analysis
     engine_array<adjust_candidate_t*> merged; // into list_a and list_b
 
-    pair_entry_t& pair(int32_t i, int32_t j) { return rows.items[i].pairs.items[j]; }
+    class_pair_entry_t& pair(int32_t i, int32_t j) { return rows.items[i].pairs.items[j]; }
     // r(i, j); 1.0 without a ratio table.
     double ratio(int32_t i, int32_t j) const;
     std::span<adjust_candidate_t* const> candidates() const {

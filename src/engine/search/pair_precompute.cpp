@@ -3,23 +3,20 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <fstream>
 #include <new>
 #include <pthread.h>
 
 #include "engine/search/orientation_sets.h"
+#include "engine/search/search_routines.h"
 
 namespace qlk {
 
 pair_chains_fn pair_chains_hook = nullptr;
-std::string precompute_meminfo_path;
 int32_t precompute_processors_for_test = 0;
 
 namespace {
 
-constexpr size_t meminfo_read_limit = 64 * 1024;
 
 // Lists grow to the next multiple of their step above the current size.
 void push_stepped(std::vector<int32_t>& list, int32_t value, size_t step) {
@@ -143,53 +140,6 @@ int32_t shape_group_t::representative() const {
 int32_t effective_angle(packed_orientation v) {
     const int32_t angle = static_cast<int32_t>(v >> 3);
     return (v & 4) ? full_turn - angle : angle;
-}
-
-bool parse_mem_available(std::string_view text, int64_t& bytes) {
-    constexpr std::string_view key = "MemAvailable:";
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        if (line.substr(0, key.size()) != key)
-            continue;
-        line.remove_prefix(key.size());
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
-            line.remove_prefix(1);
-        int64_t value = 0;
-        const auto [next, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
-        if (ec != std::errc() || value < 0)
-            return false;
-        std::string_view unit(next, static_cast<size_t>(line.data() + line.size() - next));
-        while (!unit.empty() && (unit.front() == ' ' || unit.front() == '\t'))
-            unit.remove_prefix(1);
-        while (!unit.empty() && (unit.back() == ' ' || unit.back() == '\r'))
-            unit.remove_suffix(1);
-        int64_t scale = 1;
-        if (unit == "kB")
-            scale = 1024;
-        else if (!unit.empty())
-            return false;
-        if (value > INT64_MAX / scale)
-            return false;
-        bytes = value * scale;
-        return true;
-    }
-    return false;
-}
-
-bool precompute_memory_available(int64_t& bytes) {
-    std::ifstream in(precompute_meminfo_path.empty() ? std::string("/proc/meminfo") : precompute_meminfo_path,
-                     std::ios::binary);
-    if (!in)
-        return false;
-    std::string text(meminfo_read_limit, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    return parse_mem_available(text, bytes);
 }
 
 int64_t precompute_budget(bool known, int64_t available) {
@@ -407,9 +357,10 @@ void precompute_pair_results(pair_precompute_t& pc) {
         if (pc.budget_override >= 0) {
             pc.budget = pc.budget_override;
         } else {
-            int64_t available = 0;
-            const bool known = precompute_memory_available(available);
-            pc.budget = precompute_budget(known, available);
+            uint64_t available = 0;
+            const bool known = read_available_memory(&available);
+            pc.budget = precompute_budget(
+                known, static_cast<int64_t>(std::min<uint64_t>(available, static_cast<uint64_t>(INT64_MAX))));
         }
         // 4.
         count_shares(pc);

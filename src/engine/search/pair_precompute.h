@@ -14,8 +14,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/search/nesting_problem.h"
@@ -99,13 +97,6 @@ struct pair_precompute_t {
     std::atomic<int32_t> failed{0};
 };
 
-// The memory a new process could have without swapping ("MemAvailable" of
-// the kernel's memory file), in bytes. False when the file cannot be read
-// or holds no such line; the parser reads at most 64 KiB.
-bool precompute_memory_available(int64_t& bytes);
-bool parse_mem_available(std::string_view text, int64_t& bytes);
-// Tests: the memory file to read (empty: the kernel's).
-extern std::string precompute_meminfo_path;
 // min(available, cap) - reserve; 0 when negative or unknown.
 int64_t precompute_budget(bool known, int64_t available);
 

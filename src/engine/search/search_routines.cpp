@@ -182,14 +182,18 @@ void set_meminfo_reader(meminfo_reader_fn reader) {
     g_meminfo_reader.store(reader ? reader : read_proc_meminfo);
 }
 
+bool read_available_memory(uint64_t* bytes) {
+    char buffer[meminfo_capacity];
+    const long got = g_meminfo_reader.load()(buffer, sizeof buffer);
+    return got > 0 && static_cast<size_t>(got) <= sizeof buffer &&
+           parse_meminfo_available(buffer, static_cast<size_t>(got), bytes);
+}
+
 int memory_available(uint64_t limit) {
     if (limit == 0)
         return 1;
-    char buffer[meminfo_capacity];
-    const long got = g_meminfo_reader.load()(buffer, sizeof buffer);
     uint64_t avail = 0;
-    if (got <= 0 || static_cast<size_t>(got) > sizeof buffer ||
-        !parse_meminfo_available(buffer, static_cast<size_t>(got), &avail))
+    if (!read_available_memory(&avail))
         return 1;
     return avail < limit ? 0 : 1;
 }

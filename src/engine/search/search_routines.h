@@ -91,6 +91,9 @@ int search_may_continue(search_limits_t& limits);
 // figure cannot be read.
 int memory_available(uint64_t limit);
 int memory_available(const nesting_context_t& context);
+// The system's available memory in bytes through the reader; false when it
+// cannot be read or parsed.
+bool read_available_memory(uint64_t* bytes);
 // MemAvailable of a meminfo text in bytes; false when absent or malformed.
 bool parse_meminfo_available(const char* text, size_t length, uint64_t* bytes);
 // The reader of the memory figure: fills at most `capacity` bytes and

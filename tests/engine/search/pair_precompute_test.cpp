@@ -4,8 +4,6 @@
 #include <pthread.h>
 
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -155,45 +153,6 @@ TEST(PairPrecompute, ThresholdBatchAndBudget) {
     EXPECT_EQ(precompute_budget(true, 8 * gib), precompute_memory_cap - precompute_memory_reserve);
     EXPECT_EQ(precompute_budget(true, gib), gib - precompute_memory_reserve);
     EXPECT_EQ(precompute_budget(true, 100 << 20), 0);
-}
-
-TEST(PairPrecompute, MemAvailableParser) {
-    const std::pair<const char*, int64_t> cases[] = {
-        {"MemTotal:       16000000 kB\nMemFree: 1 kB\nMemAvailable:    123 kB\n", 123 * 1024},
-        {"MemAvailable: 42", 42},
-        {"MemAvailable:\t7 kB\r\n", 7 * 1024},
-        {"MemTotal: 5 kB\n", -1},                    // no such line
-        {"MemAvailable: lots kB\n", -1},
-        {"MemAvailable: 5 MB\n", -1},                 // a unit the kernel never writes
-        {"MemAvailable: -5 kB\n", -1},
-        {"MemAvailable: 99999999999999999999 kB\n", -1},
-        {"MemAvailable: 9007199254740993 kB\n", -1},  // overflows once scaled
-        {"", -1},
-        {" MemAvailable: 5 kB\n", -1},
-    };
-    for (auto [text, want] : cases) {
-        int64_t bytes = -1;
-        const bool ok = parse_mem_available(text, bytes);
-        EXPECT_EQ(ok, want >= 0) << text;
-        if (ok) {
-            EXPECT_EQ(bytes, want) << text;
-        }
-    }
-    // Through the reader: a malformed file and a missing one give nothing.
-    const auto dir = std::filesystem::temp_directory_path() / ("qlk_meminfo_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "bad") << "MemAvailable: \x01\x02 kB\n";
-    std::ofstream(dir / "good") << "MemFree: 1 kB\nMemAvailable: 2048 kB\n";
-    int64_t bytes = 0;
-    precompute_meminfo_path = (dir / "bad").string();
-    EXPECT_FALSE(precompute_memory_available(bytes));
-    precompute_meminfo_path = (dir / "missing").string();
-    EXPECT_FALSE(precompute_memory_available(bytes));
-    precompute_meminfo_path = (dir / "good").string();
-    ASSERT_TRUE(precompute_memory_available(bytes));
-    EXPECT_EQ(bytes, 2048 * 1024);
-    precompute_meminfo_path.clear();
-    std::filesystem::remove_all(dir);
 }
 
 TEST(PairPrecompute, GroupsByShapeAndEqualShapesFixedUnitsFirst) {
