@@ -180,10 +180,10 @@ void run_stage(nesting_problem_t& p) {
 }
 
 // Part data in two rounds: the inflated data first, which settle each
-// part's inflation, then the simplified data, the inflated areas and the
-// relation outlines, which read it. In one round the stage could deal the
-// two jobs of one part to two threads, one writing the inflation that the
-// other reads. The second round keeps the range the first one found.
+// part's inflation and the range, then the simplified data, the inflated
+// areas and the relation outlines, so that the inflated areas are taken at
+// the top of the settled range. The second round keeps the range the first
+// one found.
 template <class Request>
 void run_part_data_rounds(placement_table_t& t, int32_t fixed, Request request) {
     nesting_problem_t& p = *t.problem;

@@ -2,7 +2,6 @@
 // Hand-built regions for the region and separation tests: slab outlines
 // from clockwise point lists, lanes along a segment, and a square region
 // with a square hole.
-#include <cmath>
 #include <vector>
 
 #include "engine/geometry/monotone.h"
@@ -10,35 +9,16 @@
 #include "engine/geometry/pair_result.h"
 #include "engine/geometry/sweep_kernels.h"
 
+#include "../geometry/slab_fixtures.h"
+
 namespace region_fixture {
 
-inline qlk::slab_outline_t slabs_of(std::vector<qlk::point_t> pts, int32_t tolerance) {
-    qlk::slab_outline_t out;
-    out.points = std::move(pts);
-    qlk::monotone_builder_t b;
-    b.target = &out;
-    b.measure = 1;
-    b.tolerance = tolerance;
-    qlk::monotone_build(b);
-    return out;
-}
+using slab_test::make_lane;
+using slab_test::slabs_of;
 
 // Clockwise, starting at the lower left corner.
 inline std::vector<qlk::point_t> box_points(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
-}
-
-inline qlk::lane_t make_lane(qlk::point_t a, qlk::point_t b, int32_t t) {
-    const qlk::sweep_edge_t e = qlk::make_sweep_edge(a, b, 0, t);
-    qlk::lane_t l;
-    l.left = {e.x, e.y};
-    l.dx = e.dx;
-    l.dy = e.dy;
-    l.y_min = e.min_y;
-    l.x_max = e.max_x;
-    l.y_max = e.max_y;
-    l.threshold = static_cast<float>(t * std::hypot(double(e.dx), double(e.dy)));
-    return l;
 }
 
 // Outer loop [0, w] x [0, h]; limits for tolerance t.
