@@ -401,18 +401,6 @@ bool span_fields_hold(const Span& s, int32_t k, rational_t p) {
     return false;
 }
 
-const member_record_t* member_of(const placement_unit_t& u, int32_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= u.members.members.size())
-        return nullptr;
-    return &u.members.members[static_cast<size_t>(index)];
-}
-
-int32_t primary_of(const placement_unit_t& u, int32_t k) {
-    if (k < 0 || static_cast<size_t>(k) >= u.members.primary.size())
-        return -1;
-    return u.members.primary[static_cast<size_t>(k)];
-}
-
 const problem_part_t* problem_part_of(const pair_builder_t& b, const member_record_t* m) {
     if (!m || !b.problem || m->part < 0 || static_cast<size_t>(m->part) >= b.problem->parts.size())
         return nullptr;
@@ -420,8 +408,8 @@ const problem_part_t* problem_part_of(const pair_builder_t& b, const member_reco
 }
 
 bool spaced(const placement_unit_t& u, int32_t index) {
-    const member_record_t* m = member_of(u, index);
-    return m && m->spacing != 0 && member_of(u, index + 1);
+    const member_record_t* m = unit_member_record(u, index);
+    return m && m->spacing != 0 && unit_member_record(u, index + 1);
 }
 
 lane_part_t lane_part_of(const problem_part_t& p) {
@@ -779,7 +767,8 @@ void build_pair_lanes(pair_builder_t& bd, pair_result_t& result) {
         return;
     const placement_unit_t& ua = *bd.a;
     const placement_unit_t& ub = *bd.b;
-    const int32_t a = primary_of(ua, desc.items[0].a_index), b = primary_of(ub, desc.items[0].b_index);
+    const int32_t a = unit_primary_member(ua, desc.items[0].a_index);
+    const int32_t b = unit_primary_member(ub, desc.items[0].b_index);
     member_pair_t pairs[3];
     const int32_t n = select_sub_outline_pairs(bd, a, b, pairs);
     if (n != result.entry_count || n < 1)
@@ -787,12 +776,12 @@ void build_pair_lanes(pair_builder_t& bd, pair_result_t& result) {
     const bool a_spaced = spaced(ua, a), b_spaced = spaced(ub, b);
     if (!a_spaced && !b_spaced)
         return;
-    const int32_t sa = a_spaced ? member_of(ua, a)->spacing : 0;
-    const int32_t sb = b_spaced ? member_of(ub, b)->spacing : 0;
+    const int32_t sa = a_spaced ? unit_member_record(ua, a)->spacing : 0;
+    const int32_t sb = b_spaced ? unit_member_record(ub, b)->spacing : 0;
     const int32_t s = bd.spacing_max ? std::max(sa, sb) : sa + sb;
     const int32_t a_plain = a_spaced ? a + 1 : a, b_plain = b_spaced ? b + 1 : b;
-    const member_record_t* ma = member_of(ua, a_plain);
-    const member_record_t* mb = member_of(ub, b_plain);
+    const member_record_t* ma = unit_member_record(ua, a_plain);
+    const member_record_t* mb = unit_member_record(ub, b_plain);
     const problem_part_t* pa = problem_part_of(bd, ma);
     const problem_part_t* pb = problem_part_of(bd, mb);
     if (!pa || !pb || !pa->pair.slots.valid || !pb->pair.slots.valid)
@@ -820,8 +809,8 @@ void build_pair_lanes(pair_builder_t& bd, pair_result_t& result) {
                                  : result.header && static_cast<size_t>(i) < result.header->entries.size()
                                      ? result.header->entries[static_cast<size_t>(i)].record
                                      : nullptr;
-            const member_record_t* ea = member_of(ua, pairs[i].a);
-            const member_record_t* eb = member_of(ub, pairs[i].b);
+            const member_record_t* ea = unit_member_record(ua, pairs[i].a);
+            const member_record_t* eb = unit_member_record(ub, pairs[i].b);
             const problem_part_t* epa = problem_part_of(bd, ea);
             if (!record || !ea || !eb || !epa || record->outline.points.empty())
                 continue;

@@ -10,19 +10,6 @@ namespace qlk {
 
 namespace {
 
-const member_record_t* member_at(const placement_unit_t& u, int32_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= u.members.members.size())
-        return nullptr;
-    return &u.members.members[static_cast<size_t>(index)];
-}
-
-// The member-record index of primary member k, -1 when there is none.
-int32_t primary_member(const placement_unit_t& u, int32_t k) {
-    if (k < 0 || static_cast<size_t>(k) >= u.members.primary.size())
-        return -1;
-    return u.members.primary[static_cast<size_t>(k)];
-}
-
 const problem_part_t* part_of(const pair_builder_t& b, const member_record_t& m) {
     if (!b.problem || m.part < 0 || static_cast<size_t>(m.part) >= b.problem->parts.size())
         return nullptr;
@@ -39,14 +26,15 @@ const relation_desc_t* descriptor_of(const pair_builder_t& b) {
 
 // The record after a spaced one is the same outline without spacing.
 int32_t unspaced(const placement_unit_t& u, int32_t index) {
-    const member_record_t* m = member_at(u, index);
-    return m && m->spacing != 0 && member_at(u, index + 1) ? index + 1 : index;
+    const member_record_t* m = unit_member_record(u, index);
+    return m && m->spacing != 0 && unit_member_record(u, index + 1) ? index + 1 : index;
 }
 
 int32_t linked_record(const placement_unit_t& u, int32_t index, bool follow) {
-    const member_record_t* m = member_at(u, index);
-    return follow && m && m->alternative_link >= 0 && member_at(u, m->alternative_link) ? m->alternative_link
-                                                                                         : index;
+    const member_record_t* m = unit_member_record(u, index);
+    return follow && m && m->alternative_link >= 0 && unit_member_record(u, m->alternative_link)
+               ? m->alternative_link
+               : index;
 }
 
 struct build_failed {};
@@ -113,11 +101,11 @@ void build_containment_node(pair_builder_t& b, int32_t a, int32_t bi, bool resol
     // container's material around its hole.
     const placement_unit_t& container = contains ? *b.a : *b.b;
     const int32_t container_member = contains ? pairs[0].a : pairs[0].b;
-    const member_record_t* cm = member_at(container, container_member);
+    const member_record_t* cm = unit_member_record(container, container_member);
     if (!cm || cm->complement_link < 0)
         return;
     for (int32_t c = cm->complement_link; c < cm->complement_link + 2; ++c) {
-        if (!member_at(container, c))
+        if (!unit_member_record(container, c))
             continue;
         node.children.push_back(separation_leaf(b, contains ? member_pair_t{c, pairs[0].b}
                                                             : member_pair_t{pairs[0].a, c}));
@@ -125,7 +113,7 @@ void build_containment_node(pair_builder_t& b, int32_t a, int32_t bi, bool resol
 }
 
 void build_relation_subtree(pair_builder_t& b, const relation_item_t& item, relation_node_t& node) {
-    const int32_t a = primary_member(*b.a, item.a_index), bi = primary_member(*b.b, item.b_index);
+    const int32_t a = unit_primary_member(*b.a, item.a_index), bi = unit_primary_member(*b.b, item.b_index);
     switch (item.kind) {
         case relation_inside:
         case relation_contains:
@@ -163,7 +151,7 @@ void normalise_entries(std::vector<pair_entry_t>& entries, int32_t min_x, int32_
 
 std::unique_ptr<pair_result_t> build_direct(pair_builder_t& b, const relation_item_t& item,
                                             std::unique_ptr<pair_result_t> r) {
-    const int32_t a = primary_member(*b.a, item.a_index), bi = primary_member(*b.b, item.b_index);
+    const int32_t a = unit_primary_member(*b.a, item.a_index), bi = unit_primary_member(*b.b, item.b_index);
     if (a < 0 || bi < 0)
         return nullptr;
     member_pair_t pairs[3];
@@ -219,12 +207,12 @@ void pair_builder_init(pair_builder_t& b, int32_t tolerance, nfp_cache_t* cache,
 int32_t select_sub_outline_pairs(const pair_builder_t& bd, int32_t a, int32_t b, member_pair_t out[3]) {
     const placement_unit_t& ua = *bd.a;
     const placement_unit_t& ub = *bd.b;
-    const member_record_t* ma = member_at(ua, a);
-    const member_record_t* mb = member_at(ub, b);
+    const member_record_t* ma = unit_member_record(ua, a);
+    const member_record_t* mb = unit_member_record(ub, b);
     int32_t n = 1;
     out[0] = {a, b};
-    const bool a_spaced = ma && ma->spacing != 0 && member_at(ua, a + 1);
-    const bool b_spaced = mb && mb->spacing != 0 && member_at(ub, b + 1);
+    const bool a_spaced = ma && ma->spacing != 0 && unit_member_record(ua, a + 1);
+    const bool b_spaced = mb && mb->spacing != 0 && unit_member_record(ub, b + 1);
     if (bd.spacing_max && a_spaced && b_spaced) {
         // The larger spacing serves both sides.
         auto by_part = [&](int32_t pa, int32_t pb) {
@@ -238,7 +226,7 @@ int32_t select_sub_outline_pairs(const pair_builder_t& bd, int32_t a, int32_t b,
         if (choice == 0)
             choice = by_part(ma->part, mb->part);
         if (choice == 0)
-            choice = by_part(member_at(ua, a + 1)->part, member_at(ub, b + 1)->part);
+            choice = by_part(unit_member_record(ua, a + 1)->part, unit_member_record(ub, b + 1)->part);
         if (choice == 1)
             out[0] = {a, b + 1};
         else if (choice == 2)
@@ -252,8 +240,8 @@ int32_t select_sub_outline_pairs(const pair_builder_t& bd, int32_t a, int32_t b,
     if (!bd.link_extra)
         return n;
     const bool b_classed = ub.unit_class != nullptr;
-    const member_record_t* fa = member_at(ua, out[0].a);
-    const member_record_t* fb = member_at(ub, out[0].b);
+    const member_record_t* fa = unit_member_record(ua, out[0].a);
+    const member_record_t* fb = unit_member_record(ub, out[0].b);
     const bool first_spaced = (fa && fa->spacing != 0) || (fb && fb->spacing != 0);
     if (n == 2 || first_spaced) {
         out[n++] = {linked_record(ua, unspaced(ua, out[0].a), true),
@@ -265,8 +253,8 @@ int32_t select_sub_outline_pairs(const pair_builder_t& bd, int32_t a, int32_t b,
 }
 
 bool make_pair_entry(pair_builder_t& bd, pair_entry_t& e, int32_t a, int32_t b, int mode) {
-    const member_record_t* ma = member_at(*bd.a, a);
-    const member_record_t* mb = member_at(*bd.b, b);
+    const member_record_t* ma = unit_member_record(*bd.a, a);
+    const member_record_t* mb = unit_member_record(*bd.b, b);
     if (!ma || !mb)
         return false;
     const problem_part_t* pa = part_of(bd, *ma);

@@ -87,8 +87,21 @@ struct placement_unit_t {
     // Cleared when the pair-result precomputation thinned the unit out of
     // its estimate; its pairs are still built on demand.
     int32_t precompute = 1;
-
 };
+
+// Member record `index` of the unit, null outside the list.
+inline const member_record_t* unit_member_record(const placement_unit_t& u, int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= u.members.members.size())
+        return nullptr;
+    return &u.members.members[static_cast<size_t>(index)];
+}
+
+// The member-record index of primary member k, -1 when there is none.
+inline int32_t unit_primary_member(const placement_unit_t& u, int32_t k) {
+    if (k < 0 || static_cast<size_t>(k) >= u.members.primary.size())
+        return -1;
+    return u.members.primary[static_cast<size_t>(k)];
+}
 
 // Frees what the unit owns and marks it unbuilt; the pair index becomes -1.
 void placement_unit_free(placement_unit_t& unit);

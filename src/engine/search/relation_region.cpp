@@ -11,18 +11,6 @@ namespace qlk {
 
 namespace {
 
-const member_record_t* region_member(const placement_unit_t& u, int32_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= u.members.members.size())
-        return nullptr;
-    return &u.members.members[static_cast<size_t>(index)];
-}
-
-int32_t region_primary_member(const placement_unit_t& u, int32_t k) {
-    if (k < 0 || static_cast<size_t>(k) >= u.members.primary.size())
-        return -1;
-    return u.members.primary[static_cast<size_t>(k)];
-}
-
 const nfp_t* leaf_record(const pair_result_t& result, const relation_node_t& node) {
     if (node.entry < 0)
         return nullptr;
@@ -38,8 +26,8 @@ bool leaf_holds(const pair_result_t& result, const relation_node_t& node, const 
 }
 
 int32_t select_item_pairs(const pair_builder_t& b, const relation_item_t& item, member_pair_t pairs[3]) {
-    const int32_t a = region_primary_member(*b.a, item.a_index);
-    const int32_t bi = region_primary_member(*b.b, item.b_index);
+    const int32_t a = unit_primary_member(*b.a, item.a_index);
+    const int32_t bi = unit_primary_member(*b.b, item.b_index);
     if (a < 0 || bi < 0)
         return 0;
     return select_sub_outline_pairs(b, a, bi, pairs);
@@ -55,7 +43,7 @@ int containment_pair(const pair_builder_t& b, const pair_result_t& result, const
     if (box.kind == pair_node_box && leaf_record(result, box) == target)
         return relation_pair_box;
     const placement_unit_t& container = contains ? *b.a : *b.b;
-    const member_record_t* m = region_member(container, contains ? pair.a : pair.b);
+    const member_record_t* m = unit_member_record(container, contains ? pair.a : pair.b);
     if (!m || m->complement_link < 0)
         return relation_pair_none;
     for (int c = 0; c < 2; ++c) {
@@ -170,8 +158,8 @@ void build_relation_region(const relation_region_node_t& node, relation_work_sto
     // A containment's box has no outline to cover: no region.
     if (found != relation_pair_found)
         return;
-    const member_record_t* mp = region_member(*b, pair.a);
-    const member_record_t* mq = region_member(*a, pair.b);
+    const member_record_t* mp = unit_member_record(*b, pair.a);
+    const member_record_t* mq = unit_member_record(*a, pair.b);
     const std::vector<problem_part_t>& parts = store.problem->parts;
     if (!mp || !mq || mp->part < 0 || mq->part < 0 || static_cast<size_t>(mp->part) >= parts.size() ||
         static_cast<size_t>(mq->part) >= parts.size())
