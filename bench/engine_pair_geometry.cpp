@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../tests/engine/geometry/esicup_shapes.h"
+#include "engine_prepared_part.h"
 #include "engine/geometry/convex_cover.h"
 #include "engine/geometry/nfp_record.h"
 #include "engine/geometry/relation_tests.h"
@@ -20,11 +21,7 @@ namespace {
 
 constexpr int32_t bench_tolerance = 30;
 
-struct PreparedPart {
-    std::vector<qlk::point_t> points;
-    qlk::pair_outline_t outline;
-    qlk::nfp_part_t view;
-};
+using engine_bench::PreparedPart;
 
 struct Instance {
     std::vector<std::unique_ptr<PreparedPart>> parts;
@@ -35,20 +32,9 @@ Instance build_instance(const std::string& name) {
     Instance in;
     const auto path = std::filesystem::path(VX_SHARED_DIR) / "bench" / "esicup" / (name + ".json");
     for (auto& pts : esicup::load_shapes(path, 100.0)) {
-        auto p = std::make_unique<PreparedPart>();
-        p->points = std::move(pts);
-        const auto marked = qlk::outline_marked_vertices(p->points);
-        const auto hull = qlk::outline_hull_indices(p->points);
-        qlk::pair_setup_t s;
-        s.target = &p->outline;
-        s.points = p->points;
-        s.area_points = p->points;
-        s.marked = marked;
-        s.hull = hull;
-        s.reference_area = qlk::outline_area2(p->points) / 2;
-        if (!qlk::pair_setup(s))
+        auto p = engine_bench::prepare_part(std::move(pts));
+        if (!p)
             continue;
-        p->view.pairwise = &p->outline;
         in.parts.push_back(std::move(p));
     }
     qlk::nfp_record_builder_t builder;

@@ -12,15 +12,12 @@
 #include <vector>
 
 #include "../tests/engine/geometry/esicup_shapes.h"
+#include "engine_prepared_part.h"
 #include "engine/geometry/sliding_context.h"
 
 namespace {
 
-struct PreparedPart {
-    std::vector<qlk::point_t> points;
-    qlk::pair_outline_t outline;
-    qlk::nfp_part_t part;
-};
+using engine_bench::PreparedPart;
 
 std::vector<std::unique_ptr<PreparedPart>> distinct_parts(const std::string& name) {
     const auto path = std::filesystem::path(VX_SHARED_DIR) / "bench" / "esicup" / (name + ".json");
@@ -33,20 +30,9 @@ std::vector<std::unique_ptr<PreparedPart>> distinct_parts(const std::string& nam
     shapes.erase(std::unique(shapes.begin(), shapes.end()), shapes.end());
     std::vector<std::unique_ptr<PreparedPart>> parts;
     for (auto& pts : shapes) {
-        auto p = std::make_unique<PreparedPart>();
-        p->points = std::move(pts);
-        const auto marked = qlk::outline_marked_vertices(p->points);
-        const auto hull = qlk::outline_hull_indices(p->points);
-        qlk::pair_setup_t s;
-        s.target = &p->outline;
-        s.points = p->points;
-        s.area_points = p->points;
-        s.marked = marked;
-        s.hull = hull;
-        s.reference_area = qlk::outline_area2(p->points) / 2;
-        if (!qlk::pair_setup(s))
+        auto p = engine_bench::prepare_part(std::move(pts));
+        if (!p)
             continue;
-        p->part.pairwise = &p->outline;
         parts.push_back(std::move(p));
     }
     return parts;
@@ -72,8 +58,8 @@ void loop_pairs(benchmark::State& state, const std::string& name) {
     for (size_t m = 0; m < movers; ++m)
         for (const auto& f : parts) {
             auto rec = std::make_unique<qlk::nfp_t>();
-            builder.a = &parts[m]->part;
-            builder.b = &f->part;
+            builder.a = &parts[m]->view;
+            builder.b = &f->view;
             if (!qlk::nfp_build_fresh(builder, *rec))
                 continue;
             // Placed so that the boxes of any two loops overlap.
