@@ -20,16 +20,11 @@ void precompute(benchmark::State& state, const std::string& name) {
         state.SkipWithError("instance not executed");
         return;
     }
-    qlk::relation_parser_t parser;
-    qlk::relation_parser_init(parser);
-    qlk::relation_desc_t outside{};
-    qlk::parse_relation_text(parser, outside, "0o0");
-    std::vector<qlk::relation_desc_t> row(64, outside);
-    std::vector<qlk::relation_desc_t*> rows(64, row.data());
+    engine_bench::OutsideRelations relations;
     s->nfp_cache.lock_enabled = true;
     s->nfp_cache.owner.shared = true;
     qlk::pair_builder_t prototype;
-    qlk::pair_builder_init(prototype, s->setup.overlap.v, &s->nfp_cache, s->setup.problem.get(), rows.data(), 64);
+    relations.builder_init(prototype, *s);
     qlk::precompute_processors_for_test = processors;
     int32_t thinned = 0;
     for (auto _ : state) {
@@ -49,8 +44,6 @@ void precompute(benchmark::State& state, const std::string& name) {
     state.counters["thinned"] = thinned;
     qlk::pair_result_table_clear(s->pair_results);
     qlk::nfp_cache_free_all(s->nfp_cache);
-    qlk::free_relation_list(outside);
-    qlk::relation_parser_free(parser);
 }
 
 }  // namespace

@@ -35,13 +35,7 @@ void all_pairs(benchmark::State& state, const std::string& name) {
         state.SkipWithError("instance not executed");
         return;
     }
-    // One outside relation for every key pair.
-    qlk::relation_parser_t parser;
-    qlk::relation_parser_init(parser);
-    qlk::relation_desc_t outside{};
-    qlk::parse_relation_text(parser, outside, "0o0");
-    std::vector<qlk::relation_desc_t> row(64, outside);
-    std::vector<qlk::relation_desc_t*> rows(64, row.data());
+    engine_bench::OutsideRelations relations;
     s->nfp_cache.owner.shared = true;
     const auto& units = s->placements.unit_pointers;
     const int32_t n = s->placements.execute_units;
@@ -53,7 +47,7 @@ void all_pairs(benchmark::State& state, const std::string& name) {
         for (int k = 0; k < threads; ++k)
             pool.emplace_back([&] {
                 qlk::pair_builder_t b;
-                qlk::pair_builder_init(b, s->setup.overlap.v, &s->nfp_cache, s->setup.problem.get(), rows.data(), 64);
+                relations.builder_init(b, *s);
                 for (int32_t i = next++; i < n * n; i = next++)
                     qlk::get_or_build_pair_result(s->pair_results, *units[static_cast<size_t>(i % n)],
                                                   *units[static_cast<size_t>(i / n)], b);
@@ -72,8 +66,6 @@ void all_pairs(benchmark::State& state, const std::string& name) {
     }
     state.counters["pairs/s"] = benchmark::Counter(static_cast<double>(n) * n, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["bytes"] = static_cast<double>(bytes);
-    qlk::free_relation_list(outside);
-    qlk::relation_parser_free(parser);
 }
 
 }  // namespace

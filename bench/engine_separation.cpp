@@ -41,17 +41,12 @@ void separation_calls(benchmark::State& state, const std::string& name) {
         state.SkipWithError("instance not executed");
         return;
     }
-    qlk::relation_parser_t parser;
-    qlk::relation_parser_init(parser);
-    qlk::relation_desc_t outside{};
-    qlk::parse_relation_text(parser, outside, "0o0");
-    std::vector<qlk::relation_desc_t> row(64, outside);
-    std::vector<qlk::relation_desc_t*> rows(64, row.data());
+    engine_bench::OutsideRelations relations;
     const auto& units = s->placements.unit_pointers;
     const int32_t n = s->placements.execute_units;
     qlk::pair_result_table_setup(s->pair_results, units, &s->placements.scratch_unit);
     qlk::pair_builder_t builder;
-    qlk::pair_builder_init(builder, s->setup.overlap.v, &s->nfp_cache, s->setup.problem.get(), rows.data(), 64);
+    relations.builder_init(builder, *s);
     std::vector<const qlk::pair_result_t*> pairs;
     for (int32_t i = 0; i < n * n; ++i)
         if (const qlk::pair_result_t* r = qlk::get_or_build_pair_result(
@@ -98,8 +93,6 @@ void separation_calls(benchmark::State& state, const std::string& name) {
     qlk::position_test_destroy(test);
     qlk::pair_result_table_clear(s->pair_results);
     qlk::nfp_cache_free_all(s->nfp_cache);
-    qlk::free_relation_list(outside);
-    qlk::relation_parser_free(parser);
 }
 
 }  // namespace

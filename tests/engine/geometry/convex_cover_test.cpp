@@ -278,15 +278,8 @@ TEST(ConvexCover, NoFitLoopsOfInstancePairsKeepTheCoverProperties) {
         nfp_test::Prepared &a = prepared[i], &b = prepared[i + 1];
         ASSERT_TRUE(nfp_test::prepare(a, shapes[i]));
         ASSERT_TRUE(nfp_test::prepare(b, shapes[i + 1]));
-        nfp_part_t va, vb;
-        va.pairwise = &a.outline;
-        vb.pairwise = &b.outline;
-        nfp_record_builder_t builder;
-        nfp_record_builder_init(builder, 30);
-        builder.a = &va;
-        builder.b = &vb;
         nfp_t rec;
-        if (!nfp_build_fresh(builder, rec))
+        if (!nfp_test::build_pair_record(a, b, rec))
             continue;
         Cover cover(rec.outline.points);
         const interval_list_set_t* set = cover.run();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/geometry/nfp_builder.h"
+#include "engine/geometry/nfp_record.h"
 #include "engine/geometry/overlap.h"
 
 namespace nfp_test {
@@ -37,6 +38,19 @@ inline bool prepare(Prepared& p, std::vector<point_t> pts, qlk::pocket_callback_
     s.pocket_callback = callback;
     s.user = user;
     return qlk::pair_setup(s);
+}
+
+// The no-fit record of the pair (a fixed, b moving) built afresh; false when
+// the builder gives none.
+inline bool build_pair_record(const Prepared& a, const Prepared& b, qlk::nfp_t& rec, int32_t tolerance = 30) {
+    qlk::nfp_part_t va, vb;
+    va.pairwise = &a.outline;
+    vb.pairwise = &b.outline;
+    qlk::nfp_record_builder_t builder;
+    qlk::nfp_record_builder_init(builder, tolerance);
+    builder.a = &va;
+    builder.b = &vb;
+    return qlk::nfp_build_fresh(builder, rec);
 }
 
 inline std::vector<point_t> moved(const std::vector<point_t>& pts, point_t t) {

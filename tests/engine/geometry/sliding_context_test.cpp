@@ -655,15 +655,8 @@ TEST(SlidingContext, TouchingMatchesBruteForceOnNoFitLoops) {
         nfp_test::Prepared a, b;
         ASSERT_TRUE(nfp_test::prepare(a, shapes[pick(rng)]));
         ASSERT_TRUE(nfp_test::prepare(b, shapes[pick(rng)]));
-        nfp_part_t va, vb;
-        va.pairwise = &a.outline;
-        vb.pairwise = &b.outline;
-        nfp_record_builder_t builder;
-        nfp_record_builder_init(builder, 30);
-        builder.a = &va;
-        builder.b = &vb;
         nfp_t rec;
-        if (!nfp_build_fresh(builder, rec))
+        if (!nfp_test::build_pair_record(a, b, rec))
             continue;
         loops.push_back(rec.outline.points);
     }

@@ -49,7 +49,7 @@ TEST(PrepPool, PoolBuildMatchesTheSequentialOne) {
     }
     lib.processor_count = saved;
     if (seen == 0)
-        GTEST_SKIP() << "benchmark instances not found under " << VX_TEST_DATA_DIR;
+        FAIL() << "benchmark instances not found under " << VX_TEST_DATA_DIR;
     EXPECT_GT(worker_jobs, 0) << "no job ran on a worker";
 }
 
