@@ -5,6 +5,7 @@
 
 #include "engine/geometry/outline_request.h"
 #include "engine/geometry/support_routines.h"
+#include "engine/model/overlap_parameters.h"
 #include "engine/search/pair_result_table.h"
 #include "engine/search/placement_table.h"
 #include "engine/search/shape_variants.h"
@@ -343,6 +344,7 @@ void group_run_state_init(group_run_state_t& s, const group_constraint_table_t& 
     s.encoding_bytes.clear();
     s.excluded.clear();
     s.available.clear();
+    s.unmatched_curves = 0;
 }
 
 int propagate_placed_links(group_run_state_t& s, const stencil_row_t& row, int32_t ref, point_t position) {
@@ -442,30 +444,68 @@ void exclude_variant(group_run_state_t& s, const group_member_t& member) {
     --s.available[{member.row, (mi << 8) | ms}];
 }
 
-// Appends the phase of one periodic construction unless the member shape
-// has one for it already.
-void add_periodic_phase(group_run_state_t& s, shape_availability_t& a, const pattern_ref_t& pattern, bool is_x,
-                        int32_t reference, bool inverted) {
-    auto& list = is_x ? a.x : a.y;
+using constraint_list = std::vector<std::unique_ptr<pattern_constraint_t>>;
+
+bool has_pattern_constraint(const constraint_list& list, const pattern_ref_t& pattern) {
     for (const auto& c : list)
         if (c->pattern == &pattern)
-            return;
+            return true;
+    return false;
+}
+
+// A constraint a placement adds for a linked member, its state prepared for
+// the kind of its source.
+std::unique_ptr<pattern_constraint_t> new_pattern_constraint(const pattern_ref_t& pattern, int32_t periodic) {
+    auto c = std::make_unique<pattern_constraint_t>();
+    c->pattern = &pattern;
+    c->source.periodic = periodic;
+    c->constraint.source = &c->source;
+    c->constraint.crossing = 1;
+    line_constraint_prepare(c->constraint);
+    return c;
+}
+
+// The phase of one periodic construction. The member's lines are read for
+// its box minimum: they start at the construction's own aligned start,
+// which already holds the member's reference offset.
+void add_periodic_phase(group_run_state_t& s, shape_availability_t& a, const pattern_ref_t& pattern, bool is_x,
+                        int32_t reference, bool inverted) {
+    constraint_list& list = is_x ? a.x : a.y;
+    if (has_pattern_constraint(list, pattern))
+        return;
     int32_t origin = 0, repeat = 0, phase = 0;
     if (!fabric_row_repeat(*s.placements, pattern.fabric_row, is_x, origin, repeat) ||
         !pattern_phase(reference, origin, repeat, inverted, phase))
         return;  // a repeat of 0 has no phase
-    int64_t target = int64_t{origin} + phase - (is_x ? repeat : 0);
+    int64_t target = int64_t{pattern.phase} + phase - (is_x ? repeat : 0);
     int32_t t32 = static_cast<int32_t>(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX));
     if (!is_x && !raise_y_target(t32, repeat, a.y_bound, t32))
         return;
-    auto c = std::make_unique<pattern_constraint_t>();
-    c->pattern = &pattern;
-    c->source.periodic = 1;
+    auto c = new_pattern_constraint(pattern, 1);
     c->source.first = t32;
     c->source.repeat = repeat;
-    c->constraint.source = &c->source;
-    c->constraint.periodic = 1;
-    line_constraint_prepare(c->constraint);
+    list.push_back(std::move(c));
+}
+
+// The curves of a line construction through the placed reference point. The
+// member's lines are moved by minus its reference, so the point is read
+// from the member's reference. A point outside the family, or a family
+// whose lines cannot be read, gives no constraint: an empty curve list
+// would leave the member no position at all.
+void add_curve_phase(group_run_state_t& s, shape_availability_t& a, const pattern_ref_t& pattern, bool is_x,
+                     point_t reference, point_t member_reference, bool inverted) {
+    constraint_list& list = is_x ? a.x : a.y;
+    if (has_pattern_constraint(list, pattern))
+        return;
+    auto c = new_pattern_constraint(pattern, 0);
+    c->source.family = &pattern.lines;
+    const int32_t margin = s.placements->overlap ? s.placements->overlap->v : 0;
+    // x patterns fix x: their lines run along y.
+    if (!line_family_through_point(c->constraint.state->curves, pattern.lines, reference, member_reference, is_x,
+                                   margin, inverted)) {
+        ++s.unmatched_curves;
+        return;
+    }
     list.push_back(std::move(c));
 }
 
@@ -487,7 +527,7 @@ void propagate_pattern_phase(group_run_state_t& s, const stencil_row_t& row, int
     const bool exclusive = placed->merged_linked == 1 && placed->pairs.size() > 1;
     if (!flag1 && !exclusive)
         return;
-    point_t reference{static_cast<int32_t>(int64_t{position.x} + placed->reference.x),
+    const point_t reference{static_cast<int32_t>(int64_t{position.x} + placed->reference.x),
                       static_cast<int32_t>(int64_t{position.y} + placed->reference.y)};
     const int32_t kind6 = flag_kind(t, links->type6, group_kind_flag6);
     const int32_t kind7 = flag_kind(t, links->type7, group_kind_flag7);
@@ -540,11 +580,14 @@ void propagate_pattern_phase(group_run_state_t& s, const stencil_row_t& row, int
                     continue;
                 bool is_x = true;
                 const pattern_ref_t* pattern = find_unit_pattern(*m, mine->value[k], is_x);
-                // Lines of curved fabrics are the stripe set-up's; only
-                // periodic constructions take a phase here.
-                if (pattern && pattern->periodic)
+                if (!pattern)
+                    continue;
+                // Every slot reads the placed reference point as it stands.
+                if (pattern->periodic)
                     add_periodic_phase(s, a, *pattern, is_x, is_x ? reference.x : reference.y,
                                        is_x ? invert_x : invert_y);
+                else
+                    add_curve_phase(s, a, *pattern, is_x, reference, m->reference, is_x ? invert_x : invert_y);
             }
         }
     }

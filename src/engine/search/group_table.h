@@ -103,7 +103,9 @@ struct variant_key_t {
 struct placement_table_t;
 
 // A phase a placed partner demands of one pattern construction of a member
-// shape: lines at target + k repeat.
+// shape: lines at target + k repeat, or for a curved-line construction the
+// curves through the partner's place between two stripes. Both are read for
+// the member's box minimum.
 struct pattern_constraint_t {
     const pattern_ref_t* pattern = nullptr;  // the member unit's construction
     line_source_t source;
@@ -128,6 +130,9 @@ struct group_run_state_t {
     std::map<variant_key_t, uint8_t> excluded;
     std::map<std::pair<const stencil_row_t*, int32_t>, int32_t> available;  // (row, instance << 8 | shape)
     std::map<std::pair<const stencil_row_t*, int32_t>, shape_availability_t> availability;  // same keys
+    // Curved patterns whose lines a placed reference point lay outside of
+    // (or that could not be read); the member got no constraint for them.
+    int32_t unmatched_curves = 0;
 };
 
 // `placements` gives the units' value pairs and patterns; without it no

@@ -1,6 +1,7 @@
 #include "engine/search/line_family.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/geometry/primitives.h"
@@ -45,6 +46,11 @@ int32_t half_up_truncated(double v) {
     if (r >= 2147483648.0)
         return INT32_MAX;
     return static_cast<int32_t>(r);
+}
+
+// Coordinates moved far out stop at the int32 range.
+int32_t moved_by(int32_t a, int32_t d) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + d, INT32_MIN, INT32_MAX));
 }
 
 void margin_pair(int32_t margin, int32_t& low, int32_t& high) {
@@ -123,7 +129,7 @@ double line_family_parameter(const line_family_t& family, point_t p, int32_t row
 }
 
 int line_family_through_point(outline_list_t& out, const line_family_t& family, point_t point, point_t origin,
-                              bool along_y, int32_t margin) {
+                              bool along_y, int32_t margin, bool inverted) {
     if (!line_family_usable(family))
         return 0;
     const auto lines = static_cast<int32_t>(family.lines.size());
@@ -175,7 +181,9 @@ int line_family_through_point(outline_list_t& out, const line_family_t& family, 
         }
     if (row < 0)
         return 0;
-    const double t = line_family_parameter(family, pp, row, column);
+    double t = line_family_parameter(family, pp, row, column);
+    if (inverted && t > 0 && t < 1)
+        t = 1 - t;
     outline_list_free(out);
     out.outlines.resize(static_cast<size_t>(lines - 1));
     std::vector<point_t> curve(static_cast<size_t>(n));
@@ -245,6 +253,18 @@ int32_t line_family_spacing_x(const line_family_t& family) {
 void line_family_free(line_family_t& family) {
     family.lines.clear();
     family.lines.shrink_to_fit();
+}
+
+void family_line_translate(family_line_t& line, int32_t dx, int32_t dy) {
+    line.offset_x = moved_by(line.offset_x, dx);
+    line.offset_y = moved_by(line.offset_y, dy);
+    for (point_t& p : line.points)
+        p = {moved_by(p.x, dx), moved_by(p.y, dy)};
+}
+
+void line_family_translate(line_family_t& family, int32_t dx, int32_t dy) {
+    for (family_line_t& line : family.lines)
+        family_line_translate(line, dx, dy);
 }
 
 void outline_list_copy(outline_list_t& target, const outline_list_t& source) {

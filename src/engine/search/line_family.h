@@ -69,16 +69,23 @@ struct line_constraint_list_t {
 bool line_family_usable(const line_family_t& family);
 
 // The curves of the family through `point` (family coordinates: point less
-// origin) into `out`; 1 when built, 0 when the point lies in no cell (out
-// untouched). Lines run along y when along_y is set.
+// origin) into `out`; 1 when built, 0 when the point lies in no cell or the
+// family is not usable (out untouched). Lines run along y when along_y is
+// set. Inverted, the curves take the mirrored place 1 - t between their two
+// lines, as a mirrored part sees the stripes; a point on a line stays on
+// the lines.
 int line_family_through_point(outline_list_t& out, const line_family_t& family, point_t point, point_t origin,
-                              bool along_y, int32_t margin);
+                              bool along_y, int32_t margin, bool inverted = false);
 // Relative place t of p between line row and row + 1 in the cell of
 // column; -1 when it cannot be found.
 double line_family_parameter(const line_family_t& family, point_t p, int32_t row, int32_t column);
 int32_t line_family_spacing_y(const line_family_t& family);
 int32_t line_family_spacing_x(const line_family_t& family);
 void line_family_free(line_family_t& family);
+// Moves a line, or every line, (points and offset) by (dx, dy); coordinates
+// stop at the int32 range.
+void family_line_translate(family_line_t& line, int32_t dx, int32_t dy);
+void line_family_translate(line_family_t& family, int32_t dx, int32_t dy);
 
 void curve_outlines_from_family(outline_list_t& out, const line_family_t& family, int32_t margin);
 // Points relative to their least corner, which becomes the offset.

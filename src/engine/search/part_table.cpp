@@ -286,6 +286,7 @@ int32_t part_table_entries(part_table_t& t) {
         e.block.representative = e.block.number;
         e.active = 1;
         t.builder->build_fabric_block(t, fab, cons, e.block);
+        fabric_line_family(*t.marker, fab, e.lines);
         row_scratch(e.block);
         e.block.largest_count = row_largest_count(e.block);
         switch (fab.type) {
@@ -308,6 +309,46 @@ int32_t part_table_entries(part_table_t& t) {
         }
     }
     return number;
+}
+
+void fabric_line_family(const marker_t& m, const fabric_t& fabric, line_family_t& lines) {
+    line_family_free(lines);
+    if (fabric.type != 2 && fabric.type != 4)
+        return;
+    const bool along_y = fabric.type == 2;
+    auto along = [along_y](point_t p) { return along_y ? p.y : p.x; };
+    auto across = [along_y](point_t p) { return along_y ? p.x : p.y; };
+    for (int32_t k = 0; k < fabric.constructions.count; ++k) {
+        const geometric_construction_t& c = fabric.constructions.items[k];
+        if (c.shape_id < 0 || c.shape_id >= m.geometric.count)
+            continue;
+        const geometric_shape_t& shape = m.geometric.entries[c.shape_id];
+        if (!shape.points || shape.point_count <= 0)
+            continue;
+        family_line_t line;
+        std::vector<point_t>& points = line.points;
+        points.assign(shape.points, shape.points + shape.point_count);
+        if (c.rotation != 0 || c.mirror_x != 0 || c.mirror_y != 0) {
+            struct {
+                int32_t min_x = INT32_MAX, min_y = INT32_MAX, max_x = INT32_MIN, max_y = INT32_MIN;
+            } box;
+            for (const point_t& p : points)
+                widen_box(box, p);
+            orientation_t o;
+            init_orientation(o, static_cast<int32_t>((int64_t{box.min_x} + box.max_x) / 2),
+                             static_cast<int32_t>((int64_t{box.min_y} + box.max_y) / 2), c.rotation, c.mirror_x,
+                             c.mirror_y);
+            for (point_t& p : points)
+                transform_point(p, o);
+        }
+        if (along(points.back()) < along(points.front()))
+            std::reverse(points.begin(), points.end());
+        family_line_translate(line, c.offset_x, c.offset_y);
+        lines.lines.push_back(std::move(line));
+    }
+    std::stable_sort(lines.lines.begin(), lines.lines.end(), [&](const family_line_t& a, const family_line_t& b) {
+        return across(a.points.front()) < across(b.points.front());
+    });
 }
 
 int32_t find_identical_stencil(const part_table_t& t, int32_t s) {

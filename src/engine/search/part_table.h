@@ -25,6 +25,7 @@
 
 #include "engine/geometry/primitives.h"
 #include "engine/model/marker.h"
+#include "engine/search/line_family.h"
 
 namespace qlk {
 
@@ -164,6 +165,8 @@ struct fabric_entry_t {
     stencil_row_t block;
     int32_t ref_min_x = 0, ref_min_y = 0, ref_max_x = 0;
     int32_t active = 1;
+    // Fabrics of types 2 and 4: their stripes as drawn (fabric_line_family).
+    line_family_t lines;
 };
 
 struct fabric_pair_t {
@@ -258,6 +261,14 @@ void part_table_extents(part_table_t& t);
 // Box of an entry's constructions in marker coordinates (INT_MAX / INT_MIN
 // when it has none).
 void entry_bounds(const stencil_row_t& block, const part_table_t& t, point_t& min, point_t& max);
+
+// The stripes of a curved-line fabric (type 2: lines running along y that
+// fix x; type 4: lines running along x that fix y): one line per
+// construction, its shape turned and mirrored about its box centre and moved
+// by the construction's offsets. Each line runs forward along its axis and
+// the lines are ordered across it, as the family operations read them.
+// Constructions naming no shape are left out; other types give no lines.
+void fabric_line_family(const marker_t& marker, const fabric_t& fabric, line_family_t& lines);
 
 // Index of the earlier row whose stencil is identical to stencil s, -1 when
 // none.

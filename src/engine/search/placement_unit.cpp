@@ -23,14 +23,20 @@ const shape_entry_t* entry_of_part(const nesting_problem_t* p, const problem_par
 
 int32_t positive_part(int32_t a, int32_t b) { return a < b ? b - a : 0; }
 
-int32_t pattern_step(const pattern_ref_t& p) { return p.periodic ? p.period : 0; }
+// A line pattern steps by the mean gap between its lines (across x for the
+// x list, whose lines fix x).
+int32_t pattern_step(const pattern_ref_t& p, bool along_x) {
+    if (p.periodic)
+        return p.period;
+    return along_x ? line_family_spacing_x(p.lines) : line_family_spacing_y(p.lines);
+}
 
-int32_t smallest_step(const std::vector<pattern_ref_t>& list, bool any_fabrics) {
+int32_t smallest_step(const std::vector<pattern_ref_t>& list, bool any_fabrics, bool along_x) {
     if (!any_fabrics || list.empty())
         return 0;
     int32_t best = INT32_MAX;
     for (const pattern_ref_t& p : list)
-        best = std::min(best, pattern_step(p));
+        best = std::min(best, pattern_step(p, along_x));
     return best == INT32_MAX ? 0 : best;
 }
 
@@ -79,9 +85,14 @@ void pattern_align(const placement_table_t& t, const placement_unit_t& u, patter
                                        : nullptr;
     const int32_t reference = along_x ? u.reference.x : u.reference.y;
     const int32_t origin = fabric ? (along_x ? fabric->ref_min_x : fabric->ref_min_y) : 0;
-    pattern.lines.clear();
-    if (!pattern.periodic)
+    line_family_free(pattern.lines);
+    if (!pattern.periodic) {
+        if (fabric) {
+            pattern.lines = fabric->lines;
+            line_family_translate(pattern.lines, diff32(0, u.reference.x), diff32(0, u.reference.y));
+        }
         return;
+    }
     int64_t r = std::llabs(int64_t{reference});
     if (pattern.period != 0 && r >= pattern.period)
         r %= pattern.period;
@@ -132,8 +143,8 @@ int attach_unit_patterns(placement_table_t& t, placement_unit_t& u, const placem
         pattern_align(t, u, p, along_x);
         (along_x ? u.x_patterns : u.y_patterns).push_back(std::move(p));
     }
-    u.x_step = smallest_step(u.x_patterns, t.parts && !t.parts->first_side.empty());
-    u.y_step = smallest_step(u.y_patterns, t.parts && !t.parts->second_side.empty());
+    u.x_step = smallest_step(u.x_patterns, t.parts && !t.parts->first_side.empty(), true);
+    u.y_step = smallest_step(u.y_patterns, t.parts && !t.parts->second_side.empty(), false);
     return ok;
 }
 

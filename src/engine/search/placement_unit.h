@@ -30,12 +30,13 @@ struct placement_class_t {
 };
 
 // A pattern fabric the unit must match: a periodic alignment (phase,
-// period) or, for line fabrics, the lines moved to the unit's reference.
+// period) or, for line fabrics, the fabric's lines moved by minus the unit's
+// reference point, so that they hold the places of the unit's box minimum.
 struct pattern_ref_t {
     int32_t fabric_row = -1;  // index into the part table's fabric entries
     int32_t periodic = 0;
     int32_t phase = 0, period = 0;
-    std::vector<int32_t> lines;
+    line_family_t lines;
 };
 
 struct member_level_t {

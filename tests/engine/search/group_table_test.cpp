@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <random>
 #include <set>
 
 #include "engine/model/marker_import.h"
+#include "engine/model/overlap_parameters.h"
 #include "engine/search/execute_setup.h"
 #include "engine/search/shape_variants.h"
 #include "problem_fixture.h"
@@ -405,17 +407,18 @@ TEST(GroupTable, CopiedEntriesKeepTheirMembersAndTheRunStateIsSized) {
 
 namespace {
 
-// Two rows linked by one value list on a periodic fabric: row 0 is placed,
-// row 1 is the member whose unit has the fabric's pattern construction.
+// Two rows linked by one value list on a pattern fabric: row 0 is placed,
+// row 1 is the member whose unit has the fabric's pattern construction,
+// aligned for its reference point as the unit build aligns it. A line
+// fabric (types 2 and 4) gets `lines` as its stripes; `second_type` adds a
+// second fabric to the pair, with the same lines axes swapped.
 struct PhaseWorld {
-    PhaseWorld(int fabric_type, int32_t repeat, bool member_flag6) {
-        g.fabric(fabric_type);
-        geometric_construction_t* c = array_push_slot(g.m.fabrics.fabrics.items[0].constructions);
-        *c = geometric_construction_t{};
-        (fabric_type <= 2 ? c->reserved_1 : c->reserved_2) = repeat;
-        g.parts.entries[0].ref_min_x = 10;
-        g.parts.entries[0].ref_min_y = 10;
-        list = g.value_list({{0, -1, 2, 0}});  // code 2: on the repeat
+    PhaseWorld(int fabric_type, int32_t repeat, bool member_flag6, point_t member_reference = {},
+               const line_family_t& lines = {}, int second_type = 0) {
+        add_fabric(fabric_type, repeat, lines);
+        if (second_type)
+            add_fabric(second_type, repeat, swapped_axes(lines));
+        list = g.value_list({{0, second_type ? 1 : -1, 2, second_type ? 2 : 0}});  // code 2: on the repeat
         flag6 = g.group(6, 1);
         placed = &g.row({{list}});
         member = &g.row({{list}});
@@ -427,6 +430,8 @@ struct PhaseWorld {
         placement_table_create(p);
         p.parts = &g.parts;
         p.marker = &g.m;
+        p.overlap = &overlap;
+        overlap.v = 3;
         for (int i = 0; i < 2; ++i) {
             stencil_row_t& r = i == 0 ? *placed : *member;
             (*r.lists)[0].shapes[0].variants[0].unit = i;
@@ -436,16 +441,39 @@ struct PhaseWorld {
             p.unit_pointers.push_back(&u);
         }
         units[0].reference = {5, 5};
-        pattern_ref_t pattern;
-        pattern.fabric_row = 0;
-        pattern.periodic = 1;
-        (fabric_type <= 2 ? units[1].x_patterns : units[1].y_patterns).push_back(pattern);
+        units[1].reference = member_reference;
+        for (size_t f = 0; f < g.parts.entries.size(); ++f) {
+            const int type = g.m.fabrics.fabrics.items[f].type;
+            pattern_ref_t pattern;
+            pattern.fabric_row = static_cast<int32_t>(f);
+            pattern.periodic = type == 1 || type == 3 ? 1 : 0;
+            pattern.period = repeat;
+            pattern_align(p, units[1], pattern, type <= 2);
+            (type <= 2 ? units[1].x_patterns : units[1].y_patterns).push_back(std::move(pattern));
+        }
     }
     ~PhaseWorld() {
         p.unit_pointers.clear();
         placement_table_destroy(p);
     }
+    void add_fabric(int type, int32_t repeat, const line_family_t& lines) {
+        g.fabric(type);
+        fabric_t& f = g.m.fabrics.fabrics.items[g.m.fabrics.fabrics.count - 1];
+        geometric_construction_t* c = array_push_slot(f.constructions);
+        *c = geometric_construction_t{};
+        (type <= 2 ? c->reserved_1 : c->reserved_2) = repeat;
+        fabric_entry_t& e = g.parts.entries.back();
+        e.ref_min_x = e.ref_min_y = 10;
+        e.lines = lines;
+    }
+    static line_family_t swapped_axes(line_family_t f) {
+        for (family_line_t& l : f.lines)
+            for (point_t& q : l.points)
+                std::swap(q.x, q.y);
+        return f;
+    }
     Groups g;
+    overlap_parameters_t overlap;
     int32_t list = -1, flag6 = -1, ref = 0;
     stencil_row_t* placed = nullptr;
     stencil_row_t* member = nullptr;
@@ -463,21 +491,25 @@ TEST(GroupTable, PatternPhaseOfAPlacedShapeBindsItsLinkedMembers) {
         bool member_flag6;  // another type-6 kind: the x phase is inverted
         int32_t x, y;       // where the placed unit's box minimum stands
         int32_t y_bound;
+        int32_t member_x;   // the member's reference point (x)
         int32_t target;     // -1000: no constraint
     };
     const Case cases[] = {
         // reference 130: phase (130 - 10) mod 50 = 20; x target 10 + 20 - 50.
-        {"x phase", 1, 50, false, 125, 0, 0, -20},
-        {"x phase inverted", 1, 50, true, 125, 0, 0, -10},
-        {"phase 0 inverted", 1, 50, true, 105, 0, 0, -40},
-        {"repeat 0", 1, 0, false, 125, 0, 0, -1000},
+        {"x phase", 1, 50, false, 125, 0, 0, 0, -20},
+        {"x phase inverted", 1, 50, true, 125, 0, 0, 0, -10},
+        {"phase 0 inverted", 1, 50, true, 105, 0, 0, 0, -40},
+        {"repeat 0", 1, 0, false, 125, 0, 0, 0, -1000},
+        // The member's lines hold its box minimum: its reference 20 to the
+        // right puts them 20 to the left (start 10 - 20).
+        {"x phase, member reference", 1, 50, false, 125, 0, 0, 20, -40},
         // y: 10 + 20 = 30, raised above the bound 100 by whole repeats.
-        {"y phase raised", 3, 50, false, 0, 125, 100, 130},
-        {"y phase below the bound", 3, 50, false, 0, 125, 0, 30},
+        {"y phase raised", 3, 50, false, 0, 125, 100, 0, 130},
+        {"y phase below the bound", 3, 50, false, 0, 125, 0, 0, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PhaseWorld w(c.fabric_type, c.repeat, c.member_flag6);
+        PhaseWorld w(c.fabric_type, c.repeat, c.member_flag6, {c.member_x, 0});
         group_run_state_t s;
         group_run_state_init(s, w.g.t, &w.p);
         const std::pair<const stencil_row_t*, int32_t> key{w.member, 0};
@@ -493,12 +525,152 @@ TEST(GroupTable, PatternPhaseOfAPlacedShapeBindsItsLinkedMembers) {
         EXPECT_EQ(list[0]->source.first, c.target);
         EXPECT_EQ(list[0]->source.repeat, c.repeat);
         EXPECT_EQ(list[0]->constraint.source, &list[0]->source);
+        EXPECT_EQ(list[0]->constraint.periodic, 1);
+        EXPECT_EQ(list[0]->constraint.crossing, 1);  // added by a placement, not by the step
         const auto& patterns = c.fabric_type <= 2 ? w.units[1].x_patterns : w.units[1].y_patterns;
         EXPECT_EQ(list[0]->pattern, &patterns[0]);
         EXPECT_EQ((c.fabric_type <= 2 ? a.y : a.x).size(), 0u);
         // The group is processed: a second placement adds nothing.
         propagate_placed_links(s, *w.placed, w.ref, {c.x + 7, c.y + 7});
         EXPECT_EQ(list.size(), 1u);
+    }
+}
+
+namespace {
+
+// Three bowed stripes running along x: y = 100 + 200 i at x = 0 and 1000,
+// 40 higher at x = 500.
+line_family_t bowed_stripes() {
+    line_family_t f;
+    for (int32_t i = 0; i < 3; ++i) {
+        const int32_t y = 100 + 200 * i;
+        f.lines.push_back({{{0, y}, {500, y + 40}, {1000, y}}, 0, 0});
+    }
+    return f;
+}
+
+// The curves at place t between the stripes moved by minus the member's
+// reference (the places of its box minimum); exact for the t used here.
+std::vector<std::vector<point_t>> expected_curves(const line_family_t& f, double t, point_t member) {
+    std::vector<std::vector<point_t>> out;
+    for (size_t i = 0; i + 1 < f.lines.size(); ++i) {
+        std::vector<point_t>& c = out.emplace_back();
+        for (size_t k = 0; k < f.lines[i].points.size(); ++k) {
+            // Moved first, then rounded as the curves are: plus 0.5, toward zero.
+            const double ax = f.lines[i].points[k].x - member.x, ay = f.lines[i].points[k].y - member.y;
+            const double bx = f.lines[i + 1].points[k].x - member.x, by = f.lines[i + 1].points[k].y - member.y;
+            c.push_back({static_cast<int32_t>(std::trunc(ax * (1 - t) + bx * t + 0.5)),
+                         static_cast<int32_t>(std::trunc(ay * (1 - t) + by * t + 0.5))});
+        }
+    }
+    return out;
+}
+
+std::vector<point_t> absolute_points(const curve_outline_t& c);
+
+// Distance from p to the polyline of a curve outline.
+double distance_to_curve(const curve_outline_t& c, point_t p) {
+    double best = 1e300;
+    const std::vector<point_t> q = absolute_points(c);
+    for (size_t k = 0; k + 1 < q.size(); ++k) {
+        const double dx = double(q[k + 1].x) - q[k].x, dy = double(q[k + 1].y) - q[k].y;
+        const double u = std::clamp(((p.x - q[k].x) * dx + (p.y - q[k].y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        best = std::min(best, std::hypot(q[k].x + u * dx - p.x, q[k].y + u * dy - p.y));
+    }
+    return best;
+}
+
+std::vector<point_t> absolute_points(const curve_outline_t& c) {
+    std::vector<point_t> out;
+    for (const point_t& q : c.points)
+        out.push_back({q.x + c.offset_x, q.y + c.offset_y});
+    return out;
+}
+
+}  // namespace
+
+TEST(GroupTable, CurvedPatternsPassThroughThePlacedReferencePoint) {
+    line_family_t ragged = bowed_stripes();
+    ragged.lines[2].points.pop_back();  // lines of unequal length cannot be read
+    struct Case {
+        const char* what;
+        int fabric_type;    // 4: stripes fix y; 2: the same stripes axes swapped fix x
+        bool member_flag6;  // another type-6 kind: the x place is mirrored
+        point_t reference;  // the placed reference point (along the stripes, across)
+        bool ragged;
+        double t;  // -1: no constraint
+    };
+    const Case cases[] = {
+        {"on a stripe", 4, false, {500, 340}, false, 0.0},
+        {"between stripes", 4, false, {0, 150}, false, 0.25},
+        {"between bowed stripes", 4, false, {500, 190}, false, 0.25},
+        {"across x", 2, false, {0, 150}, false, 0.25},
+        {"across x mirrored", 2, true, {0, 150}, false, 0.75},
+        // The corner is found in the cell below: t = 1, which mirrored stays.
+        {"on a stripe mirrored", 2, true, {1000, 300}, false, 1.0},
+        {"beside the stripes", 4, false, {-100, 150}, false, -1},
+        {"beyond the last stripe", 4, false, {500, 600}, false, -1},
+        {"unreadable family", 4, false, {0, 150}, true, -1},
+    };
+    const point_t member{20, 30};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool is_x = c.fabric_type == 2;
+        const line_family_t stripes = c.ragged ? ragged : bowed_stripes();
+        const line_family_t lines = is_x ? PhaseWorld::swapped_axes(stripes) : stripes;
+        PhaseWorld w(c.fabric_type, 0, c.member_flag6, member, lines);
+        const pattern_ref_t& pattern = is_x ? w.units[1].x_patterns[0] : w.units[1].y_patterns[0];
+        ASSERT_EQ(pattern.periodic, 0);
+        group_run_state_t s;
+        group_run_state_init(s, w.g.t, &w.p);
+        const point_t r = is_x ? point_t{c.reference.y, c.reference.x} : c.reference;
+        propagate_placed_links(s, *w.placed, w.ref, {r.x - 5, r.y - 5});
+        const shape_availability_t& a = s.availability[{w.member, 0}];
+        const auto& list = is_x ? a.x : a.y;
+        EXPECT_TRUE((is_x ? a.y : a.x).empty());
+        if (c.t < 0) {
+            EXPECT_TRUE(list.empty());
+            EXPECT_EQ(s.unmatched_curves, 1);
+            continue;
+        }
+        EXPECT_EQ(s.unmatched_curves, 0);
+        ASSERT_EQ(list.size(), 1u);
+        const pattern_constraint_t& pc = *list[0];
+        EXPECT_EQ(pc.pattern, &pattern);
+        EXPECT_EQ(pc.source.periodic, 0);
+        EXPECT_EQ(pc.source.family, &pattern.lines);
+        EXPECT_EQ(pc.constraint.periodic, 0);
+        EXPECT_EQ(pc.constraint.crossing, 1);
+        const std::vector<curve_outline_t>& curves = pc.constraint.state->curves.outlines;
+        auto expected = expected_curves(stripes, c.t, is_x ? point_t{member.y, member.x} : member);
+        ASSERT_EQ(curves.size(), expected.size());
+        for (size_t i = 0; i < curves.size(); ++i) {
+            if (is_x)
+                expected[i] = PhaseWorld::swapped_axes({{{expected[i], 0, 0}}}).lines[0].points;
+            EXPECT_EQ(absolute_points(curves[i]), expected[i]) << "curve " << i;
+            EXPECT_EQ(curves[i].margin_low, 3);  // the overlap tolerance
+        }
+    }
+}
+
+TEST(GroupTable, EverySlotReadsThePlacedReferenceAsItStands) {
+    // One pair on both curved fabrics: the y curves and the x curves both
+    // pass through the placed reference point read for the member's box
+    // minimum, whichever slot came first.
+    const point_t member{20, 30};
+    PhaseWorld w(4, 0, false, member, bowed_stripes(), 2);
+    group_run_state_t s;
+    group_run_state_init(s, w.g.t, &w.p);
+    const point_t reference{150, 200};
+    propagate_placed_links(s, *w.placed, w.ref, {reference.x - 5, reference.y - 5});
+    const shape_availability_t& a = s.availability[{w.member, 0}];
+    const point_t box_min{reference.x - member.x, reference.y - member.y};
+    for (const auto* list : {&a.y, &a.x}) {
+        ASSERT_EQ(list->size(), 1u);
+        double nearest = 1e300;
+        for (const curve_outline_t& c : (*list)[0]->constraint.state->curves.outlines)
+            nearest = std::min(nearest, distance_to_curve(c, box_min));
+        EXPECT_LE(nearest, 1.0);
     }
 }
 
