@@ -692,3 +692,77 @@ TEST(GroupTable, ExclusivePairsExcludeMembersOfAnotherPair) {
     EXPECT_EQ((s.excluded[{w.placed, w.ref}]), 0);  // its own pair
     EXPECT_TRUE((s.availability[{w.member, 0}].x.empty()));
 }
+
+TEST(GroupTable, ExecutedCurvedFabricBindsTheLinkedStencil) {
+    // Two stencils matched on one fabric of bowed stripes fixing y (code 2:
+    // on the stripes), through the import and execute.
+    problem_test::MarkerBuilder b;
+    const int small = b.shape(problem_test::rect(0, 0, 300, 200));
+    const int large = b.shape(problem_test::rect(0, 0, 500, 400));
+    const int bow = b.shape({{0, 0}, {500, 40}, {1000, 0}}, 1);
+    b.m.fabrics.width = 100000;
+    int fabric = -1, list = -1;
+    ASSERT_EQ(import_begin_fabric(b.m, 4, 3, &fabric), 0);
+    for (int y : {100, 300, 500})
+        ASSERT_EQ(import_add_fabric_construction(b.m, bow, 0, y, 0.0, 0, 0, 0, 0, 0, 1.0, 1.0, 0.0, 0.0, 0, 0), 0);
+    const int fabrics[1] = {fabric}, codes[1] = {2};
+    ASSERT_EQ(import_begin_value_list_group(b.m, 1, &list), 0);
+    ASSERT_EQ(import_add_group_values(b.m, fabrics, codes, 1), 0);
+    const int flags[3] = {0, 0, 0};
+    for (int shape : {small, large}) {
+        ASSERT_EQ(import_begin_stencil(b.m, 1), 0);
+        ASSERT_EQ(import_begin_instance(b.m, 1, 0.0f, 0.0f), 0);
+        ASSERT_EQ(import_set_instance_groups(b.m, &list, 1), 0);
+        ASSERT_EQ(import_begin_instance_shape(b.m, 1, flags, flags, 0.0, 0, 0), 0);
+        ASSERT_EQ(import_add_instance_shape_construction(b.m, shape, 0, 0, 0.0, 0, 0, 0, 0, 0, 1.0, 1.0, 0.0, 0.0, -1),
+                  0);
+    }
+    execute_setup_t s;
+    execute_setup_init(s, 1);
+    variant_row_builder_t vb;
+    variant_builder_init(vb, 450000, 0, 10000, 5);
+    vb.problem = s.setup.problem.get();
+    s.setup.row_builder = &vb;
+    ASSERT_EQ(execute_setup_run(s, b.m), 1);
+
+    part_table_t& parts = s.setup.part_table;
+    ASSERT_EQ(parts.entries.size(), 1u);
+    ASSERT_EQ(parts.entries[0].lines.lines.size(), 3u);
+    ASSERT_EQ(parts.rows.size(), 2u);
+    int32_t ref = 0;
+    pack_variant_ref(0, 0, 0, ref);
+    const placement_unit_t* units[2] = {};
+    for (size_t r = 0; r < 2; ++r) {
+        units[r] = resolve_packed_item(s.placements.unit_pointers, ref, parts.rows[r]);
+        ASSERT_NE(units[r], nullptr);
+        ASSERT_EQ(units[r]->y_patterns.size(), 1u);
+        const pattern_ref_t& pattern = units[r]->y_patterns[0];
+        EXPECT_EQ(pattern.periodic, 0);
+        // The stripes as the unit's box minimum reads them.
+        ASSERT_EQ(pattern.lines.lines.size(), 3u);
+        EXPECT_EQ(pattern.lines.lines[1].points[1],
+                  (point_t{500 - units[r]->reference.x, 340 - units[r]->reference.y}));
+        EXPECT_EQ(units[r]->y_step, 200);  // the mean gap of the stripes
+        EXPECT_EQ(units[r]->x_step, 0);
+    }
+
+    // The search's preparation fills the members; placing the first
+    // stencil binds the second to the curves through its reference point.
+    const int32_t g = list;
+    s.groups.entries[static_cast<size_t>(g)].members = {{&parts.rows[0], ref}, {&parts.rows[1], ref}};
+    group_run_state_t state;
+    group_run_state_init(state, s.groups, &s.placements);
+    const point_t reference{300, 250};
+    const point_t position{reference.x - units[0]->reference.x, reference.y - units[0]->reference.y};
+    propagate_placed_links(state, parts.rows[0], ref, position);
+    const shape_availability_t& a = state.availability[{&parts.rows[1], 0}];
+    EXPECT_TRUE(a.x.empty());
+    ASSERT_EQ(a.y.size(), 1u);
+    EXPECT_EQ(a.y[0]->pattern, &units[1]->y_patterns[0]);
+    const point_t box_min{reference.x - units[1]->reference.x, reference.y - units[1]->reference.y};
+    double nearest = 1e300;
+    for (const curve_outline_t& c : a.y[0]->constraint.state->curves.outlines)
+        nearest = std::min(nearest, distance_to_curve(c, box_min));
+    EXPECT_LE(nearest, 1.0);
+    EXPECT_EQ(state.unmatched_curves, 0);
+}

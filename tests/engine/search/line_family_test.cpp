@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 using namespace qlk;
@@ -224,4 +225,35 @@ TEST(LineConstraints, PrepareResizeAndRebase) {
     EXPECT_TRUE(list.items[1].state->curves.outlines.empty());
     line_constraints_free(list);
     EXPECT_TRUE(list.items.empty());
+}
+
+TEST(LineFamily, InvertedCurvesTakeTheMirroredPlace) {
+    const line_family_t f = straight(3, 3, 500, 0, 100);
+    struct Row {
+        point_t p;
+        int32_t first_curve_y;  // the first curve's y, plain and inverted
+        int32_t inverted_y;
+    };
+    // A quarter of the way up, mirrored three quarters; on a line the
+    // curves stay on the lines.
+    for (const Row& r : {Row{{250, 125}, 25, 75}, Row{{250, 100}, 0, 0}, Row{{250, 0}, 0, 0}}) {
+        SCOPED_TRACE(r.p.y);
+        outline_list_t plain, inverted;
+        ASSERT_EQ(line_family_through_point(plain, f, r.p, {0, 0}, false, 0), 1);
+        ASSERT_EQ(line_family_through_point(inverted, f, r.p, {0, 0}, false, 0, true), 1);
+        EXPECT_EQ(plain.outlines[0].offset_y, r.first_curve_y);
+        EXPECT_EQ(inverted.outlines[0].offset_y, r.inverted_y);
+    }
+}
+
+TEST(LineFamily, TranslateMovesPointsAndOffsetsWithinRange) {
+    line_family_t f = straight(2, 2, 100, 0, 100);
+    f.lines[1].offset_x = 7;
+    line_family_translate(f, -20, 30);
+    EXPECT_EQ(f.lines[0].points[1], (point_t{80, 30}));
+    EXPECT_EQ(f.lines[1].points[0], (point_t{-20, 130}));
+    EXPECT_EQ(f.lines[1].offset_x, -13);
+    EXPECT_EQ(f.lines[1].offset_y, 30);
+    line_family_translate(f, INT32_MAX, INT32_MIN);
+    EXPECT_EQ(f.lines[0].points[1], (point_t{INT32_MAX, INT32_MIN + 30}));
 }

@@ -181,6 +181,58 @@ TEST(PartTable, EntryBoundsMoveTheShapeByTheOffset) {
     EXPECT_EQ(hi.y, INT32_MIN);
 }
 
+TEST(PartTable, CurvedLineFabricsOwnTheirStripesInOrder) {
+    MarkerBuilder b;
+    b.stencil(b.shape(rect(0, 0, 1000, 500)));
+    const int bow = b.shape({{0, 0}, {500, 40}, {1000, 0}}, 1);
+    const int backwards = b.shape({{1000, 0}, {500, 40}, {0, 0}}, 1);
+    int index = -1;
+    auto add = [&b](int shape, int x, int y, double angle) {
+        ASSERT_EQ(qlk::import_add_fabric_construction(b.m, shape, x, y, angle, 0, 0, 0, 0, 0, 1.0, 1.0, 0.0, 0.0, 0, 0),
+                  0);
+    };
+    // Stripes fixing y, sent out of order, one drawn backwards, one naming
+    // no shape.
+    ASSERT_EQ(qlk::import_begin_fabric(b.m, 4, 4, &index), 0);
+    add(bow, 0, 300, 0.0);
+    add(backwards, 0, 100, 0.0);
+    add(99, 0, 700, 0.0);
+    add(bow, 10, 500, 0.0);
+    // Stripes fixing x: the bow a quarter turn on runs along y.
+    ASSERT_EQ(qlk::import_begin_fabric(b.m, 2, 2, &index), 0);
+    add(bow, 2000, 0, 90.0);
+    add(bow, 1000, 0, 90.0);
+    b.fabric(1, bow);  // periodic: no stripes of its own
+    Table tb(b.m);
+    ASSERT_EQ(tb.t.entries.size(), 3u);
+
+    const qlk::line_family_t& y_lines = tb.t.entries[0].lines;
+    ASSERT_EQ(y_lines.lines.size(), 3u);
+    const int32_t offsets[3][2] = {{0, 100}, {0, 300}, {10, 500}};
+    for (size_t i = 0; i < 3; ++i) {
+        const qlk::family_line_t& l = y_lines.lines[i];
+        EXPECT_EQ(l.offset_x, offsets[i][0]) << i;
+        EXPECT_EQ(l.offset_y, offsets[i][1]) << i;
+        const std::vector<qlk::point_t> want = {
+            {offsets[i][0], offsets[i][1]}, {offsets[i][0] + 500, offsets[i][1] + 40}, {offsets[i][0] + 1000, offsets[i][1]}};
+        EXPECT_EQ(l.points, want) << i;
+    }
+    EXPECT_TRUE(qlk::line_family_usable(y_lines));
+    EXPECT_EQ(qlk::line_family_spacing_y(y_lines), 200);
+
+    const qlk::line_family_t& x_lines = tb.t.entries[1].lines;
+    ASSERT_EQ(x_lines.lines.size(), 2u);
+    EXPECT_EQ(x_lines.lines[0].offset_x, 1000);  // ordered across x
+    EXPECT_EQ(x_lines.lines[1].offset_x, 2000);
+    for (const qlk::family_line_t& l : x_lines.lines) {
+        ASSERT_EQ(l.points.size(), 3u);
+        EXPECT_EQ(l.points[2].y - l.points[0].y, 1000);  // forward along y
+        EXPECT_EQ(std::abs(l.points[1].x - l.points[0].x), 40);
+    }
+    EXPECT_EQ(qlk::line_family_spacing_x(x_lines), 1000);
+    EXPECT_TRUE(tb.t.entries[2].lines.lines.empty());
+}
+
 TEST(PartTable, BaseFabricsKeepOneConstruction) {
     MarkerBuilder b;
     const int s = b.shape(rect(0, 0, 1000, 500));
