@@ -143,7 +143,8 @@ void group_run_state_init(group_run_state_t& state, const group_constraint_table
 // `position` (the unit's box minimum); 1 when the placed shape belongs to a
 // fabric-list group.
 int propagate_placed_links(group_run_state_t& state, const stencil_row_t& row, int32_t ref, point_t position = {});
-// Records the phases linked members must take on patterned fabrics, and in
+// Records the phases linked members must take on patterned fabrics (the
+// curves through the placed reference point on curved-line fabrics), and in
 // the exclusive case excludes members of another pair.
 void propagate_pattern_phase(group_run_state_t& state, const stencil_row_t& row, int32_t ref, point_t position);
 

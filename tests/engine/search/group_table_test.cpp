@@ -316,6 +316,31 @@ TEST(GroupTable, PatternPhase) {
 
 namespace {
 
+// One stencil of one instance in the given groups, its one shape placing
+// `shape`.
+void grouped_stencil(problem_test::MarkerBuilder& b, int shape, const int* groups, int n) {
+    const int flags[3] = {0, 0, 0};
+    EXPECT_EQ(import_begin_stencil(b.m, 1), 0);
+    EXPECT_EQ(import_begin_instance(b.m, 1, 0.0f, 0.0f), 0);
+    EXPECT_EQ(import_set_instance_groups(b.m, groups, n), 0);
+    EXPECT_EQ(import_begin_instance_shape(b.m, 1, flags, flags, 0.0, 0, 0), 0);
+    EXPECT_EQ(import_add_instance_shape_construction(b.m, shape, 0, 0, 0.0, 0, 0, 0, 0, 0, 1.0, 1.0, 0.0, 0.0, -1), 0);
+}
+
+// Execute with the search's variant builder; `built` is its answer.
+struct Executed {
+    explicit Executed(marker_t& m) {
+        execute_setup_init(s, 1);
+        variant_builder_init(vb, 450000, 0, 10000, 5);
+        vb.problem = s.setup.problem.get();
+        s.setup.row_builder = &vb;
+        built = execute_setup_run(s, m);
+    }
+    execute_setup_t s;
+    variant_row_builder_t vb;
+    int built = 0;
+};
+
 // Execute of a marker whose one instance shape has two value lists over the
 // same two fabrics, the second in the given order.
 int execute_with_value_lists(bool swapped, int& error_code) {
@@ -330,22 +355,11 @@ int execute_with_value_lists(bool swapped, int& error_code) {
     EXPECT_EQ(import_add_group_values(b.m, fabrics, codes, 2), 0);
     EXPECT_EQ(import_begin_value_list_group(b.m, 1, &second), 0);
     EXPECT_EQ(import_add_group_values(b.m, swapped ? reversed : fabrics, codes, 2), 0);
-    const int flags[3] = {0, 0, 0};
     const int groups[2] = {first, second};
-    EXPECT_EQ(import_begin_stencil(b.m, 1), 0);
-    EXPECT_EQ(import_begin_instance(b.m, 1, 0.0f, 0.0f), 0);
-    EXPECT_EQ(import_set_instance_groups(b.m, groups, 2), 0);
-    EXPECT_EQ(import_begin_instance_shape(b.m, 1, flags, flags, 0.0, 0, 0), 0);
-    EXPECT_EQ(import_add_instance_shape_construction(b.m, shape, 0, 0, 0.0, 0, 0, 0, 0, 0, 1.0, 1.0, 0.0, 0.0, -1), 0);
-    execute_setup_t s;
-    execute_setup_init(s, 1);
-    variant_row_builder_t vb;
-    variant_builder_init(vb, 450000, 0, 10000, 5);
-    vb.problem = s.setup.problem.get();
-    s.setup.row_builder = &vb;
-    const int built = execute_setup_run(s, b.m);
+    grouped_stencil(b, shape, groups, 2);
+    Executed e(b.m);
     error_code = b.m.error_code;
-    return built;
+    return e.built;
 }
 
 }  // namespace
@@ -708,22 +722,11 @@ TEST(GroupTable, ExecutedCurvedFabricBindsTheLinkedStencil) {
     const int fabrics[1] = {fabric}, codes[1] = {2};
     ASSERT_EQ(import_begin_value_list_group(b.m, 1, &list), 0);
     ASSERT_EQ(import_add_group_values(b.m, fabrics, codes, 1), 0);
-    const int flags[3] = {0, 0, 0};
-    for (int shape : {small, large}) {
-        ASSERT_EQ(import_begin_stencil(b.m, 1), 0);
-        ASSERT_EQ(import_begin_instance(b.m, 1, 0.0f, 0.0f), 0);
-        ASSERT_EQ(import_set_instance_groups(b.m, &list, 1), 0);
-        ASSERT_EQ(import_begin_instance_shape(b.m, 1, flags, flags, 0.0, 0, 0), 0);
-        ASSERT_EQ(import_add_instance_shape_construction(b.m, shape, 0, 0, 0.0, 0, 0, 0, 0, 0, 1.0, 1.0, 0.0, 0.0, -1),
-                  0);
-    }
-    execute_setup_t s;
-    execute_setup_init(s, 1);
-    variant_row_builder_t vb;
-    variant_builder_init(vb, 450000, 0, 10000, 5);
-    vb.problem = s.setup.problem.get();
-    s.setup.row_builder = &vb;
-    ASSERT_EQ(execute_setup_run(s, b.m), 1);
+    for (int shape : {small, large})
+        grouped_stencil(b, shape, &list, 1);
+    Executed e(b.m);
+    ASSERT_EQ(e.built, 1);
+    execute_setup_t& s = e.s;
 
     part_table_t& parts = s.setup.part_table;
     ASSERT_EQ(parts.entries.size(), 1u);
