@@ -56,6 +56,14 @@ void compactor_request_stop(compactor_t& compactor) {
         w->stop.store(1);
 }
 
+void compactor_begin_pass(placement_state_t& state) { state.stop.store(0); }
+
+void compactor_begin_run(compactor_t& compactor) {
+    compactor_begin_pass(*compactor.main);
+    for (auto& w : compactor.workers)
+        compactor_begin_pass(*w);
+}
+
 bool placement_state_init(placement_state_t& state, compactor_t& compactor) {
     state.owner_tag = -1;
     if (state.compactor != &compactor)

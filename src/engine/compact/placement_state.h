@@ -189,6 +189,10 @@ struct placement_state_t {
     std::vector<uint8_t> section_present;
     std::vector<point_t> section_extent;  // (left, right) per section index
     std::vector<point_t> section_order;   // (left extent, index)
+    // The first unplaced part of the last section window whose outline
+    // reaches past that section's right extent (-1: none); the next window's
+    // extended window starts there, so the part meets the next section.
+    int32_t section_reach_part = -1;
     int32_t section_current[3] = {};      // index, left, right (INT32_MIN: none)
     int32_t section_record[6] = {};
     std::vector<repeat_group_t> x_groups, y_groups;
@@ -245,6 +249,11 @@ std::unique_ptr<compactor_t> compactor_create(void* context, int32_t worker_coun
 // A stop request from any thread: every state's LP solve ends at its next
 // iteration and every pass at its next check.
 void compactor_request_stop(compactor_t& compactor);
+// Every pass calls this as it starts on a state: a stop asked of an earlier
+// pass does not end this one. Only the thread that owns the state calls it.
+void compactor_begin_pass(placement_state_t& state);
+// A nesting run starts: no state keeps a stop of an earlier run.
+void compactor_begin_run(compactor_t& compactor);
 
 // False when memory ran out (the state is then unusable until freed).
 bool placement_state_init(placement_state_t& state, compactor_t& compactor);

@@ -236,6 +236,7 @@ void prepare_windows(placement_state_t& state) {
     state.win_start = state.win_end = state.ext_start = state.ext_end = 0;
     state.win_index = state.win_size = 0;
     state.per_section = 0;
+    state.section_reach_part = -1;
     state.saved_on = seg ? seg->on : 0;
     if (seg && seg->on) {
         if (seg->by_list) {
@@ -409,9 +410,25 @@ static void select_section_window(placement_state_t& s) {
     }
     s.left_bound = has_previous ? to_int32(int64_t{previous_right} - seg.gap)
                                 : (head < s.count ? part_outline_left(s, head) : 0);
+    // Every earlier part that reaches past left_bound, not only the run just
+    // before the window: parts are sorted by their left edges, so a wide part
+    // can lie behind narrower ones, and the window's parts may move onto it.
     s.ext_start = s.win_start;
-    while (s.ext_start > 0 && part_outline_right(s, s.ext_start - 1) > s.left_bound)
-        --s.ext_start;
+    for (int32_t i = 0; i < s.win_start; ++i)
+        if (part_outline_right(s, i) > s.left_bound) {
+            s.ext_start = i;
+            break;
+        }
+    // The note comes from the window just before this one, so the extended
+    // window reaches back at most to that window's start.
+    if (!first && s.section_reach_part >= 0)
+        s.ext_start = std::min(s.ext_start, s.section_reach_part);
+    s.section_reach_part = -1;
+    for (int32_t i = s.win_start; i < s.win_end; ++i)
+        if (!is_placed(s, i) && part_outline_right(s, i) > section_right) {
+            s.section_reach_part = i;
+            break;
+        }
     s.right_bound = to_int32(int64_t{section_right} + s.max_move);
     s.ext_end = s.win_end;
     while (s.ext_end < s.count && part_outline_left(s, s.ext_end) <= s.right_bound)

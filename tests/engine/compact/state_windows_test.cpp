@@ -156,6 +156,63 @@ TEST(StateWindows, SectionsWithoutGapAreOneWindowEach) {
     }
 }
 
+// Sections in order: the extended window of the window after a section
+// takes in an unplaced part of that section reaching past its right extent
+// (noted while the section is scanned) and every earlier part reaching past
+// the window's left bound, not only those just before the window.
+TEST(StateWindows, SectionOrderExtendedWindowStart) {
+    struct Row {
+        const char* name;
+        int32_t gap;
+        uint16_t flags;  // of the part at x = 5
+        int32_t width;   // of that part
+        int32_t ext_start, noted;
+    };
+    // Section 0: placed parts at 0, 150, 300 (extent [0, 400]); section 1 at
+    // 1000 and 1150; the part at x = 5 sorts to index 1. The second window's
+    // left bound is 400 - gap; an unplaced part clears per_section, so a
+    // negative gap also gives windows in section order.
+    for (const Row& r : {Row{"unplaced, past the extent, not the bound", -50, 0, 420, 1, 1},
+                         Row{"unplaced, inside its section", -50, 0, 300, 4, -1},
+                         Row{"unplaced, exactly at the extent", -50, 0, 395, 4, -1},
+                         Row{"unplaced, past the extent and the bound", 50, 0, 500, 1, 1},
+                         Row{"placed wide part behind narrower ones", 50, 1, 500, 1, -1},
+                         Row{"placed parts before the bound only", 50, 1, 50, 3, -1}}) {
+        SCOPED_TRACE(r.name);
+        StateFixture f(100000);
+        f.segments = {1, r.gap, 0};
+        const int32_t a = f.add_shape(100, 100);
+        f.shapes.back().section = 0;
+        const int32_t b = f.add_shape(100, 100);
+        f.shapes.back().section = 1;
+        const int32_t wide = f.add_shape(r.width, 100);
+        f.shapes.back().section = 0;
+        f.add_part(b, 1, 1150, 0);
+        f.add_part(a, 1, 300, 0);
+        f.add_part(wide, r.flags, 5, 0);
+        f.add_part(a, 1, 0, 0);
+        f.add_part(b, 1, 1000, 0);
+        f.add_part(a, 1, 150, 0);
+        ASSERT_EQ(f.load(compact_mode_x), 0);
+        placement_state_t& s = f.state();
+        ASSERT_TRUE(s.permuted);
+        ASSERT_EQ(s.per_section, 0);
+        ASSERT_EQ(s.win_count, 2);
+        window_step_init(s);
+        s.win_index = 0;
+        select_window(s);
+        EXPECT_EQ(s.win_start, 0);
+        EXPECT_EQ(s.win_end, 4);
+        EXPECT_EQ(s.section_reach_part, r.noted);
+        s.win_index = 1;
+        select_window(s);
+        EXPECT_EQ(s.win_start, 4);
+        EXPECT_EQ(s.win_end, 6);
+        EXPECT_EQ(s.ext_start, r.ext_start);
+        EXPECT_EQ(s.section_reach_part, -1);
+    }
+}
+
 TEST(StateWindows, FewerThanTwoUsedSectionsSwitchSectionsOff) {
     StateFixture f(100000);
     f.segments = {1, 0, 0};
