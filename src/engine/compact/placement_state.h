@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/compact/lp_wrapper.h"
 #include "engine/geometry/primitives.h"
+#include "engine/search/eval_containers.h"
 #include "engine/search/placement_list.h"
 
 namespace qlk {
@@ -125,10 +127,20 @@ struct compact_links_t {
     int32_t section_record[6] = {};
 };
 
-struct repeat_group_t {
-    int32_t key = 0, index = 0;
-    int32_t phase = 0;
-    std::vector<int32_t> members;  // the first formed the group
+// The repeat groups of one direction: keyed buckets (key = the shape's
+// matching key, key2 = its current matching index, values = the member
+// parts, the first of which formed the group until the parts are renumbered,
+// which sorts them), the phase of each group beside its bucket, and a hashed
+// index of the keys so that a long marker does not search its groups.
+struct repeat_groups_t {
+    bucket_list_t buckets;
+    std::vector<int32_t> phase;
+    std::unordered_map<uint64_t, int32_t> slot;
+
+    repeat_groups_t() = default;
+    repeat_groups_t(const repeat_groups_t&) = delete;
+    repeat_groups_t& operator=(const repeat_groups_t&) = delete;
+    ~repeat_groups_t() { bucket_list_free(buckets); }
 };
 
 struct placement_state_t {
@@ -195,7 +207,8 @@ struct placement_state_t {
     int32_t section_reach_part = -1;
     int32_t section_current[3] = {};      // index, left, right (INT32_MIN: none)
     int32_t section_record[6] = {};
-    std::vector<repeat_group_t> x_groups, y_groups;
+    repeat_groups_t x_groups, y_groups;
+    bool groups_out_of_memory = false;
 
     lp_holder_t lp, lp_pairs;
 
