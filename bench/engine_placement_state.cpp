@@ -86,6 +86,31 @@ void load(benchmark::State& state) {
     state.counters["peak_KiB"] = peak_kib();
 }
 
+// Every part matched in x (groups of 4) and in y (groups of 16), each with a
+// shape of its own; the left limit makes the load sort the parts and group
+// them again in x order, as a marker with a start does.
+void load_with_repeat_groups(benchmark::State& state) {
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    Marker m(n);
+    std::vector<part_shape_t> shapes(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        part_shape_t& s = shapes[static_cast<size_t>(i)];
+        s = m.shapes[static_cast<size_t>(m.list.items[i].packed_ref)];
+        s.repeat_x = {0, 3000};
+        s.repeat_y = {0, 2000};
+        s.has_matching_x = s.has_matching_y = true;
+        s.matching = {{matching_x_periodic, 1, i / 4, 0}, {matching_y_periodic, 1, i / 16, 1}};
+        m.list.items[i].packed_ref = i;
+    }
+    m.compactor->links.shape_owner = &shapes;
+    m.compactor->links.left_limit = 1;
+    placement_state_t& s = *m.compactor->main;
+    placement_state_load(s, m.list);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(placement_state_load(s, m.list));
+    state.counters["x_groups"] = static_cast<double>(n / 4);
+}
+
 void sweep_and_contacts(benchmark::State& state) {
     Marker m(static_cast<int32_t>(state.range(0)));
     placement_state_t& s = *m.compactor->main;
@@ -157,6 +182,7 @@ void window_lp(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(load)->Arg(200)->Arg(2000)->Arg(8192)->Unit(benchmark::kMillisecond);
+BENCHMARK(load_with_repeat_groups)->Arg(2000)->Arg(8192)->Unit(benchmark::kMillisecond);
 BENCHMARK(sweep_and_contacts)->Arg(200)->Arg(2000)->Arg(8192)->Unit(benchmark::kMillisecond);
 BENCHMARK(window_lp)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

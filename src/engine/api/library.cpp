@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/api/import_workspace.h"
+#include "engine/compact/placement_state.h"
 #include "engine/support/timing_log.h"
 
 namespace qlk {
@@ -38,6 +39,10 @@ int library_init() {
         auto engine = std::make_unique<engine_t>();
         engine->search = create_search_backend(get_worker_count(lib));
         engine->import = std::make_unique<import_workspace_t>();
+        // The executed marker binds the shape look-up and the sections later.
+        engine->compactor = compactor_create(nullptr, engine->search->max_workers(), compact_links_t{});
+        if (!engine->compactor)
+            return 1;
         lib.engine = std::move(engine);
     } catch (const std::bad_alloc&) {
         return 1;
@@ -55,6 +60,8 @@ void library_deinit() {
     // Waiting without a time limit: freeing what a running search still
     // reads would crash it, so deinit returns only after the run has ended.
     lib.engine->search->signal_stop();
+    if (lib.engine->compactor)
+        compactor_request_stop(*lib.engine->compactor);
     lib.engine->search->wait_for_run();
     library_event_end(lib_event_stop_nesting, "nesting stoppped");
     lib.initialised_flag = 0;

@@ -34,6 +34,7 @@ struct debug_record_t {
 };
 
 struct import_workspace_t;
+struct compactor_t;
 
 // Everything global_init creates; destroyed by deinit once no run uses it.
 struct engine_t {
@@ -43,6 +44,9 @@ struct engine_t {
     debug_record_t debug;
     std::unique_ptr<SearchBackend> search;
     std::unique_ptr<import_workspace_t> import;
+    // The one compaction object: its main state serves the compaction slots,
+    // one further state per pool worker beyond the first the compaction tasks.
+    std::unique_ptr<compactor_t> compactor;
     int32_t moves_status = 0;
     int32_t no_status = 0;
 

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/api/slot_frame.h"
+#include "engine/compact/placement_state.h"
 #include "engine/support/text.h"
 
 namespace qlk {
@@ -360,6 +361,8 @@ int run_pass(int variant) {
 }
 
 int start_run(engine_t& e) {
+    if (e.compactor)
+        compactor_begin_run(*e.compactor);
     return e.search->start_run(settings_of(e.run_context), e.callbacks) ? QLK_OK : QLK_REFUSED;
 }
 
@@ -431,6 +434,10 @@ int stop_nesting() {
     api_log(QLK_STOP_NESTING);
     return executed_operation([](engine_t& e) -> int {
         e.search->signal_stop();
+        // Flags only: a solve running on another thread sees them at its next
+        // iteration, and no status word is written behind a pass's back.
+        if (e.compactor)
+            compactor_request_stop(*e.compactor);
         return QLK_OK;
     });
 }

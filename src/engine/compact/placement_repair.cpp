@@ -165,15 +165,16 @@ struct cycle_t {
         return true;
     }
 
-    bool groups(std::vector<repeat_group_t>& list, bool x_axis) {
+    bool groups(repeat_groups_t& list, bool x_axis) {
         const int64_t t = s.compactor->params.repeat_tolerance;
-        for (repeat_group_t& g : list) {
-            if (g.members.size() < 2)
+        for (int32_t gi = 0; gi < repeat_group_count(list); ++gi) {
+            const std::span<const int32_t> members = repeat_group_members(list, gi);
+            if (members.size() < 2)
                 continue;
             int32_t n = 0;
-            std::vector<int64_t> phase(g.members.size());
-            for (size_t k = 0; k < g.members.size(); ++k)
-                phase[k] = x_axis ? part_repeat_phase_x(s, g.members[k], n) : part_repeat_phase_y(s, g.members[k], n);
+            std::vector<int64_t> phase(members.size());
+            for (size_t k = 0; k < members.size(); ++k)
+                phase[k] = x_axis ? part_repeat_phase_x(s, members[k], n) : part_repeat_phase_y(s, members[k], n);
             if (n == 0)
                 continue;
             const int64_t p0 = phase[0];
@@ -187,9 +188,9 @@ struct cycle_t {
             }
             if (misaligned == 0)
                 continue;
-            const int64_t target = misaligned * 2 > g.members.size() ? phase[first_misaligned] : p0;
-            for (size_t k = 0; k < g.members.size(); ++k) {
-                const int32_t q = g.members[k];
+            const int64_t target = misaligned * 2 > members.size() ? phase[first_misaligned] : p0;
+            for (size_t k = 0; k < members.size(); ++k) {
+                const int32_t q = members[k];
                 const int64_t d = phase[k] > target ? phase[k] - target : target - phase[k];
                 if (!repeat_phase_misaligned(d, n, t))
                     continue;
@@ -214,7 +215,7 @@ struct cycle_t {
                 if (!move(q, dx, dy, true))
                     return false;
                 if (k == 0)
-                    g.phase = static_cast<int32_t>(target);
+                    list.phase[static_cast<size_t>(gi)] = static_cast<int32_t>(target);
             }
         }
         return true;

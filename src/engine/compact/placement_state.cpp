@@ -56,6 +56,14 @@ void compactor_request_stop(compactor_t& compactor) {
         w->stop.store(1);
 }
 
+void compactor_begin_pass(placement_state_t& state) { state.stop.store(0); }
+
+void compactor_begin_run(compactor_t& compactor) {
+    compactor_begin_pass(*compactor.main);
+    for (auto& w : compactor.workers)
+        compactor_begin_pass(*w);
+}
+
 bool placement_state_init(placement_state_t& state, compactor_t& compactor) {
     state.owner_tag = -1;
     if (state.compactor != &compactor)
@@ -106,8 +114,8 @@ void placement_state_free(placement_state_t& state) {
     state.section_extent = {};
     state.section_order = {};
     state.section_present = {};
-    state.x_groups = {};
-    state.y_groups = {};
+    repeat_groups_free(state.x_groups);
+    repeat_groups_free(state.y_groups);
     state.capacity = 0;
     state.count = 0;
     state.list = nullptr;
@@ -227,8 +235,9 @@ uint16_t placement_state_load(placement_state_t& state, placement_list_t& list) 
     state.count = n;
     for (int32_t i = 0; i < n; ++i)
         state.records[static_cast<size_t>(i)] = list.items[i];
-    state.x_groups.clear();
-    state.y_groups.clear();
+    repeat_groups_clear(state.x_groups);
+    repeat_groups_clear(state.y_groups);
+    state.groups_out_of_memory = false;
     std::fill_n(state.x_matching.begin(), static_cast<size_t>(n) * 3, uint8_t{0});
     std::fill_n(state.y_matching.begin(), static_cast<size_t>(n) * 3, uint8_t{0});
     std::fill_n(state.band.begin(), n, point_t{});
@@ -256,6 +265,8 @@ uint16_t placement_state_load(placement_state_t& state, placement_list_t& list) 
     for (int32_t i = 0; i < n; ++i)
         if (!load_part(state, i))
             return state.status = state_no_legal_placement;
+    if (state.groups_out_of_memory)
+        return state.status = lp_status_no_memory;
 
     const bool improving = c.mode == compact_mode_final || c.mode == compact_mode_improve ||
                            c.mode == compact_mode_improve_timed;
@@ -269,6 +280,8 @@ uint16_t placement_state_load(placement_state_t& state, placement_list_t& list) 
         return state.status = state_no_legal_placement;
 
     prepare_windows(state);
+    if (state.groups_out_of_memory)
+        return state.status = lp_status_no_memory;
     if (state.status != 0)
         return state.status;
     section_settings_t* seg = c.links.segments;

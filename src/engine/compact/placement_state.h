@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/compact/lp_wrapper.h"
 #include "engine/geometry/primitives.h"
+#include "engine/search/eval_containers.h"
 #include "engine/search/placement_list.h"
 
 namespace qlk {
@@ -125,10 +127,20 @@ struct compact_links_t {
     int32_t section_record[6] = {};
 };
 
-struct repeat_group_t {
-    int32_t key = 0, index = 0;
-    int32_t phase = 0;
-    std::vector<int32_t> members;  // the first formed the group
+// The repeat groups of one direction: keyed buckets (key = the shape's
+// matching key, key2 = its current matching index, values = the member
+// parts, the first of which formed the group until the parts are renumbered,
+// which sorts them), the phase of each group beside its bucket, and a hashed
+// index of the keys so that a long marker does not search its groups.
+struct repeat_groups_t {
+    bucket_list_t buckets;
+    std::vector<int32_t> phase;
+    std::unordered_map<uint64_t, int32_t> slot;
+
+    repeat_groups_t() = default;
+    repeat_groups_t(const repeat_groups_t&) = delete;
+    repeat_groups_t& operator=(const repeat_groups_t&) = delete;
+    ~repeat_groups_t() { bucket_list_free(buckets); }
 };
 
 struct placement_state_t {
@@ -189,9 +201,14 @@ struct placement_state_t {
     std::vector<uint8_t> section_present;
     std::vector<point_t> section_extent;  // (left, right) per section index
     std::vector<point_t> section_order;   // (left extent, index)
+    // The first unplaced part of the last section window whose outline
+    // reaches past that section's right extent (-1: none); the next window's
+    // extended window starts there, so the part meets the next section.
+    int32_t section_reach_part = -1;
     int32_t section_current[3] = {};      // index, left, right (INT32_MIN: none)
     int32_t section_record[6] = {};
-    std::vector<repeat_group_t> x_groups, y_groups;
+    repeat_groups_t x_groups, y_groups;
+    bool groups_out_of_memory = false;
 
     lp_holder_t lp, lp_pairs;
 
@@ -245,6 +262,11 @@ std::unique_ptr<compactor_t> compactor_create(void* context, int32_t worker_coun
 // A stop request from any thread: every state's LP solve ends at its next
 // iteration and every pass at its next check.
 void compactor_request_stop(compactor_t& compactor);
+// Every pass calls this as it starts on a state: a stop asked of an earlier
+// pass does not end this one. Only the thread that owns the state calls it.
+void compactor_begin_pass(placement_state_t& state);
+// A nesting run starts: no state keeps a stop of an earlier run.
+void compactor_begin_run(compactor_t& compactor);
 
 // False when memory ran out (the state is then unusable until freed).
 bool placement_state_init(placement_state_t& state, compactor_t& compactor);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 namespace qlk {
 
@@ -33,24 +34,19 @@ int32_t phase_of(int64_t p, const repeat_data_t& r) {
     return static_cast<int32_t>(m);
 }
 
-void add_to_group(std::vector<repeat_group_t>& groups, const matching_entry_t& e, int32_t part, int32_t phase) {
-    for (repeat_group_t& g : groups)
-        if (g.key == e.key && g.index == e.index) {
-            g.members.push_back(part);
-            return;
-        }
-    groups.push_back({e.key, e.index, phase, {part}});
+uint64_t group_slot_key(int32_t key, int32_t index) {
+    return (uint64_t{static_cast<uint32_t>(key)} << 32) | static_cast<uint32_t>(index);
 }
 
-void renumber_groups(std::vector<repeat_group_t>& groups, const std::vector<int32_t>& map) {
-    for (repeat_group_t& g : groups)
-        for (int32_t& m : g.members)
-            m = map[static_cast<size_t>(m)];
+void add_to_group(placement_state_t& s, repeat_groups_t& groups, const matching_entry_t& e, int32_t part,
+                  int32_t phase) {
+    if (!repeat_group_add(groups, e.key, e.index, part, phase))
+        s.groups_out_of_memory = true;
 }
 
 void clear_matching(placement_state_t& s) {
-    s.x_groups.clear();
-    s.y_groups.clear();
+    repeat_groups_clear(s.x_groups);
+    repeat_groups_clear(s.y_groups);
     std::fill_n(s.x_matching.begin(), static_cast<size_t>(s.count) * 3, uint8_t{0});
     std::fill_n(s.y_matching.begin(), static_cast<size_t>(s.count) * 3, uint8_t{0});
 }
@@ -83,8 +79,8 @@ void permute_parts(placement_state_t& s, const std::vector<int32_t>& to) {
         s.pos_saved[k] = s.pos[k];
         s.top_right_saved[k] = s.top_right[k];
     }
-    renumber_groups(s.x_groups, to);
-    renumber_groups(s.y_groups, to);
+    repeat_groups_renumber(s.x_groups, to);
+    repeat_groups_renumber(s.y_groups, to);
 }
 
 int32_t first_part_past_left(const placement_state_t& s, int32_t limit, int32_t upto) {
@@ -97,6 +93,75 @@ int32_t first_part_past_left(const placement_state_t& s, int32_t limit, int32_t 
 }  // namespace
 
 bool repeat_phase_misaligned(int64_t phase, int64_t n, int64_t t) { return t < phase && phase < n - t; }
+
+bool repeat_group_add(repeat_groups_t& groups, int32_t key, int32_t index, int32_t part, int32_t phase) {
+    try {
+        const auto [at, created] = groups.slot.try_emplace(group_slot_key(key, index), groups.buckets.count);
+        if (created) {
+            groups.phase.push_back(phase);
+            if (!array_grow_doubling(groups.buckets, 16)) {
+                repeat_groups_free(groups);
+                return false;
+            }
+            // A slot emptied by a clear keeps its member list for reuse.
+            bucket_t& b = groups.buckets.items[groups.buckets.count++];
+            b.key = key;
+            b.key2 = index;
+            b.values.count = 0;
+            if (!b.values.items && !array_set_capacity(b.values, 32)) {
+                repeat_groups_free(groups);
+                return false;
+            }
+        }
+        int_list_t& members = groups.buckets.items[at->second].values;
+        // Parts join in ascending order, so a member already present is
+        // mostly the last one; any other order falls back to a search.
+        if (members.count > 0) {
+            const int32_t last = members.items[members.count - 1];
+            if (last == part || (part < last && find_int(members, part) >= 0))
+                return true;
+        }
+        if (!array_push_grow_doubling(members, part, 32)) {
+            repeat_groups_free(groups);
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        repeat_groups_free(groups);
+        return false;
+    }
+}
+
+int32_t repeat_group_count(const repeat_groups_t& groups) { return groups.buckets.count; }
+
+std::span<const int32_t> repeat_group_members(const repeat_groups_t& groups, int32_t g) {
+    const int_list_t& v = groups.buckets.items[g].values;
+    return {v.items, static_cast<size_t>(v.count)};
+}
+
+void repeat_groups_clear(repeat_groups_t& groups) {
+    for (int32_t i = 0; i < groups.buckets.count; ++i)
+        groups.buckets.items[i].values.count = 0;
+    groups.buckets.count = 0;
+    groups.phase.clear();
+    groups.slot.clear();
+}
+
+void repeat_groups_free(repeat_groups_t& groups) {
+    bucket_list_free(groups.buckets);
+    std::vector<int32_t>().swap(groups.phase);
+    decltype(groups.slot)().swap(groups.slot);
+}
+
+void repeat_groups_renumber(repeat_groups_t& groups, std::span<const int32_t> table) {
+    // The member lists are lent to a list of lists for the shared remap and
+    // sort, which works in place: nothing is freed or moved through it.
+    std::vector<int_list_t> lists(static_cast<size_t>(groups.buckets.count));
+    for (int32_t i = 0; i < groups.buckets.count; ++i)
+        lists[static_cast<size_t>(i)] = groups.buckets.items[i].values;
+    list_of_lists_t view{lists.data(), groups.buckets.count, groups.buckets.count};
+    remap_and_sort_lists(view, table);
+}
 
 int32_t part_repeat_phase_x(const placement_state_t& state, int32_t i, int32_t& n) {
     const part_shape_t* shape = state.shapes[static_cast<size_t>(i)];
@@ -123,7 +188,7 @@ int32_t classify_part_matching(placement_state_t& state, int32_t i) {
         switch (e.kind) {
             case matching_x_periodic:
                 if (e.value == 1) {
-                    add_to_group(state.x_groups, e, i, part_repeat_phase_x(state, i, n));
+                    add_to_group(state, state.x_groups, e, i, part_repeat_phase_x(state, i, n));
                     xm[0] = static_cast<uint8_t>(std::min(xm[0] + 1, 255));
                 } else {
                     xm[1] = 1;
@@ -132,7 +197,7 @@ int32_t classify_part_matching(placement_state_t& state, int32_t i) {
                 break;
             case matching_y_periodic:
                 if (e.value == 1) {
-                    add_to_group(state.y_groups, e, i, part_repeat_phase_y(state, i, n));
+                    add_to_group(state, state.y_groups, e, i, part_repeat_phase_y(state, i, n));
                     ym[0] = static_cast<uint8_t>(std::min(ym[0] + 1, 255));
                 } else {
                     ym[1] = 1;
@@ -236,6 +301,7 @@ void prepare_windows(placement_state_t& state) {
     state.win_start = state.win_end = state.ext_start = state.ext_end = 0;
     state.win_index = state.win_size = 0;
     state.per_section = 0;
+    state.section_reach_part = -1;
     state.saved_on = seg ? seg->on : 0;
     if (seg && seg->on) {
         if (seg->by_list) {
@@ -261,7 +327,7 @@ void prepare_windows(placement_state_t& state) {
         }
     }
     const bool on = seg && seg->on;
-    const bool groups = !state.x_groups.empty() || !state.y_groups.empty();
+    const bool groups = repeat_group_count(state.x_groups) > 0 || repeat_group_count(state.y_groups) > 0;
     const bool single = (c.mode != compact_mode_x && (groups || (on && !state.per_section))) ||
                         ((state.count <= c.window_threshold || c.mode != compact_mode_x) && state.win_count < 2);
     if (single) {
@@ -288,12 +354,12 @@ void prepare_windows(placement_state_t& state) {
     } else if (!state.permuted) {
         return;
     }
-    if (!state.x_groups.empty()) {
+    if (repeat_group_count(state.x_groups) > 0) {
         if (state.per_section == 0 && c.mode == compact_mode_x) {
             state.status = state_no_legal_placement;
             return;
         }
-    } else if (state.y_groups.empty() && !state.no_x_stripe && !state.no_y_stripe) {
+    } else if (repeat_group_count(state.y_groups) == 0 && !state.no_x_stripe && !state.no_y_stripe) {
         return;
     }
     clear_matching(state);
@@ -409,9 +475,25 @@ static void select_section_window(placement_state_t& s) {
     }
     s.left_bound = has_previous ? to_int32(int64_t{previous_right} - seg.gap)
                                 : (head < s.count ? part_outline_left(s, head) : 0);
+    // Every earlier part that reaches past left_bound, not only the run just
+    // before the window: parts are sorted by their left edges, so a wide part
+    // can lie behind narrower ones, and the window's parts may move onto it.
     s.ext_start = s.win_start;
-    while (s.ext_start > 0 && part_outline_right(s, s.ext_start - 1) > s.left_bound)
-        --s.ext_start;
+    for (int32_t i = 0; i < s.win_start; ++i)
+        if (part_outline_right(s, i) > s.left_bound) {
+            s.ext_start = i;
+            break;
+        }
+    // The note comes from the window just before this one, so the extended
+    // window reaches back at most to that window's start.
+    if (!first && s.section_reach_part >= 0)
+        s.ext_start = std::min(s.ext_start, s.section_reach_part);
+    s.section_reach_part = -1;
+    for (int32_t i = s.win_start; i < s.win_end; ++i)
+        if (!is_placed(s, i) && part_outline_right(s, i) > section_right) {
+            s.section_reach_part = i;
+            break;
+        }
     s.right_bound = to_int32(int64_t{section_right} + s.max_move);
     s.ext_end = s.win_end;
     while (s.ext_end < s.count && part_outline_left(s, s.ext_end) <= s.right_bound)
@@ -505,18 +587,20 @@ uint16_t check_placement_limits(placement_state_t& state) {
         }
     }
     for (int axis = 0; axis < 2; ++axis) {
-        for (const repeat_group_t& g : axis == 0 ? state.x_groups : state.y_groups) {
-            if (g.members.empty())
+        const repeat_groups_t& groups = axis == 0 ? state.x_groups : state.y_groups;
+        for (int32_t g = 0; g < repeat_group_count(groups); ++g) {
+            const std::span<const int32_t> members = repeat_group_members(groups, g);
+            if (members.empty())
                 continue;
-            const part_shape_t* first = state.shapes[static_cast<size_t>(g.members[0])];
+            const part_shape_t* first = state.shapes[static_cast<size_t>(members[0])];
             if (!first || !(axis == 0 ? first->has_matching_x : first->has_matching_y))
                 return state_no_legal_placement;
-            const int32_t first_section = part_section(state, g.members[0]);
-            for (size_t k = 1; k < g.members.size(); ++k) {
-                const int32_t q = g.members[k];
+            const int32_t first_section = part_section(state, members[0]);
+            for (size_t k = 1; k < members.size(); ++k) {
+                const int32_t q = members[k];
                 int32_t n = 0;
                 const int32_t phase = axis == 0 ? part_repeat_phase_x(state, q, n) : part_repeat_phase_y(state, q, n);
-                int64_t d = int64_t{phase} - g.phase;
+                int64_t d = int64_t{phase} - groups.phase[static_cast<size_t>(g)];
                 if (d < 0)
                     d = -d;
                 if (repeat_phase_misaligned(d, n, t))

@@ -3,6 +3,7 @@
 // are compacted window by window over parts sorted by x, or section by
 // section; parts that must keep a stripe or plaid phase are grouped.
 #include <cstdint>
+#include <span>
 
 #include "engine/compact/placement_state.h"
 
@@ -35,6 +36,18 @@ uint16_t check_placement_limits(placement_state_t& state);
 void window_step_init(placement_state_t& state);
 void clip_move_ranges(placement_state_t& state, int32_t i);
 void sort_parts_by_x(placement_state_t& state);
+
+// Repeat groups: the group of (key, index) is found by its hashed key and
+// the part appended unless it is a member already. False when memory ran out
+// (the groups are then empty).
+bool repeat_group_add(repeat_groups_t& groups, int32_t key, int32_t index, int32_t part, int32_t phase);
+int32_t repeat_group_count(const repeat_groups_t& groups);
+std::span<const int32_t> repeat_group_members(const repeat_groups_t& groups, int32_t g);
+// Empty, keeping the storage for the next load.
+void repeat_groups_clear(repeat_groups_t& groups);
+void repeat_groups_free(repeat_groups_t& groups);
+// Every member m becomes table[m]; each group's members are then sorted.
+void repeat_groups_renumber(repeat_groups_t& groups, std::span<const int32_t> table);
 void apply_part_permutation(placement_state_t& state);
 
 }  // namespace qlk

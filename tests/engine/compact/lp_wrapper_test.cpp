@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "engine/compact/placement_state.h"
+#include "lp_fixture.h"
 
 using namespace qlk;
+using namespace qlk::test;
 
 namespace {
 
@@ -18,34 +20,6 @@ std::unique_ptr<compactor_t> make_compactor() {
     auto c = compactor_create(nullptr, 1, compact_links_t{});
     EXPECT_TRUE(c);
     return c;
-}
-
-// Columns with bounds and objective; rows given as dense coefficient lists.
-struct TestLp {
-    std::vector<double> lower, upper, cost;
-    struct Row {
-        std::vector<double> a;
-        double lo, hi;
-    };
-    std::vector<Row> rows;
-};
-
-void fill_buffer(lp_holder_t& h, const TestLp& lp) {
-    const int32_t n = static_cast<int32_t>(lp.cost.size());
-    ASSERT_TRUE(lp_buffer_create(h, static_cast<int32_t>(lp.rows.size()), n,
-                                 static_cast<int32_t>(lp.rows.size()) * n + 1));
-    lp_buffer_t& b = *h.buffer;
-    for (int32_t j = 0; j < n; ++j) {
-        b.column_lower[static_cast<size_t>(j)] = lp.lower[static_cast<size_t>(j)];
-        b.column_upper[static_cast<size_t>(j)] = lp.upper[static_cast<size_t>(j)];
-        b.objective[static_cast<size_t>(j)] = lp.cost[static_cast<size_t>(j)];
-    }
-    for (const TestLp::Row& r : lp.rows) {
-        ASSERT_TRUE(lp_begin_row(b));
-        for (int32_t j = 0; j < n; ++j)
-            ASSERT_TRUE(lp_add_coef(b, j, r.a[static_cast<size_t>(j)]));
-        lp_set_row_bounds(b, r.lo, r.hi);
-    }
 }
 
 struct Solved {
@@ -75,27 +49,6 @@ Solved solve(placement_state_t& s, const TestLp& lp) {
         lp_holder_release(s.lp);
     }
     return out;
-}
-
-// A dense random LP large enough that the dual simplex needs many iterations.
-TestLp large_lp(int n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
-    TestLp lp;
-    for (int j = 0; j < n; ++j) {
-        lp.lower.push_back(-100);
-        lp.upper.push_back(100);
-        lp.cost.push_back(u(rng));
-    }
-    for (int i = 0; i < n; ++i) {
-        TestLp::Row r;
-        for (int j = 0; j < n; ++j)
-            r.a.push_back(u(rng));
-        r.lo = -1e30;
-        r.hi = 1.0 + std::fabs(u(rng));
-        lp.rows.push_back(r);
-    }
-    return lp;
 }
 
 }  // namespace
@@ -268,34 +221,13 @@ TEST(LpWrapper, SolvedModelStaysForTheCaller) {
     EXPECT_NEAR(x[0], 3, 1e-9);
 }
 
-// A stop from another thread ends a long solve at the next iteration:
-// within 100 ms, or 500 ms under a sanitizer on a loaded machine.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr int64_t stop_latency_bound_ms = 500;
-#else
-constexpr int64_t stop_latency_bound_ms = 100;
-#endif
 TEST(LpWrapper, LpStopStress) {
     auto c = make_compactor();
-    placement_state_t& s = *c->main;
-    fill_buffer(s.lp, large_lp(400, 11));
-    ASSERT_TRUE(lp_create(s));
-    using clock = std::chrono::steady_clock;
-    clock::time_point stopped_at{};
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        stopped_at = clock::now();
-        compactor_request_stop(*c);
-    });
-    lp_set_deadline(s);
-    const auto ended = clock::now();
-    stopper.join();
-    const double* x = nullptr;
-    const int ok = lp_solve(s, x);
-    ASSERT_EQ(ok, 0) << "the solve finished before the stop";
-    EXPECT_EQ(s.status, lp_solver_stopped);
-    const auto latency = std::chrono::duration_cast<std::chrono::milliseconds>(ended - stopped_at).count();
-    EXPECT_LT(latency, stop_latency_bound_ms);
+    compactor_t& compactor = *c;
+    const StoppedSolve r = solve_stopped_from_thread(*c->main, [&] { compactor_request_stop(compactor); });
+    ASSERT_EQ(r.ok, 0) << "the solve finished before the stop";
+    EXPECT_EQ(r.status, lp_solver_stopped);
+    EXPECT_LT(r.latency_ms, stop_latency_bound_ms);
 }
 
 // Random bounded LPs in two and three columns against every vertex of their

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "state_fixture.h"
@@ -106,10 +107,114 @@ TEST(StateWindows, ModeTwoWithAnXGroupIsOneWindow) {
     f.add_part(g, 1, 9100, 0);
     ASSERT_EQ(f.load(compact_mode_y), 0);
     EXPECT_EQ(f.state().win_count, 1);
-    ASSERT_EQ(f.state().x_groups.size(), 1u);
-    EXPECT_EQ(f.state().x_groups[0].members.size(), 2u);
+    ASSERT_EQ(repeat_group_count(f.state().x_groups), 1);
+    EXPECT_EQ(repeat_group_members(f.state().x_groups, 0).size(), 2u);
     // In mode 1 the same group cannot stay in one window of many.
     EXPECT_EQ(f.load(compact_mode_x), state_no_legal_placement);
+}
+
+namespace {
+
+// Groups as a linear search over (key, index) forms them, in the state's
+// current part order: the reference the keyed groups must agree with.
+struct RefGroup {
+    int32_t key, index, phase;
+    std::vector<int32_t> members;
+};
+
+std::vector<RefGroup> linear_groups(const placement_state_t& s, bool x_axis) {
+    std::vector<RefGroup> out;
+    for (int32_t i = 0; i < s.count; ++i) {
+        if (!(s.flags[static_cast<size_t>(i)] & part_placed))
+            continue;
+        for (const matching_entry_t& e : s.shapes[static_cast<size_t>(i)]->matching) {
+            if (e.value != 1 || e.kind != (x_axis ? matching_x_periodic : matching_y_periodic))
+                continue;
+            auto g = std::find_if(out.begin(), out.end(), [&](const RefGroup& r) { return r.key == e.key && r.index == e.index; });
+            if (g != out.end()) {
+                g->members.push_back(i);
+                continue;
+            }
+            int32_t n = 0;
+            const int32_t phase = x_axis ? part_repeat_phase_x(s, i, n) : part_repeat_phase_y(s, i, n);
+            out.push_back({e.key, e.index, phase, {i}});
+        }
+    }
+    return out;
+}
+
+void expect_groups(const repeat_groups_t& got, const std::vector<RefGroup>& want) {
+    ASSERT_EQ(repeat_group_count(got), static_cast<int32_t>(want.size()));
+    for (size_t k = 0; k < want.size(); ++k) {
+        const bucket_t& b = got.buckets.items[k];
+        EXPECT_EQ(b.key, want[k].key);
+        EXPECT_EQ(b.key2, want[k].index);
+        EXPECT_EQ(got.phase[k], want[k].phase);
+        const auto m = repeat_group_members(got, static_cast<int32_t>(k));
+        EXPECT_EQ(std::vector<int32_t>(m.begin(), m.end()), want[k].members) << "group " << k;
+    }
+}
+
+// Random parts, each with a shape of its own carrying up to three matching
+// entries of distinct (kind, key, index); part 0 is a free, unmatched part.
+void random_matched_parts(StateFixture& f, std::mt19937& rng) {
+    const int32_t n = 2 + static_cast<int32_t>(rng() % 400);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t sh = f.add_shape(10 + static_cast<int32_t>(rng() % 500), 10 + static_cast<int32_t>(rng() % 500));
+        part_shape_t& shape = f.shapes[static_cast<size_t>(sh)];
+        shape.repeat_x = {static_cast<int32_t>(rng() % 2000) - 1000, static_cast<int32_t>(rng() % 3000)};
+        shape.repeat_y = {static_cast<int32_t>(rng() % 2000) - 1000, static_cast<int32_t>(rng() % 3000)};
+        shape.has_matching_x = shape.has_matching_y = true;
+        const int32_t entries = i == 0 ? 0 : static_cast<int32_t>(rng() % 4);
+        for (int32_t k = 0; k < entries; ++k) {
+            const matching_entry_t e{rng() % 2 ? matching_x_periodic : matching_y_periodic,
+                                     static_cast<int32_t>(rng() % 5 == 0 ? 2 : rng() % 6 == 0 ? 0 : 1),
+                                     static_cast<int32_t>(rng() % 6), static_cast<int32_t>(rng() % 3)};
+            const bool repeated = std::any_of(shape.matching.begin(), shape.matching.end(), [&](const matching_entry_t& o) {
+                return o.kind == e.kind && o.key == e.key && o.index == e.index;
+            });
+            if (!repeated)
+                shape.matching.push_back(e);
+        }
+        const uint16_t flags = i == 0 ? 1 : static_cast<uint16_t>(rng() % 8 == 0 ? 0 : rng() % 8 == 0 ? 2 : 1);
+        f.add_part(sh, flags, static_cast<int32_t>(rng() % 2000000) - 1000000, static_cast<int32_t>(rng() % 90000));
+    }
+}
+
+}  // namespace
+
+// Property: the keyed groups hold what the linear search over the parts
+// finds, in the list order, in the sorted order a left limit brings, and
+// renumbered (and sorted) when the order is undone.
+TEST(StateWindows, KeyedGroupsAgreeWithLinearSearch) {
+    std::mt19937 rng(55);
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE(trial);
+        StateFixture f(100000);
+        random_matched_parts(f, rng);
+        f.links.left_limit = trial % 2;
+        ASSERT_EQ(f.load(compact_mode_y), 0);
+        placement_state_t& s = f.state();
+        ASSERT_EQ(s.permuted, trial % 2 == 1);
+        const std::vector<RefGroup> want_x = linear_groups(s, true), want_y = linear_groups(s, false);
+        expect_groups(s.x_groups, want_x);
+        expect_groups(s.y_groups, want_y);
+        if (!s.permuted)
+            continue;
+        std::vector<int32_t> back(static_cast<size_t>(s.count));
+        for (int32_t j = 0; j < s.count; ++j)
+            back[static_cast<size_t>(s.permutation[static_cast<size_t>(j)])] = j;
+        apply_part_permutation(s);
+        for (auto [got, want] : {std::pair{&s.x_groups, want_x}, std::pair{&s.y_groups, want_y}}) {
+            std::vector<RefGroup> undone = want;
+            for (RefGroup& g : undone) {
+                for (int32_t& m : g.members)
+                    m = back[static_cast<size_t>(m)];
+                std::sort(g.members.begin(), g.members.end());
+            }
+            expect_groups(*got, undone);
+        }
+    }
 }
 
 TEST(StateWindows, FixedPartAtTheWindowStartIsSkipped) {
@@ -153,6 +258,63 @@ TEST(StateWindows, SectionsWithoutGapAreOneWindowEach) {
         for (int32_t i = s.win_start; i < s.win_end; ++i)
             EXPECT_EQ(s.shapes[static_cast<size_t>(i)]->section, s.win_index);
         EXPECT_EQ(s.left_bound, s.win_index == 0 ? 0 : (s.win_index - 1) * 1000 + 550);
+    }
+}
+
+// Sections in order: the extended window of the window after a section
+// takes in an unplaced part of that section reaching past its right extent
+// (noted while the section is scanned) and every earlier part reaching past
+// the window's left bound, not only those just before the window.
+TEST(StateWindows, SectionOrderExtendedWindowStart) {
+    struct Row {
+        const char* name;
+        int32_t gap;
+        uint16_t flags;  // of the part at x = 5
+        int32_t width;   // of that part
+        int32_t ext_start, noted;
+    };
+    // Section 0: placed parts at 0, 150, 300 (extent [0, 400]); section 1 at
+    // 1000 and 1150; the part at x = 5 sorts to index 1. The second window's
+    // left bound is 400 - gap; an unplaced part clears per_section, so a
+    // negative gap also gives windows in section order.
+    for (const Row& r : {Row{"unplaced, past the extent, not the bound", -50, 0, 420, 1, 1},
+                         Row{"unplaced, inside its section", -50, 0, 300, 4, -1},
+                         Row{"unplaced, exactly at the extent", -50, 0, 395, 4, -1},
+                         Row{"unplaced, past the extent and the bound", 50, 0, 500, 1, 1},
+                         Row{"placed wide part behind narrower ones", 50, 1, 500, 1, -1},
+                         Row{"placed parts before the bound only", 50, 1, 50, 3, -1}}) {
+        SCOPED_TRACE(r.name);
+        StateFixture f(100000);
+        f.segments = {1, r.gap, 0};
+        const int32_t a = f.add_shape(100, 100);
+        f.shapes.back().section = 0;
+        const int32_t b = f.add_shape(100, 100);
+        f.shapes.back().section = 1;
+        const int32_t wide = f.add_shape(r.width, 100);
+        f.shapes.back().section = 0;
+        f.add_part(b, 1, 1150, 0);
+        f.add_part(a, 1, 300, 0);
+        f.add_part(wide, r.flags, 5, 0);
+        f.add_part(a, 1, 0, 0);
+        f.add_part(b, 1, 1000, 0);
+        f.add_part(a, 1, 150, 0);
+        ASSERT_EQ(f.load(compact_mode_x), 0);
+        placement_state_t& s = f.state();
+        ASSERT_TRUE(s.permuted);
+        ASSERT_EQ(s.per_section, 0);
+        ASSERT_EQ(s.win_count, 2);
+        window_step_init(s);
+        s.win_index = 0;
+        select_window(s);
+        EXPECT_EQ(s.win_start, 0);
+        EXPECT_EQ(s.win_end, 4);
+        EXPECT_EQ(s.section_reach_part, r.noted);
+        s.win_index = 1;
+        select_window(s);
+        EXPECT_EQ(s.win_start, 4);
+        EXPECT_EQ(s.win_end, 6);
+        EXPECT_EQ(s.ext_start, r.ext_start);
+        EXPECT_EQ(s.section_reach_part, -1);
     }
 }
 
