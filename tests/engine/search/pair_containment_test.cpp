@@ -60,6 +60,9 @@ Container make_container(const std::vector<point_t>& shape) {
     return c;
 }
 
+// Every hull pocket may take a part, so that records get their holes.
+int every_pocket(void*, int32_t, uint32_t, uint32_t, int32_t, int32_t) { return 1; }
+
 point_t box_min(const std::vector<point_t>& pts) {
     point_t m = pts[0];
     for (point_t p : pts)
@@ -76,7 +79,7 @@ struct Placed {
 };
 
 Placed plain_unit(World& w, const std::vector<point_t>& shape) {
-    const int32_t part = w.add_part(shape);
+    const int32_t part = w.add_part(shape, every_pocket);
     Placed u;
     u.unit = &w.unit({World::member(part)});
     u.primary = w.problem->parts[static_cast<size_t>(part)].search_outline.points;
@@ -93,7 +96,7 @@ Placed container_unit(World& w, const Container& c) {
     std::vector<member_record_t> members;
     const std::vector<point_t>* loops[3] = {&c.outline, &c.complement[0], &c.complement[1]};
     for (int k = 0; k < 3; ++k)
-        members.push_back(World::member(w.add_part(*loops[k]), mins[k].x - low.x, mins[k].y - low.y));
+        members.push_back(World::member(w.add_part(*loops[k], every_pocket), mins[k].x - low.x, mins[k].y - low.y));
     members[0].complement_link = 1;
     members[1].alternative_link = members[2].alternative_link = -1;
     Placed u;
@@ -108,6 +111,7 @@ Placed container_unit(World& w, const Container& c) {
 struct SlowEvaluator {
     int32_t margin;
     bool near = false;
+    int in_holes = 0;  // leaves that held for lying in a hole
 
     bool leaf(const nfp_t& rec, point_t q) {
         if (rec.point_count() == 0) {
@@ -130,6 +134,7 @@ struct SlowEvaluator {
                 near = true;
             in_hole = in_hole || er::locate(er::doubled(hole.outline.points), p) == er::inside;
         }
+        in_holes += in_hole ? 1 : 0;
         // Holds where the point is not inside the region.
         return er::locate(er::doubled(rec.outline.points), p) == er::outside || in_hole;
     }
@@ -208,9 +213,103 @@ std::uniform_int_distribution<int32_t> over(int32_t c0, int32_t c1, int32_t inne
     return std::uniform_int_distribution<int32_t>(std::min(lo, hi), std::max(lo, hi));
 }
 
+struct Tally {
+    int held[2] = {0, 0};       // samples where the relation failed, held
+    int contained[2] = {0, 0};  // the same for the inside relations
+    int in_holes = 0;           // samples decided by a point in a record's hole
+};
+
+// Every relation of the inner units against the containers at sampled
+// offsets: the slow reading, the engine's reading and the exact geometry
+// agree wherever the sample is clear of every boundary.
+void check_relations(World& w, const std::vector<Placed>& inners, const std::vector<Placed>& containers,
+                     std::mt19937& rng, Tally& tally) {
+    struct Case {
+        const char* text;
+        char kind;  // 'i' A inside B, 'c' A contains B, 'o' outside, 'e' inside or outside
+        const Placed* a;
+        const Placed* b;
+    };
+    std::vector<Case> cases;
+    for (const Placed& in : inners)
+        for (const Placed& c : containers) {
+            cases.push_back({"(0i0)", 'i', &in, &c});
+            cases.push_back({"(0c0)", 'c', &c, &in});
+            cases.push_back({"(0i0)+(0o0)", 'e', &in, &c});
+            cases.push_back({"0o0", 'o', &in, &c});
+            cases.push_back({"0o0", 'o', &c, &in});
+        }
+    for (const Placed& a : inners)
+        for (const Placed& b : inners)
+            cases.push_back({"0o0", 'o', &a, &b});
+
+    position_test_t ctx;
+    position_test_create(ctx, w.tolerance);
+    // Samples stay more than m = t + 1 away from every boundary, measured
+    // as the engine's classification measures it: around an axis-parallel
+    // edge its band is the edge's box grown by m, whose corners reach
+    // m * sqrt(2) from the edge's ends.
+    SlowEvaluator slow{static_cast<int32_t>(std::ceil((w.tolerance + 1) * std::sqrt(2.0)))};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        w.relation(c.text);
+        pair_builder_t builder;
+        w.init_builder(builder);
+        auto r = w.build(*c.a->unit, *c.b->unit, builder);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->built, 1);
+        const Box ab = box_of(c.a->primary), bb = box_of(c.b->primary);
+        std::uniform_int_distribution<int32_t> px, py;
+        if (c.kind == 'i' || c.kind == 'e') {
+            px = over(bb.x0, bb.x1, ab.x1 - ab.x0);
+            py = over(bb.y0, bb.y1, ab.y1 - ab.y0);
+        } else if (c.kind == 'c') {
+            // B's box over A's: t = -(B's position in A).
+            const auto qx = over(ab.x0, ab.x1, bb.x1 - bb.x0), qy = over(ab.y0, ab.y1, bb.y1 - bb.y0);
+            px = std::uniform_int_distribution<int32_t>(-qx.b(), -qx.a());
+            py = std::uniform_int_distribution<int32_t>(-qy.b(), -qy.a());
+        } else {
+            px = std::uniform_int_distribution<int32_t>(bb.x0 - ab.x1 - 100, bb.x1 - ab.x0 + 100);
+            py = std::uniform_int_distribution<int32_t>(bb.y0 - ab.y1 - 100, bb.y1 - ab.y0 + 100);
+        }
+        const er::loop2 fixed = er::doubled(c.b->primary);
+        for (int s = 0; s < 150; ++s) {
+            const point_t t{px(rng), py(rng)};
+            point_t q{};
+            const int holes_before = slow.in_holes;
+            const auto holds = slow.holds(*r, *c.b->unit, t, q);
+            if (!holds)
+                continue;
+            const er::loop2 moving = er::doubled(c.a->primary, t);
+            bool truth;
+            if (c.kind == 'i')
+                truth = er::lies_within(moving, {fixed, {}});
+            else if (c.kind == 'c')
+                truth = er::lies_within(er::doubled(c.b->primary, {-t.x, -t.y}), {er::doubled(c.a->primary), {}});
+            else if (c.kind == 'o')
+                truth = !er::interiors_meet(moving, fixed);
+            else
+                truth = er::lies_within(moving, {fixed, {}}) || !er::interiors_meet(moving, fixed);
+            ASSERT_EQ(*holds, truth) << "offset " << t.x << "," << t.y;
+            ASSERT_EQ(pair_result_holds(ctx, *r, q.x, q.y), truth ? 1 : 0) << "offset " << t.x << "," << t.y;
+            if (c.kind == 'o' && !truth) {
+                // overlap_area can report a sliver for disjoint slanted
+                // outlines, so the exact test decides; a real overlap has
+                // an area all the same.
+                ASSERT_GT(nfp_test::overlap_at(c.a->primary, c.b->primary, t), 0) << "offset " << t.x << "," << t.y;
+            }
+            ++tally.held[truth ? 1 : 0];
+            if (c.kind != 'o')
+                ++tally.contained[truth ? 1 : 0];
+            tally.in_holes += slow.in_holes > holes_before ? 1 : 0;
+        }
+    }
+    position_test_destroy(ctx);
+}
+
 }  // namespace
 
-TEST(PairContainmentEsicup, ResultsHoldExactlyWhereTheRelationHolds) {
+TEST(PairContainment, EsicupResultsHoldExactlyWhereTheRelationHolds) {
     for (const char* name : {"albano", "jakobs1", "shirts", "trousers"}) {
         SCOPED_TRACE(name);
         const auto shapes = esicup::load_shapes(esicup::data_dir() / (std::string(name) + ".json"), 100.0);
@@ -239,97 +338,45 @@ TEST(PairContainmentEsicup, ResultsHoldExactlyWhereTheRelationHolds) {
             containers.push_back(container_unit(w, c));
         }
         w.finish_parts();
-
-        struct Case {
-            const char* text;
-            char kind;  // 'i' A inside B, 'c' A contains B, 'o' outside, 'e' inside or outside
-            const Placed* a;
-            const Placed* b;
-        };
-        std::vector<Case> cases;
-        for (const Placed& in : inners)
-            for (const Placed& c : containers) {
-                cases.push_back({"(0i0)", 'i', &in, &c});
-                cases.push_back({"(0i0)+(0o0)", 'e', &in, &c});
-                cases.push_back({"(0c0)", 'c', &c, &in});
-                cases.push_back({"0o0", 'o', &in, &c});
-                cases.push_back({"0o0", 'o', &c, &in});
-            }
-        for (const Placed& a : inners)
-            for (const Placed& b : inners)
-                cases.push_back({"0o0", 'o', &a, &b});
-
         std::mt19937 rng(51);
-        position_test_t ctx;
-        position_test_create(ctx, w.tolerance);
-        // Samples stay more than m = t + 1 away from every boundary, measured
-        // as the engine's classification measures it: around an axis-parallel
-        // edge its band is the edge's box grown by m, whose corners reach
-        // m * sqrt(2) from the edge's ends.
-        SlowEvaluator slow{static_cast<int32_t>(std::ceil((w.tolerance + 1) * std::sqrt(2.0)))};
-        int held[2] = {0, 0};
-        int contained[2] = {0, 0};
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.text);
-            w.relation(c.text);
-            pair_builder_t builder;
-            w.init_builder(builder);
-            auto r = w.build(*c.a->unit, *c.b->unit, builder);
-            ASSERT_TRUE(r);
-            ASSERT_EQ(r->built, 1);
-            const Box ab = box_of(c.a->primary), bb = box_of(c.b->primary);
-            std::uniform_int_distribution<int32_t> px, py;
-            if (c.kind == 'i' || c.kind == 'e') {
-                px = over(bb.x0, bb.x1, ab.x1 - ab.x0);
-                py = over(bb.y0, bb.y1, ab.y1 - ab.y0);
-            } else if (c.kind == 'c') {
-                // B's box over A's: t = -(B's position in A).
-                const auto qx = over(ab.x0, ab.x1, bb.x1 - bb.x0), qy = over(ab.y0, ab.y1, bb.y1 - bb.y0);
-                px = std::uniform_int_distribution<int32_t>(-qx.b(), -qx.a());
-                py = std::uniform_int_distribution<int32_t>(-qy.b(), -qy.a());
-            } else {
-                px = std::uniform_int_distribution<int32_t>(bb.x0 - ab.x1 - 100, bb.x1 - ab.x0 + 100);
-                py = std::uniform_int_distribution<int32_t>(bb.y0 - ab.y1 - 100, bb.y1 - ab.y0 + 100);
-            }
-            const er::loop2 fixed = er::doubled(c.b->primary);
-            for (int s = 0; s < 150; ++s) {
-                const point_t t{px(rng), py(rng)};
-                point_t q{};
-                const auto holds = slow.holds(*r, *c.b->unit, t, q);
-                if (!holds)
-                    continue;
-                bool truth;
-                if (c.kind == 'i')
-                    truth = er::lies_within(er::doubled(c.a->primary, t), {fixed, {}});
-                else if (c.kind == 'c')
-                    truth = er::lies_within(er::doubled(c.b->primary, {-t.x, -t.y}), {er::doubled(c.a->primary), {}});
-                else if (c.kind == 'o')
-                    truth = !er::interiors_meet(er::doubled(c.a->primary, t), fixed);
-                else
-                    truth = er::lies_within(er::doubled(c.a->primary, t), {fixed, {}}) ||
-                            !er::interiors_meet(er::doubled(c.a->primary, t), fixed);
-                ASSERT_EQ(*holds, truth) << "offset " << t.x << "," << t.y;
-                ASSERT_EQ(pair_result_holds(ctx, *r, q.x, q.y), truth ? 1 : 0) << "offset " << t.x << "," << t.y;
-                if (c.kind == 'o' && !truth) {
-                    // A real overlap has an area.
-                    ASSERT_GT(nfp_test::overlap_at(c.a->primary, c.b->primary, t), 0) << "offset " << t.x << "," << t.y;
-                }
-                ++held[truth ? 1 : 0];
-                if (c.kind != 'o')
-                    ++contained[truth ? 1 : 0];
-            }
-        }
-        position_test_destroy(ctx);
+        Tally tally;
+        check_relations(w, inners, containers, rng, tally);
+        if (HasFatalFailure())
+            return;
         // Both answers come up often, inside relations included.
-        EXPECT_GT(held[0], 300);
-        EXPECT_GT(held[1], 300);
-        EXPECT_GT(contained[0], 50);
-        EXPECT_GT(contained[1], 50);
+        EXPECT_GT(tally.held[0], 300);
+        EXPECT_GT(tally.held[1], 300);
+        EXPECT_GT(tally.contained[0], 50);
+        EXPECT_GT(tally.contained[1], 50);
     }
 }
 
+// A cup whose walls are thick enough to hold the inner pieces and whose
+// hollow holds them too, behind a mouth too narrow to pass: the hollow is a
+// hole of the outside records, so the hole test decides there.
+TEST(PairContainment, CupHollowAndWalls) {
+    World w;
+    std::vector<Placed> inners = {plain_unit(w, nfp_test::rect(0, 0, 500, 500)),
+                                  plain_unit(w, {{0, 0}, {0, 600}, {150, 600}, {150, 150}, {450, 150}, {450, 0}})};
+    std::vector<Placed> containers;
+    for (const auto& cup : {nfp_test::c_shape(2000, 1800, 800, 300), nfp_test::c_shape(1200, 1200, 700, 200)}) {
+        const Container c = make_container(cup);
+        ASSERT_FALSE(HasFailure());
+        containers.push_back(container_unit(w, c));
+    }
+    w.finish_parts();
+    std::mt19937 rng(7);
+    Tally tally;
+    check_relations(w, inners, containers, rng, tally);
+    if (HasFatalFailure())
+        return;
+    EXPECT_GT(tally.contained[0], 50);
+    EXPECT_GT(tally.contained[1], 50);
+    EXPECT_GT(tally.in_holes, 20);
+}
+
 // The exact evaluator itself, on small cases where touching decides.
-TEST(PairContainmentEsicup, ExactEvaluatorDecidesTouchingCases) {
+TEST(PairContainment, ExactEvaluatorDecidesTouchingCases) {
     auto rect = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         return er::doubled({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
     };
