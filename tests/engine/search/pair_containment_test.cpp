@@ -1,7 +1,9 @@
 // Pair results of inside, contains and outside relations against exact
-// geometry, on the public instances: a piece of the instance blown up three
-// times is the container, with the two complement regions the problem set-up
-// builds around it; the instance's own pieces go inside it.
+// geometry. A container is a unit of the container outline and the two
+// complement regions the problem set-up builds around it; on the public
+// instances a piece blown up three times is the container and the
+// instance's own pieces go in it, and a hand-made cup adds a hollow that the
+// outside records carry as a hole.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -48,8 +50,8 @@ Container make_container(const std::vector<point_t>& shape) {
         ADD_FAILURE() << "no complement regions";
         return c;
     }
-    // The regions as built, before the outline stage gives the parts their
-    // covering search outlines: the pair machinery is judged on the exact
+    // The regions as built, before the outline stage simplifies them into
+    // the parts' search outlines: the pair machinery is judged on the exact
     // regions it is handed.
     const problem_part_t& part = p.parts[0];
     c.outline = p.shape_entries[static_cast<size_t>(part.entry)].outline.points;
