@@ -23,8 +23,9 @@ struct World {
     }
     ~World() { qlk::free_relation_list(desc); }
 
-    // Outlines with their box minimum at the origin.
-    int32_t add_part(std::vector<point_t> pts) {
+    // Outlines with their box minimum at the origin. With a pocket
+    // callback the part's hull pockets can become holes of its records.
+    int32_t add_part(std::vector<point_t> pts, qlk::pocket_callback_t pockets = nullptr) {
         int32_t min_x = pts[0].x, min_y = pts[0].y;
         for (point_t p : pts) {
             min_x = std::min(min_x, p.x);
@@ -33,7 +34,7 @@ struct World {
         for (point_t& p : pts)
             p = {p.x - min_x, p.y - min_y};
         auto prepared = std::make_unique<nfp_test::Prepared>();
-        nfp_test::prepare(*prepared, pts);
+        nfp_test::prepare(*prepared, pts, pockets);
         qlk::problem_part_t& part = problem->parts.emplace_back();
         part.search_outline.points = pts;
         qlk::compute_bounds(part.search_outline);
