@@ -96,11 +96,6 @@ struct pair_result_t {
     uint8_t built = 0;
     // A containment can never be met: no position of the pair is allowed.
     uint8_t never = 0;
-    // Set, a single result's boundary chains are the pockets of its record
-    // against the record's convex region (mode 0) instead of a cover of the
-    // whole outline (mode 1). No builder sets it yet: single results are
-    // covered whole.
-    uint8_t pocket_chains = 0;
 };
 
 // One reference more on every no-fit record the result uses.

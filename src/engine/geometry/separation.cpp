@@ -35,7 +35,11 @@ const interval_list_set_t* ready_chains(const chain_source_t& source, const nfp_
     return set && !set->lists.empty() ? set : nullptr;
 }
 
-int32_t single_pair_mode(const pair_result_t& pair) { return pair.pocket_chains ? 0 : 1; }
+// The pair's flag is `built`: every result the builder makes covers its
+// record by pockets. Only a result made by hand without it is covered whole
+// (mode 1), whose closed convex pieces of the forbidden loop give no room
+// by the chain value rule.
+int32_t single_pair_mode(const pair_result_t& pair) { return pair.built ? 0 : 1; }
 
 const slab_outline_t& loop_outline(const nfp_t& record, int32_t loop) {
     return loop == 0 ? record.outline : record.holes[static_cast<size_t>(loop - 1)].outline;

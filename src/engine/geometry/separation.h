@@ -122,10 +122,12 @@ int separation_test(const separation_options_t& options, separation_node_t& root
                     const separation_anchors_t& anchors);
 
 // Computes the chains of every loop the pair result refers to; 1 when all
-// are ready. `context` supplies the computation. A single result's record
-// is covered whole (mode 1) unless its pocket_chains flag is set; the
-// records of relation leaves by pockets (mode 0); hole loops in the other
-// mode.
+// are ready. `context` supplies the computation. Outer loops are covered
+// by pockets (mode 0) and hole loops whole (mode 1): a chain's value is
+// the smallest room over its edges, which measures the inside of a convex
+// free piece (a pocket piece, a piece of a hole) or the outside of one hull
+// edge. Only a single result without its `built` flag asks the other way
+// round.
 int prepare_pair_chains(const chain_source_t& context, const pair_result_t& pair);
 
 // The kind of contact a candidate stands for, as the row builders read it:

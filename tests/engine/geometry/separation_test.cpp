@@ -60,11 +60,12 @@ struct RectanglePair {
         }
         pair.primary = &record;
         pair.single = 1;
-        pair.built = 1;
         pair.entry_count = 1;
         pair.slack_x = -wa;
         pair.slack_y = -ha;
-        pair.pocket_chains = pocket ? 1 : 0;
+        // The pair's flag: built results cover by pockets, a result made by
+        // hand without it covers whole.
+        pair.built = pocket ? 1 : 0;
         position_test_create(test, tol);
         root.test = &test;
     }
@@ -406,14 +407,20 @@ TEST(Separation, UncoverableLoopsMakeNoCandidatesAndAreAmbiguous) {
         const char* name;
         std::vector<point_t> outer;
         std::vector<point_t> hole;
-        uint8_t pockets;
+        uint8_t built;
         bool outer_answers;
     } cases[] = {
-        // Mode 1 finds no partner for a notch of a self-crossing loop.
-        {"self-crossing outer loop", {{0, 0}, {200, 200}, {200, 0}, {0, 200}}, {}, 0, false},
+        // Mode 1 finds no partner for a notch of a self-crossing loop: the
+        // outer loop of a result without its flag, or a hole.
+        {"self-crossing outer loop, covered whole", {{0, 0}, {200, 200}, {200, 0}, {0, 200}}, {}, 0, false},
+        // The same for a self-crossing pocket of an outer loop covered by
+        // pockets.
+        {"self-crossing pocket",
+         {{0, 0}, {0, 200}, {80, 200}, {120, 100}, {80, 100}, {120, 200}, {200, 200}, {200, 0}}, {}, 1, false},
+        {"self-crossing hole", box_points(0, 0, 200, 200), {{80, 80}, {120, 120}, {120, 80}, {80, 120}}, 1, true},
         // A slit of two vertices encloses nothing to cover, in either mode.
-        {"slit hole, whole outer loop", box_points(0, 0, 200, 200), {{80, 80}, {120, 120}}, 0, true},
         {"slit hole, pocket outer loop", box_points(0, 0, 200, 200), {{80, 80}, {120, 120}}, 1, true},
+        {"slit hole, whole outer loop", box_points(0, 0, 200, 200), {{80, 80}, {120, 120}}, 0, true},
     };
     for (const Case& c : cases) {
         nfp_t record;
@@ -428,7 +435,7 @@ TEST(Separation, UncoverableLoopsMakeNoCandidatesAndAreAmbiguous) {
         pair.primary = &record;
         pair.single = 1;
         pair.entry_count = 1;
-        pair.pocket_chains = c.pockets;
+        pair.built = c.built;
         position_test_t test;
         position_test_create(test, tol);
         separation_options_t options;  // the default source
@@ -663,10 +670,10 @@ std::vector<std::vector<int32_t>> chain_vertices(const interval_set_slot_t& slot
 }  // namespace
 
 // The default source covers each loop in the mode its place in the pair
-// asks: a single record whole (pockets with the pair's flag), a relation
-// leaf's record by pockets, holes the other way. On squares the two modes
-// are told apart by their chains: one piece of four vertices, or one chain
-// per edge along the square's own hull.
+// asks: the outer loop by pockets, holes whole, except for a single result
+// without its `built` flag. On squares the two modes are told apart by their
+// chains: one piece of four vertices, or one chain per edge along the
+// square's own hull.
 TEST(Separation, DefaultSourceCoversEachLoopInItsMode) {
     using chains_t = std::vector<std::vector<int32_t>>;
     const chains_t whole = {{0, 1, 2, 3}};
@@ -674,12 +681,13 @@ TEST(Separation, DefaultSourceCoversEachLoopInItsMode) {
     struct Case {
         const char* name;
         bool leaf;
-        uint8_t pockets;
+        uint8_t built;
         chains_t outer, hole;
     } cases[] = {
-        {"single record", false, 0, whole, edges},
-        {"single record with the pair's flag", false, 1, edges, whole},
-        {"relation leaf", true, 0, edges, whole},
+        {"single result", false, 1, edges, whole},
+        {"single result made by hand without the pair's flag", false, 0, whole, edges},
+        {"relation leaf", true, 1, edges, whole},
+        {"relation leaf of a result without the flag", true, 0, edges, whole},
     };
     for (const Case& c : cases) {
         nfp_t record;
@@ -687,7 +695,7 @@ TEST(Separation, DefaultSourceCoversEachLoopInItsMode) {
         add_box_hole(record, 30, 30, 70, 70, tol);  // counter-clockwise
         pair_result_t pair;
         pair.entry_count = 1;
-        pair.pocket_chains = c.pockets;
+        pair.built = c.built;
         if (c.leaf) {
             pair.header = std::make_unique<pair_header_t>();
             pair.header->entries.resize(1);
@@ -740,6 +748,7 @@ struct TwoPairs {
         single.single = 1;
         single.entry_count = 1;
         single.primary = &whole_record;
+        single.built = 0;  // covered whole: both modes run
         leaf.entry_count = 1;
         leaf.header = std::make_unique<pair_header_t>();
         leaf.header->entries.resize(1);
