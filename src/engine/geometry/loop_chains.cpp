@@ -9,18 +9,6 @@
 
 namespace qlk {
 
-namespace {
-
-const slab_outline_t* loop_outline_of(const nfp_t& record, int32_t loop) {
-    if (loop == 0)
-        return &record.outline;
-    if (loop < 1 || loop - 1 >= record.holes_count())
-        return nullptr;
-    return &record.holes[static_cast<size_t>(loop - 1)].outline;
-}
-
-}  // namespace
-
 // The hull vertices in the loop's own order: the region runs the loop's way
 // round and every region vertex is one of its vertices.
 bool loop_hull_region(const std::vector<point_t>& pts, convolution_loop_t& region) {
@@ -50,7 +38,6 @@ int cover_with(relation_work_store_t& store, const std::vector<point_t>& pts, co
     if (mode == 0 && !loop_hull_region(pts, region))
         return 0;
     // The store may be the caller's: leave its cover fields as they were.
-    nfp_t* const target = store.target;
     const uint16_t saved_mode = store.mode;
     const convolution_loop_t* const saved_region = store.region;
     const int32_t saved_success = store.success;
@@ -59,7 +46,6 @@ int cover_with(relation_work_store_t& store, const std::vector<point_t>& pts, co
     store.success = 1;
     build_loop_cover(store, pts, slot);
     const int ok = store.success;
-    store.target = target;
     store.mode = saved_mode;
     store.region = saved_region;
     store.success = saved_success;
@@ -67,6 +53,14 @@ int cover_with(relation_work_store_t& store, const std::vector<point_t>& pts, co
 }
 
 }  // namespace
+
+const slab_outline_t* record_loop_outline(const nfp_t& record, int32_t loop) {
+    if (loop == 0)
+        return &record.outline;
+    if (loop < 1 || loop - 1 >= record.holes_count())
+        return nullptr;
+    return &record.holes[static_cast<size_t>(loop - 1)].outline;
+}
 
 const interval_set_slot_t* loop_chain_slot(const nfp_t& record, int32_t loop) {
     if (loop == 0)
@@ -84,7 +78,7 @@ const interval_list_set_t* published_loop_chains(void*, const nfp_t& record, int
 
 int cover_loop_chains(void* store, const nfp_t& record, int32_t loop, int32_t mode) {
     const interval_set_slot_t* slot = loop_chain_slot(record, loop);
-    const slab_outline_t* outline = loop_outline_of(record, loop);
+    const slab_outline_t* outline = record_loop_outline(record, loop);
     if (!slot || !outline)
         return 0;
     if (!slot->get()) {

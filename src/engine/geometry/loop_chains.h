@@ -24,6 +24,9 @@ struct relation_work_store_t;
 // The mode-0 region of a loop: its hull vertices in the loop's own order
 // (collinear points left out), box set. False with fewer than three.
 bool loop_hull_region(const std::vector<point_t>& points, convolution_loop_t& region);
+// The outline of loop `loop` (0 the outer loop, i + 1 hole i); null when
+// the record has no such loop.
+const slab_outline_t* record_loop_outline(const nfp_t& record, int32_t loop);
 // The slot of loop `loop` (0 the outer loop, i + 1 hole i); null when the
 // record has no such loop.
 const interval_set_slot_t* loop_chain_slot(const nfp_t& record, int32_t loop);

@@ -41,10 +41,6 @@ const interval_list_set_t* ready_chains(const chain_source_t& source, const nfp_
 // by the chain value rule.
 int32_t single_pair_mode(const pair_result_t& pair) { return pair.built ? 0 : 1; }
 
-const slab_outline_t& loop_outline(const nfp_t& record, int32_t loop) {
-    return loop == 0 ? record.outline : record.holes[static_cast<size_t>(loop - 1)].outline;
-}
-
 point_t candidate_point(const separation_node_t& root, const separation_candidate_t& c) {
     return {root.offset.x + c.off_x, root.offset.y + c.off_y};
 }
@@ -215,7 +211,7 @@ void loop_candidates(separation_node_t& root, separation_node_t& node, const nfp
     std::vector<int32_t> edges;
     for (int32_t l = 0; l <= record.holes_count(); ++l) {
         candidate_list_t& list = new_list(node);
-        const slab_outline_t& outline = loop_outline(record, l);
+        const slab_outline_t& outline = *record_loop_outline(record, l);
         const int32_t loop_mode = l == 0 ? mode : 1 - mode;
         edges.clear();
         const double d = nearby_edges(root, outline, p, edges);
