@@ -1,10 +1,10 @@
 // The separation analysis over every ordered unit pair of each public
 // nesting instance at random offsets around the pair's region (calls per
-// second). Chains are runs of four edges made on first use, a stand-in for
-// the convex cover with the same shape of data.
+// second), with the chains of the default source: the convex covers of the
+// records' loops, prepared before the timing (their time is a counter).
 #include <benchmark/benchmark.h>
 
-#include <map>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -16,24 +16,6 @@
 namespace {
 
 using engine_bench::execute_instance;
-
-struct RunChains {
-    std::map<std::pair<const qlk::nfp_t*, int32_t>, qlk::interval_list_set_t> sets;
-
-    static const qlk::interval_list_set_t* chains(void* u, const qlk::nfp_t& r, int32_t loop) {
-        auto* self = static_cast<RunChains*>(u);
-        auto it = self->sets.find({&r, loop});
-        return it == self->sets.end() ? nullptr : &it->second;
-    }
-    static int compute(void* u, const qlk::nfp_t& r, int32_t loop, int32_t) {
-        const qlk::slab_outline_t& o = loop == 0 ? r.outline : r.holes[static_cast<size_t>(loop - 1)].outline;
-        const auto n = static_cast<int32_t>(o.points.size());
-        qlk::interval_list_set_t& set = static_cast<RunChains*>(u)->sets[{&r, loop}];
-        for (int32_t k = 0; k < n; k += 4)
-            set.lists.push_back(qlk::interval_list_t{{qlk::index_range_t{k, std::min(k + 3, n - 1)}}});
-        return 1;
-    }
-};
 
 void separation_calls(benchmark::State& state, const std::string& name) {
     qlk::execute_setup_t* s = execute_instance(name);
@@ -53,14 +35,13 @@ void separation_calls(benchmark::State& state, const std::string& name) {
                 s->pair_results, *units[static_cast<size_t>(i % n)], *units[static_cast<size_t>(i / n)], builder))
             if (r->single && r->primary)
                 pairs.push_back(r);
-    RunChains chains;
     qlk::separation_options_t options;
     options.margin = 50;
-    options.chains.chains = RunChains::chains;
-    options.chains.compute = RunChains::compute;
-    options.chains.user = &chains;
+    const auto prepare_start = std::chrono::steady_clock::now();
+    int64_t unready = 0;
     for (const qlk::pair_result_t* r : pairs)
-        qlk::prepare_pair_chains(options.chains, *r);
+        unready += qlk::prepare_pair_chains(options.chains, *r) ? 0 : 1;
+    const std::chrono::duration<double, std::milli> prepare_time = std::chrono::steady_clock::now() - prepare_start;
     qlk::position_test_t test;
     qlk::position_test_create(test, s->setup.overlap.v);
     qlk::separation_node_t root;
@@ -89,6 +70,8 @@ void separation_calls(benchmark::State& state, const std::string& name) {
     state.counters["calls/s"] =
         benchmark::Counter(static_cast<double>(probes.size()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["pairs"] = static_cast<double>(pairs.size());
+    state.counters["chains ms"] = prepare_time.count();
+    state.counters["unready pairs"] = static_cast<double>(unready);
     benchmark::DoNotOptimize(conflicts);
     qlk::position_test_destroy(test);
     qlk::pair_result_table_clear(s->pair_results);

@@ -266,6 +266,10 @@ struct cover_run_t {
     std::vector<uint8_t> done;     // per outline vertex
     std::vector<uint8_t> covered;  // per outline vertex
     bool pocket_mode = false;
+    // 1 for a clockwise outline, -1 for a counter-clockwise one (a hole):
+    // the pocket walk's side tests are read through it, as on the mirror
+    // image of the outline.
+    int sense = 1;
 };
 
 void mark_covered(cover_run_t& run, const std::vector<int32_t>& seq) {
@@ -466,7 +470,7 @@ void cover_pockets(cover_run_t& run) {
             continue;  // two region vertices on one outline vertex
         for (int32_t k = wrap_index(i + 1, n); k != e; k = wrap_index(k + 1, n)) {
             const point_t kp = pts[static_cast<size_t>(k)];
-            const int64_t c = cross_at(sp, rp, kp);
+            const int64_t c = run.sense * cross_at(sp, rp, kp);
             if (c > 0)
                 continue;
             if (c < 0) {
@@ -475,10 +479,10 @@ void cover_pockets(cover_run_t& run) {
                 if (assigned[at(j)])
                     throw cover_failed{};
                 const point_t o = assigned[at(j - 1)] ? *assigned[at(j - 1)] : region[at(j - 1)];
-                if (cross_at(o, kp, rp) > 0)
+                if (run.sense * cross_at(o, kp, rp) > 0)
                     throw cover_failed{};
                 const point_t nx = assigned[at(j + 1)] ? *assigned[at(j + 1)] : region[at(j + 1)];
-                if (orientation_sign(sp, nx, kp) == side_left)
+                if (orientation_sign(sp, nx, kp) == (run.sense > 0 ? side_left : side_right))
                     throw cover_failed{};
                 assigned[at(j)] = &pts[static_cast<size_t>(k)];
             }
@@ -556,33 +560,37 @@ bool trial_notch_split(const cover_sub_polygon_t& piece, int32_t position, edge_
     return true;
 }
 
-void build_convex_cover(relation_work_store_t& store) {
+void build_loop_cover(relation_work_store_t& store, const std::vector<point_t>& pts,
+                      const interval_set_slot_t& slot) {
     if (!store.success)
         return;
-    nfp_t* target = store.target;
-    if (!target || target->outline.points.size() < 3 || (store.mode == 0 && !store.region)) {
+    if (pts.size() < 3 || (store.mode == 0 && !store.region)) {
         store.success = 0;
         return;
     }
-    // A record carries one set for good: a cover made earlier (here or by
+    // A loop carries one set for good: a cover made earlier (here or by
     // another thread) stands.
-    if (target->intervals.get())
+    if (slot.get())
         return;
-    const std::vector<point_t>& pts = target->outline.points;
     try {
         interval_set_clear(store.output);
         store.largest_piece = 0;
         edge_cut_cache_reset(store.cuts, static_cast<int32_t>(pts.size()));
         cover_run_t run{store, pts, {}, {}, {}, store.mode == 0};
-        if (store.mode == 0)
+        if (store.mode == 0) {
+            std::vector<int32_t> all(pts.size());
+            for (size_t i = 0; i < all.size(); ++i)
+                all[i] = static_cast<int32_t>(i);
+            run.sense = sequence_area2(pts, all) > 0 ? -1 : 1;
             cover_pockets(run);
-        else
+        } else {
             cover_chain(run, 0, static_cast<int32_t>(pts.size()) - 1);
+        }
         interval_set_sort(store.output);
         prune_covered(store.output);
         auto copy = std::make_unique<interval_list_set_t>();
         interval_set_copy(*copy, store.output);
-        target->intervals.publish(std::move(copy));
+        slot.publish(std::move(copy));
     } catch (const cover_failed&) {
         interval_set_clear(store.output);
         store.success = 0;
@@ -590,6 +598,16 @@ void build_convex_cover(relation_work_store_t& store) {
         interval_set_clear(store.output);
         store.success = 0;
     }
+}
+
+void build_convex_cover(relation_work_store_t& store) {
+    if (!store.success)
+        return;
+    if (!store.target) {
+        store.success = 0;
+        return;
+    }
+    build_loop_cover(store, store.target->outline.points, store.target->intervals);
 }
 
 }  // namespace qlk

@@ -62,5 +62,10 @@ bool trial_notch_split(const cover_sub_polygon_t& piece, int32_t position, edge_
 // failure (a notch without partner, an inconsistent region, a failed
 // allocation) the flag is cleared and nothing is stored.
 void build_convex_cover(relation_work_store_t& store);
+// The same for one loop given by its points (a record's loop 0 or a hole),
+// published into `slot`. In mode 0 store.region must run the loop's way
+// round: clockwise for loop 0, counter-clockwise for a hole.
+void build_loop_cover(relation_work_store_t& store, const std::vector<point_t>& points,
+                      const interval_set_slot_t& slot);
 
 }  // namespace qlk

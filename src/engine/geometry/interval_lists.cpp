@@ -123,7 +123,23 @@ size_t interval_set_size(const interval_list_set_t& set) {
     return n;
 }
 
-const interval_list_set_t* interval_set_slot_t::publish(std::unique_ptr<interval_list_set_t> set) {
+interval_set_slot_t::interval_set_slot_t(const interval_set_slot_t& other) { interval_set_slot_copy(*this, other); }
+
+interval_set_slot_t& interval_set_slot_t::operator=(const interval_set_slot_t& other) {
+    interval_set_slot_copy(*this, other);
+    return *this;
+}
+
+interval_set_slot_t::interval_set_slot_t(interval_set_slot_t&& other) noexcept
+    : set_(other.set_.exchange(nullptr, std::memory_order_acq_rel)) {}
+
+interval_set_slot_t& interval_set_slot_t::operator=(interval_set_slot_t&& other) noexcept {
+    if (this != &other)
+        delete set_.exchange(other.set_.exchange(nullptr, std::memory_order_acq_rel), std::memory_order_acq_rel);
+    return *this;
+}
+
+const interval_list_set_t* interval_set_slot_t::publish(std::unique_ptr<interval_list_set_t> set) const {
     interval_list_set_t* expected = nullptr;
     if (set_.compare_exchange_strong(expected, set.get(), std::memory_order_acq_rel, std::memory_order_acquire))
         return set.release();

@@ -24,27 +24,35 @@ struct interval_list_set_t {
     std::vector<interval_list_t> lists;
 };
 
-// The interval-list set of a shared record. Covers are written lazily, from
-// many threads at once, into records that others are reading: the set is
-// published once by compare-exchange and never changed in place after, so
-// readers need no lock. A writer that loses the race frees its own copy.
+// The interval-list set of a shared loop (a record's loop 0 or a hole).
+// Covers are written lazily, from many threads at once, into records that
+// others are reading: the set is published once by compare-exchange and
+// never changed in place after, so readers need no lock. A writer that
+// loses the race frees its own copy. Publishing is allowed through a const
+// record: the set is a cache of the loop's geometry, not a change of it.
+//
+// Copies are deep and moves take the set along; both, like reset, only
+// while no other thread can reach the slots involved (a record being built
+// or copied before it is shared).
 class interval_set_slot_t {
 public:
     interval_set_slot_t() = default;
-    interval_set_slot_t(const interval_set_slot_t&) = delete;
-    interval_set_slot_t& operator=(const interval_set_slot_t&) = delete;
+    interval_set_slot_t(const interval_set_slot_t& other);
+    interval_set_slot_t& operator=(const interval_set_slot_t& other);
+    interval_set_slot_t(interval_set_slot_t&& other) noexcept;
+    interval_set_slot_t& operator=(interval_set_slot_t&& other) noexcept;
     ~interval_set_slot_t() { reset(); }
 
     // The published set, or null.
     const interval_list_set_t* get() const { return set_.load(std::memory_order_acquire); }
     // Publishes `set` unless a set is there already; returns the set that
     // stays published (the caller's or the earlier one).
-    const interval_list_set_t* publish(std::unique_ptr<interval_list_set_t> set);
+    const interval_list_set_t* publish(std::unique_ptr<interval_list_set_t> set) const;
     // Frees the set. Only while no other thread can reach the record.
     void reset();
 
 private:
-    std::atomic<interval_list_set_t*> set_{nullptr};
+    mutable std::atomic<interval_list_set_t*> set_{nullptr};
 };
 
 // A deep copy of src's set (if any) published into dst, replacing dst's;

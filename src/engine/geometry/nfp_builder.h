@@ -56,10 +56,11 @@ int32_t nfp_hole_count(const nfp_builder_t& builder);
 //
 // As a hole loop of a no-fit record the loop also keeps its min corner, its
 // box grown by the tolerance (hi limits in outline.max_*_margin, lo limits
-// below) and the two extreme vertices of loop_extremes.
+// below) and the two extreme vertices of loop_extremes. Its convex cover is
+// published once, like loop 0's (see interval_set_slot_t).
 struct nfp_loop_t {
     slab_outline_t outline;
-    interval_list_set_t intervals;
+    interval_set_slot_t intervals;
     int32_t min_x = 0, min_y = 0;
     int32_t lo_limit_x = 0, lo_limit_y = 0;
     int32_t extreme_a = 0, extreme_b = 0;

@@ -105,7 +105,7 @@ void nfp_holes_copy_reflected(nfp_record_builder_t& b, std::vector<nfp_loop_t>& 
     for (size_t i = 0; i < src.size(); ++i) {
         const nfp_loop_t& s = src[i];
         nfp_loop_t& h = holes[i];
-        interval_set_copy(h.intervals, s.intervals);
+        interval_set_slot_copy(h.intervals, s.intervals);
         h.outline.points.reserve(s.outline.points.size());
         for (const point_t p : s.outline.points)
             h.outline.points.push_back({corner.x - p.x, corner.y - p.y});
@@ -192,8 +192,7 @@ int32_t nfp_reference_release(const nfp_t& r) {
 }
 
 size_t nfp_loop_size(const nfp_loop_t& loop) {
-    return sizeof(nfp_loop_t) + outline_size(loop.outline) + interval_set_size(loop.intervals) -
-           sizeof(interval_list_set_t);
+    return sizeof(nfp_loop_t) + outline_size(loop.outline) + interval_set_slot_size(loop.intervals);
 }
 
 size_t nfp_record_size(const nfp_t& r) {

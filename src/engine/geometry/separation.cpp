@@ -19,17 +19,8 @@ double cross_wide(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
     return static_cast<double>(static_cast<wide_t>(ax) * by - static_cast<wide_t>(ay) * bx);
 }
 
-const interval_list_set_t* record_own_chains(void*, const nfp_t& record, int32_t loop) {
-    const interval_list_set_t* set = nullptr;
-    if (loop == 0)
-        set = record.intervals.get();
-    else if (loop - 1 < record.holes_count())
-        set = &record.holes[static_cast<size_t>(loop - 1)].intervals;
-    return set && !set->lists.empty() ? set : nullptr;
-}
-
 const interval_list_set_t* chains_of(const chain_source_t& source, const nfp_t& record, int32_t loop) {
-    return source.chains ? source.chains(source.user, record, loop) : record_own_chains(nullptr, record, loop);
+    return source.chains ? source.chains(source.user, record, loop) : published_loop_chains(nullptr, record, loop);
 }
 
 // The chains of one loop, computed when missing; null when they cannot be.
@@ -44,13 +35,11 @@ const interval_list_set_t* ready_chains(const chain_source_t& source, const nfp_
     return set && !set->lists.empty() ? set : nullptr;
 }
 
-int pair_mode(const chain_source_t& source, const pair_result_t& pair) {
-    return source.pair_flag && source.pair_flag(source.user, pair) ? 0 : 1;
-}
-
-const slab_outline_t& loop_outline(const nfp_t& record, int32_t loop) {
-    return loop == 0 ? record.outline : record.holes[static_cast<size_t>(loop - 1)].outline;
-}
+// The pair's flag is `built`: every result the builder makes covers its
+// record by pockets. Only a result made by hand without it is covered whole
+// (mode 1), whose closed convex pieces of the forbidden loop give no room
+// by the chain value rule.
+int32_t single_pair_mode(const pair_result_t& pair) { return pair.built ? 0 : 1; }
 
 point_t candidate_point(const separation_node_t& root, const separation_candidate_t& c) {
     return {root.offset.x + c.off_x, root.offset.y + c.off_y};
@@ -222,7 +211,7 @@ void loop_candidates(separation_node_t& root, separation_node_t& node, const nfp
     std::vector<int32_t> edges;
     for (int32_t l = 0; l <= record.holes_count(); ++l) {
         candidate_list_t& list = new_list(node);
-        const slab_outline_t& outline = loop_outline(record, l);
+        const slab_outline_t& outline = *record_loop_outline(record, l);
         const int32_t loop_mode = l == 0 ? mode : 1 - mode;
         edges.clear();
         const double d = nearby_edges(root, outline, p, edges);
@@ -494,7 +483,7 @@ void separation_build(separation_node_t& root, separation_node_t& node, const re
         node.type = separation_loop_leaf;
         if (!pair.primary)
             return;
-        loop_candidates(root, node, *pair.primary, ref, pair_mode(root.options->chains, pair));
+        loop_candidates(root, node, *pair.primary, ref, single_pair_mode(pair));
         if (const lane_set_t* lanes = lanes_of_entry(pair, 0))
             lane_candidate(root, node, *lanes, ref);
         return;
@@ -654,8 +643,14 @@ int separation_test(const separation_options_t& options, separation_node_t& root
 
 int prepare_pair_chains(const chain_source_t& context, const pair_result_t& pair) {
     if (pair.single)
-        return pair.primary ? prepare_record_chains(context, *pair.primary, pair_mode(context, pair)) : 1;
+        return pair.primary ? prepare_record_chains(context, *pair.primary, single_pair_mode(pair)) : 1;
     return pair.header ? prepare_node_chains(context, pair, pair.header->root) : 1;
+}
+
+chain_source_t make_cover_chain_source(relation_work_store_t* store) {
+    chain_source_t source;
+    source.user = store;
+    return source;
 }
 
 int32_t contact_kind(const separation_candidate_t& c) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/geometry/interval_lists.h"
+#include "engine/geometry/loop_chains.h"
 #include "engine/geometry/nfp_record.h"
 #include "engine/geometry/pair_result.h"
 #include "engine/geometry/relation_tests.h"
@@ -49,16 +50,20 @@ struct candidate_list_t {
 // Where the chains of a record's loops come from: `chains` answers the set
 // of loop `loop` (0 outer, i + 1 hole i) or null when it has none yet;
 // `compute` makes them in the given mode (1 whole outline, 0 pockets) and
-// answers 1 when they are ready. Without a source the record's own interval
-// sets are read and nothing is computed.
+// answers 1 when they are ready. The default source reads the loops'
+// published slots and computes missing chains by the convex cover, each
+// computation in a work store of its own unless `user` is the caller's
+// relation_work_store_t (see make_cover_chain_source). A source without
+// `compute` only reads; one without `chains` reads the published slots.
 struct chain_source_t {
-    const interval_list_set_t* (*chains)(void* user, const nfp_t& record, int32_t loop) = nullptr;
-    int (*compute)(void* user, const nfp_t& record, int32_t loop, int32_t mode) = nullptr;
-    // The pair's flag: set, a single-record pair covers its record by
-    // pockets (mode 0); clear or without the hook, as a whole outline.
-    int (*pair_flag)(void* user, const pair_result_t& pair) = nullptr;
+    const interval_list_set_t* (*chains)(void* user, const nfp_t& record, int32_t loop) = published_loop_chains;
+    int (*compute)(void* user, const nfp_t& record, int32_t loop, int32_t mode) = cover_loop_chains;
     void* user = nullptr;
 };
+
+// The default source computing in `store` (one per thread; null: a fresh
+// store per computation).
+chain_source_t make_cover_chain_source(relation_work_store_t* store);
 
 // The run's options as the analysis reads them.
 struct separation_options_t {
@@ -117,7 +122,12 @@ int separation_test(const separation_options_t& options, separation_node_t& root
                     const separation_anchors_t& anchors);
 
 // Computes the chains of every loop the pair result refers to; 1 when all
-// are ready. `context` supplies the computation.
+// are ready. `context` supplies the computation. Outer loops are covered
+// by pockets (mode 0) and hole loops whole (mode 1): a chain's value is
+// the smallest room over its edges, which measures the inside of a convex
+// free piece (a pocket piece, a piece of a hole) or the outside of one hull
+// edge. Only a single result without its `built` flag asks the other way
+// round.
 int prepare_pair_chains(const chain_source_t& context, const pair_result_t& pair);
 
 // The kind of contact a candidate stands for, as the row builders read it:

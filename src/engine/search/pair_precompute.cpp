@@ -7,12 +7,13 @@
 #include <new>
 #include <pthread.h>
 
+#include "engine/geometry/separation.h"
 #include "engine/search/orientation_sets.h"
 #include "engine/search/search_routines.h"
 
 namespace qlk {
 
-pair_chains_fn pair_chains_hook = nullptr;
+pair_chains_fn pair_chains_hook = prepare_task_pair_chains;
 int32_t precompute_processors_for_test = 0;
 
 namespace {
@@ -227,6 +228,10 @@ bool pair_precompute_bind(pair_precompute_t& pc, placement_table_t& t) {
     }
 }
 
+void prepare_task_pair_chains(void* chain_context, const pair_result_t& result) {
+    prepare_pair_chains(make_cover_chain_source(static_cast<relation_work_store_t*>(chain_context)), result);
+}
+
 void pair_task_init(pair_task_t& task, pair_precompute_t& owner, int32_t id) {
     task.run = run_task_item;
     task.id = id;
@@ -234,6 +239,9 @@ void pair_task_init(pair_task_t& task, pair_precompute_t& owner, int32_t id) {
     task.batch.clear();
     task.batch.reserve(static_cast<size_t>(precompute_batch_limit));
     std::fill(task.builder.tags, task.builder.tags + 3, id);
+    // Without a store of its own the task's covers each make one.
+    relation_work_store_create(task.chain_store);
+    task.chain_context = task.chain_store.get();
 }
 
 void pair_task_run(pair_task_t& task) {

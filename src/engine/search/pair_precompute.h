@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/geometry/relation_work_store.h"
 #include "engine/search/nesting_problem.h"
 #include "engine/search/pair_builder.h"
 #include "engine/search/pair_result_table.h"
@@ -57,16 +58,22 @@ struct shape_group_t {
 struct pair_precompute_t;
 
 // Prepares the boundary chains of the loops a result refers to, with the
-// task's chain context. The separation analysis installs it; none by
-// default.
+// task's chain context. By default prepare_task_pair_chains; tests may
+// install another (or none).
 using pair_chains_fn = void (*)(void* chain_context, const pair_result_t& result);
 extern pair_chains_fn pair_chains_hook;
+// prepare_pair_chains with the default chain source computing in the
+// task's work store (chain_context; null: a fresh store per cover).
+void prepare_task_pair_chains(void* chain_context, const pair_result_t& result);
 
 struct pair_task_t : pool_work_item {
     int32_t id = 0;  // 0 the calling thread, 1 .. P - 1 the workers
     pair_precompute_t* owner = nullptr;
     std::vector<std::pair<int32_t, int32_t>> batch;
     pair_builder_t builder;
+    // The task's own work store for the chains' covers (pair_task_init
+    // makes it; chain_context points at it).
+    std::unique_ptr<relation_work_store_t> chain_store;
     void* chain_context = nullptr;
 };
 

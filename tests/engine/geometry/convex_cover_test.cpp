@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/geometry/loop_chains.h"
 #include "engine/geometry/pair_outline.h"
 #include "engine/geometry/relation_work_store.h"
 #include "esicup_shapes.h"
@@ -266,6 +267,40 @@ TEST(ConvexCover, PocketPiecesLieInTheirPockets) {
                     ASSERT_NE(nfp_test::classify(star, q), 1) << "seed " << seed << ": " << q.x << "," << q.y;
                     ASSERT_EQ(nfp_test::classify(hull, q), 1) << "seed " << seed;
                 }
+        }
+    }
+}
+
+// A hole runs counter-clockwise. Its pockets against its own hull, taken
+// its way round, are those of its mirror image: the clockwise loop with the
+// same vertex numbers. Likewise the loop's chains through the default
+// source (loop_chains.h) are the same in both orientations, in both modes.
+TEST(ConvexCover, CounterClockwiseLoopsCoverLikeTheirMirrorImage) {
+    std::vector<std::vector<point_t>> loops;
+    for (uint32_t seed = 1; seed <= 12; ++seed)
+        loops.push_back(esicup::star(8 + static_cast<int>(seed * 17 % 90), 300 + seed, 0, 0, 20000, 100000));
+    loops.push_back({{0, 0}, {0, 100}, {40, 100}, {50, 60}, {60, 100}, {100, 100}, {100, 0}});
+    loops.push_back(square_with_midpoints());
+    for (size_t i = 0; i < loops.size(); ++i) {
+        const std::vector<point_t>& cw = loops[i];
+        ASSERT_EQ(outline_is_clockwise(cw), 1) << i;
+        std::vector<point_t> ccw;
+        for (const point_t p : cw)
+            ccw.push_back({-p.x, p.y});
+        for (uint16_t mode = 0; mode < 2; ++mode) {
+            Cover a(cw), b(ccw);
+            ASSERT_TRUE(loop_hull_region(cw, a.region));
+            ASSERT_TRUE(loop_hull_region(ccw, b.region));
+            const interval_list_set_t* sa = a.run(mode);
+            const interval_list_set_t* sb = b.run(mode);
+            ASSERT_TRUE(sa) << i << " mode " << mode;
+            ASSERT_TRUE(sb) << i << " mode " << mode;
+            EXPECT_EQ(as_vertex_lists(*sb), as_vertex_lists(*sa)) << i << " mode " << mode;
+            // The hole of a record, covered through the default source.
+            nfp_t record;
+            record.holes.emplace_back().outline.points = ccw;
+            ASSERT_EQ(cover_loop_chains(nullptr, record, 1, mode), 1) << i << " mode " << mode;
+            EXPECT_EQ(as_vertex_lists(*record.holes[0].intervals.get()), as_vertex_lists(*sa)) << i << " mode " << mode;
         }
     }
 }

@@ -100,3 +100,41 @@ TEST(IntervalLists, SetOrderCopyAndRelease) {
     interval_set_free(s);
     EXPECT_EQ(s.lists.capacity(), 0u);
 }
+
+// Slots of records being built or copied: copies are deep, moves take the
+// set along and leave the source empty, and a set published later than
+// another stays out (the caller's copy is freed).
+TEST(IntervalLists, SlotCopyMoveAndPublishOnce) {
+    interval_set_slot_t slot;
+    EXPECT_FALSE(slot.get());
+    auto first = std::make_unique<interval_list_set_t>();
+    first->lists.push_back(interval_list_t{{{0, 2}, {5, 6}}});
+    const interval_list_set_t* published = slot.publish(std::move(first));
+    ASSERT_EQ(slot.get(), published);
+    auto second = std::make_unique<interval_list_set_t>();
+    second->lists.push_back(interval_list_t{{{9, 9}}});
+    EXPECT_EQ(slot.publish(std::move(second)), published);
+    EXPECT_EQ(slot.get(), published);
+
+    const interval_set_slot_t copy(slot);
+    ASSERT_TRUE(copy.get());
+    EXPECT_NE(copy.get(), published);
+    ASSERT_EQ(copy.get()->lists.size(), 1u);
+    EXPECT_EQ(copy.get()->lists[0].ranges.size(), 2u);
+    EXPECT_EQ(copy.get()->lists[0].ranges[1].lo, 5);
+
+    interval_set_slot_t moved(std::move(slot));
+    EXPECT_EQ(moved.get(), published);
+    EXPECT_FALSE(slot.get());  // NOLINT(bugprone-use-after-move): moved from on purpose
+    interval_set_slot_t assigned;
+    assigned = copy;
+    EXPECT_NE(assigned.get(), copy.get());
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.get(), published);
+    EXPECT_FALSE(moved.get());  // NOLINT(bugprone-use-after-move)
+    // Vectors of loops grow by moving their slots.
+    std::vector<interval_set_slot_t> loops(1);
+    loops[0] = std::move(assigned);
+    loops.resize(40);
+    EXPECT_EQ(loops[0].get(), published);
+}

@@ -165,11 +165,15 @@ TEST(NfpRecord, CopiesShareNothingAndFreeingEmptiesTheRecord) {
     nfp_t src;
     ASSERT_TRUE(b.fresh(part_of(square), part_of(cup), src));
     ASSERT_EQ(src.holes_count(), 1);
-    {
+    const size_t bare_size = nfp_record_size(src);
+    for (const interval_set_slot_t* slot : {&src.intervals, &src.holes[0].intervals}) {
         auto set = std::make_unique<interval_list_set_t>();
         set->lists.push_back(interval_list_t{{{0, 3}}});
-        src.intervals.publish(std::move(set));
+        slot->publish(std::move(set));
     }
+    // Each published set counts once.
+    EXPECT_EQ(nfp_record_size(src),
+              bare_size + interval_set_slot_size(src.intervals) + interval_set_slot_size(src.holes[0].intervals));
     src.preferred = {1, 2};
     nfp_reference_add(src);
     nfp_t copy;
@@ -182,6 +186,15 @@ TEST(NfpRecord, CopiesShareNothingAndFreeingEmptiesTheRecord) {
     EXPECT_NE(copy.intervals.get(), src.intervals.get());
     EXPECT_EQ(copy.intervals.get()->lists[0].ranges.size(), 1u);
     EXPECT_NE(copy.intervals.get()->lists[0].ranges.data(), src.intervals.get()->lists[0].ranges.data());
+    // A hole's chains are copied with it, and so is a reflection's.
+    ASSERT_TRUE(copy.holes[0].intervals.get());
+    EXPECT_NE(copy.holes[0].intervals.get(), src.holes[0].intervals.get());
+    EXPECT_EQ(copy.holes[0].intervals.get()->lists[0].ranges.size(), 1u);
+    nfp_t mirrored;
+    b.reflected(part_of(cup), part_of(square), src, mirrored);
+    ASSERT_EQ(mirrored.holes_count(), 1);
+    ASSERT_TRUE(mirrored.holes[0].intervals.get());
+    EXPECT_NE(mirrored.holes[0].intervals.get(), src.holes[0].intervals.get());
     const size_t size = nfp_record_size(src);
     EXPECT_GT(size, sizeof(nfp_t) + src.outline.points.size() * sizeof(point_t));
     EXPECT_GT(size, nfp_record_size(nfp_t{}));

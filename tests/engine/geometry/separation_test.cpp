@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <thread>
 #include <tuple>
 
 #include "../search/region_fixture.h"
+#include "engine/geometry/relation_work_store.h"
+#include "nfp_fixtures.h"
 
 using namespace qlk;
 using namespace region_fixture;
@@ -30,10 +34,6 @@ void single_edge_chains(interval_set_slot_t& slot, int32_t n) {
     single_edge_chains(*set, n);
     slot.reset();
     slot.publish(std::move(set));
-}
-
-int flag_set(void*, const pair_result_t&) {
-    return 1;
 }
 
 // Rectangles A (fixed at the origin) and B (moving, reference at its lower
@@ -60,14 +60,14 @@ struct RectanglePair {
         }
         pair.primary = &record;
         pair.single = 1;
-        pair.built = 1;
         pair.entry_count = 1;
         pair.slack_x = -wa;
         pair.slack_y = -ha;
+        // The pair's flag: built results cover by pockets, a result made by
+        // hand without it covers whole.
+        pair.built = pocket ? 1 : 0;
         position_test_create(test, tol);
         root.test = &test;
-        if (pocket)
-            options.chains.pair_flag = flag_set;
     }
     ~RectanglePair() { position_test_destroy(test); }
 
@@ -374,6 +374,8 @@ TEST(Separation, LoopWithoutChainsIsAmbiguous) {
         RectanglePair r(100, 50, 40, 30, false);
         r.record.intervals.reset();
         Hook hook;
+        // Without the hook the source only reads: nothing is published.
+        r.options.chains.compute = nullptr;
         if (with_hook) {
             r.options.chains.user = &hook;
             r.options.chains.compute = [](void* u, const nfp_t&, int32_t, int32_t mode) {
@@ -394,6 +396,64 @@ TEST(Separation, LoopWithoutChainsIsAmbiguous) {
         if (with_hook) {
             EXPECT_EQ(hook.mode, 1);  // the pair's flag is clear: whole outline
         }
+    }
+}
+
+// The default source on loops the convex cover cannot take: that loop
+// makes no candidates and leaves the answer open; the other loops still
+// answer.
+TEST(Separation, UncoverableLoopsMakeNoCandidatesAndAreAmbiguous) {
+    struct Case {
+        const char* name;
+        std::vector<point_t> outer;
+        std::vector<point_t> hole;
+        uint8_t built;
+        bool outer_answers;
+    } cases[] = {
+        // Mode 1 finds no partner for a notch of a self-crossing loop: the
+        // outer loop of a result without its flag, or a hole.
+        {"self-crossing outer loop, covered whole", {{0, 0}, {200, 200}, {200, 0}, {0, 200}}, {}, 0, false},
+        // The same for a self-crossing pocket of an outer loop covered by
+        // pockets.
+        {"self-crossing pocket",
+         {{0, 0}, {0, 200}, {80, 200}, {120, 100}, {80, 100}, {120, 200}, {200, 200}, {200, 0}}, {}, 1, false},
+        {"self-crossing hole", box_points(0, 0, 200, 200), {{80, 80}, {120, 120}, {120, 80}, {80, 120}}, 1, true},
+        // A slit of two vertices encloses nothing to cover, in either mode.
+        {"slit hole, pocket outer loop", box_points(0, 0, 200, 200), {{80, 80}, {120, 120}}, 1, true},
+        {"slit hole, whole outer loop", box_points(0, 0, 200, 200), {{80, 80}, {120, 120}}, 0, true},
+    };
+    for (const Case& c : cases) {
+        nfp_t record;
+        record.outline = slabs_of(c.outer, tol);
+        record.outline.max_x_margin = record.outline.max_x - (tol + 1);
+        record.outline.max_y_margin = record.outline.max_y - (tol + 1);
+        if (!c.hole.empty()) {
+            nfp_loop_t& h = record.holes.emplace_back();
+            h.outline = slabs_of(c.hole, tol);
+        }
+        pair_result_t pair;
+        pair.primary = &record;
+        pair.single = 1;
+        pair.entry_count = 1;
+        pair.built = c.built;
+        position_test_t test;
+        position_test_create(test, tol);
+        separation_options_t options;  // the default source
+        separation_node_t root;
+        root.test = &test;
+        separation_anchors_t a;
+        a.reach_low = a.reach_high = {500, 500};
+        separation_test(options, root, pair, {0, 0}, {-400, 50}, {0, 0}, nullptr, nullptr, a);
+        EXPECT_EQ(root.ambiguous, 1) << c.name;
+        // The lists before the reduction: the failed loop's is empty.
+        separation_build(root, root, nullptr);
+        ASSERT_EQ(root.lists.size(), 1 + record.holes.size()) << c.name;
+        EXPECT_EQ(!root.lists[0].candidates.empty(), c.outer_answers) << c.name;
+        if (!c.hole.empty()) {
+            EXPECT_TRUE(root.lists[1].candidates.empty()) << c.name;
+            EXPECT_FALSE(record.holes[0].intervals.get()) << c.name;
+        }
+        position_test_destroy(test);
     }
 }
 
@@ -586,8 +646,182 @@ TEST(Separation, PrepareChainsWalksTheTree) {
     EXPECT_EQ(hook.calls, whole);
     single_edge_chains(with_hole.intervals, 4);
     single_edge_chains(with_hole.holes[0].intervals, 4);
-    chain_source_t own;  // reads the record's own chains and computes nothing
+    chain_source_t own;  // reads the published chains and computes nothing
+    own.compute = nullptr;
     EXPECT_EQ(prepare_pair_chains(own, single), 1);
-    with_hole.holes[0].intervals.lists.clear();
+    with_hole.holes[0].intervals.reset();
     EXPECT_EQ(prepare_pair_chains(own, single), 0);
+}
+
+namespace {
+
+std::vector<std::vector<int32_t>> chain_vertices(const interval_set_slot_t& slot) {
+    std::vector<std::vector<int32_t>> out;
+    if (const interval_list_set_t* set = slot.get())
+        for (const interval_list_t& l : set->lists) {
+            std::vector<int32_t>& v = out.emplace_back();
+            for (const index_range_t& r : l.ranges)
+                for (int32_t i = r.lo; i <= r.hi; ++i)
+                    v.push_back(i);
+        }
+    return out;
+}
+
+}  // namespace
+
+// The default source covers each loop in the mode its place in the pair
+// asks: the outer loop by pockets, holes whole, except for a single result
+// without its `built` flag. On squares the two modes are told apart by their
+// chains: one piece of four vertices, or one chain per edge along the
+// square's own hull.
+TEST(Separation, DefaultSourceCoversEachLoopInItsMode) {
+    using chains_t = std::vector<std::vector<int32_t>>;
+    const chains_t whole = {{0, 1, 2, 3}};
+    const chains_t edges = {{0}, {1}, {2}, {3}};
+    struct Case {
+        const char* name;
+        bool leaf;
+        uint8_t built;
+        chains_t outer, hole;
+    } cases[] = {
+        {"single result", false, 1, edges, whole},
+        {"single result made by hand without the pair's flag", false, 0, whole, edges},
+        {"relation leaf", true, 1, edges, whole},
+        {"relation leaf of a result without the flag", true, 0, edges, whole},
+    };
+    for (const Case& c : cases) {
+        nfp_t record;
+        make_box_region(record, 100, 100, tol);
+        add_box_hole(record, 30, 30, 70, 70, tol);  // counter-clockwise
+        pair_result_t pair;
+        pair.entry_count = 1;
+        pair.built = c.built;
+        if (c.leaf) {
+            pair.header = std::make_unique<pair_header_t>();
+            pair.header->entries.resize(1);
+            pair.header->entries[0].record = &record;
+            pair.header->root.kind = pair_node_any;
+            relation_node_t leaf;
+            leaf.entry = 0;
+            pair.header->root.children = {leaf};
+        } else {
+            pair.single = 1;
+            pair.primary = &record;
+        }
+        std::unique_ptr<relation_work_store_t> store;
+        ASSERT_TRUE(relation_work_store_create(store));
+        EXPECT_EQ(prepare_pair_chains(make_cover_chain_source(store.get()), pair), 1) << c.name;
+        EXPECT_EQ(chain_vertices(record.intervals), c.outer) << c.name;
+        EXPECT_EQ(chain_vertices(record.holes[0].intervals), c.hole) << c.name;
+        // Published once: preparing again, even through a fresh store per
+        // cover, keeps the sets.
+        const interval_list_set_t* outer = record.intervals.get();
+        const interval_list_set_t* hole = record.holes[0].intervals.get();
+        EXPECT_EQ(prepare_pair_chains(chain_source_t{}, pair), 1) << c.name;
+        EXPECT_EQ(record.intervals.get(), outer) << c.name;
+        EXPECT_EQ(record.holes[0].intervals.get(), hole) << c.name;
+    }
+}
+
+namespace {
+
+int pocket_fits(void*, int32_t, uint32_t, uint32_t, int32_t, int32_t) { return 1; }
+
+// The record of a cup moving around a square that fits its cavity: an outer
+// loop with pockets and one hole.
+void cup_record(nfp_t& record) {
+    nfp_test::Prepared cup, square;
+    ASSERT_TRUE(nfp_test::prepare(cup, nfp_test::c_shape(1000, 1000, 200, 300), pocket_fits));
+    ASSERT_TRUE(nfp_test::prepare(square, nfp_test::rect(0, 0, 400, 400)));
+    ASSERT_TRUE(nfp_test::build_pair_record(cup, square, record));
+    ASSERT_EQ(record.holes_count(), 1);
+}
+
+// A single result on one record and a relation leaf on another.
+struct TwoPairs {
+    nfp_t whole_record, leaf_record;
+    pair_result_t single, leaf;
+
+    void build() {
+        cup_record(whole_record);
+        cup_record(leaf_record);
+        single.single = 1;
+        single.entry_count = 1;
+        single.primary = &whole_record;
+        single.built = 0;  // covered whole: both modes run
+        leaf.entry_count = 1;
+        leaf.header = std::make_unique<pair_header_t>();
+        leaf.header->entries.resize(1);
+        leaf.header->entries[0].record = &leaf_record;
+        leaf.header->root.kind = pair_node_all;
+        leaf.header->root.children.resize(1);
+        leaf.header->root.children[0].entry = 0;
+    }
+    std::vector<const interval_set_slot_t*> slots() const {
+        return {&whole_record.intervals, &whole_record.holes[0].intervals, &leaf_record.intervals,
+                &leaf_record.holes[0].intervals};
+    }
+};
+
+}  // namespace
+
+// Eight threads prepare the chains of the same records at once, half with
+// their own work store and half with a fresh one per cover: each loop ends
+// with one published set, the one every thread saw, equal to what one
+// thread alone makes. The copies of the threads that lost are freed (the
+// sanitizer build reports a leak otherwise).
+TEST(Separation, ChainPublishStress) {
+    TwoPairs alone;
+    alone.build();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(prepare_pair_chains(chain_source_t{}, alone.single), 1);
+    ASSERT_EQ(prepare_pair_chains(chain_source_t{}, alone.leaf), 1);
+    std::vector<std::vector<std::vector<int32_t>>> expected;
+    for (const interval_set_slot_t* slot : alone.slots()) {
+        expected.push_back(chain_vertices(*slot));
+        EXPECT_FALSE(expected.back().empty());
+    }
+    // The two modes differ on the same geometry.
+    EXPECT_NE(expected[0], expected[2]);
+
+    constexpr int threads = 8, rounds = 4;
+    for (int round = 0; round < rounds; ++round) {
+        TwoPairs shared;
+        shared.build();
+        if (HasFatalFailure())
+            return;
+        std::atomic<bool> go{false};
+        std::atomic<int> failures{0};
+        std::vector<std::vector<const interval_list_set_t*>> seen(threads);
+        std::vector<std::thread> pool;
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back([&, t] {
+                std::unique_ptr<relation_work_store_t> store;
+                if (t % 2 == 0)
+                    relation_work_store_create(store);
+                const chain_source_t source = make_cover_chain_source(store.get());
+                while (!go.load())
+                    std::this_thread::yield();
+                // Half the threads start with the other pair.
+                const pair_result_t* order[2] = {&shared.single, &shared.leaf};
+                if (t % 4 >= 2)
+                    std::swap(order[0], order[1]);
+                for (const pair_result_t* p : order)
+                    if (prepare_pair_chains(source, *p) != 1)
+                        failures.fetch_add(1);
+                for (const interval_set_slot_t* slot : shared.slots())
+                    seen[static_cast<size_t>(t)].push_back(slot->get());
+            });
+        go.store(true);
+        for (std::thread& th : pool)
+            th.join();
+        EXPECT_EQ(failures.load(), 0);
+        const std::vector<const interval_set_slot_t*> slots = shared.slots();
+        for (size_t k = 0; k < slots.size(); ++k) {
+            EXPECT_EQ(chain_vertices(*slots[k]), expected[k]) << "loop " << k;
+            for (int t = 0; t < threads; ++t)
+                EXPECT_EQ(seen[static_cast<size_t>(t)][k], slots[k]->get()) << "thread " << t << " loop " << k;
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "../geometry/esicup_shapes.h"
+#include "engine/geometry/loop_chains.h"
 #include "pair_fixture.h"
 
 using namespace qlk;
@@ -429,6 +430,17 @@ TEST(PairPrecomputeStress, EightThreadsMatchOneOnThePublicInstances) {
             for (size_t i = 0; i < units.size(); ++i)
                 if (!units[i]->precompute)
                     out.cleared.push_back(static_cast<int32_t>(i));
+            // The default chain hook left every loop of every stored result
+            // with its chains.
+            int32_t loops = 0;
+            for (placement_unit_t* ua : units)
+                for (placement_unit_t* ub : units)
+                    if (const pair_result_t* r = find_pair_result(table, ua->table_index, ub->table_index))
+                        pair_result_for_each_record(*r, [&](const nfp_t& rec, bool box) {
+                            for (int32_t l = 0; !box && l <= rec.holes_count(); ++l, ++loops)
+                                EXPECT_TRUE(published_loop_chains(nullptr, rec, l)) << "loop " << l;
+                        });
+            EXPECT_GT(loops, 0);
             pair_result_table_clear(table);
             return out;
         };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/geometry/convex_cover.h"
+#include "engine/geometry/loop_chains.h"
 #include "engine/geometry/pair_outline.h"
 #include "engine/search/placement_table.h"
 #include "engine/search/shape_variants.h"
@@ -71,7 +72,64 @@ void expect_region_holds(const convolution_loop_t& region, const nfp_t& record, 
             ASSERT_LE(cross3(r[i], r[(i + 1) % k], p), 0) << what << ": " << p.x << "," << p.y << " outside";
 }
 
+// The region's corners: its vertices where it turns, as a sorted set.
+std::vector<std::pair<int32_t, int32_t>> corners(const std::vector<point_t>& r) {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    const size_t k = r.size();
+    for (size_t i = 0; i < k; ++i)
+        if (cross3(r[(i + k - 1) % k], r[i], r[(i + 1) % k]) != 0)
+            out.emplace_back(r[i].x, r[i].y);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 }  // namespace
+
+// The pocket chains made without the units (the hull of the record's own
+// loop, see loop_chains.h) stand against the same region as the relation
+// gives: the no-fit region of the parts' hulls is the hull of their no-fit
+// region.
+TEST(RelationRegion, IsTheHullOfTheRecordsLoop) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<point_t>> parts;
+    };
+    std::vector<Case> cases = {
+        {"L against C", {{{0, 0}, {0, 300}, {100, 300}, {100, 100}, {250, 100}, {250, 0}},
+                         nfp_test::c_shape(200, 160, 40, 80)}},
+    };
+    for (const char* name : {"albano", "jakobs1", "shirts", "trousers"}) {
+        const auto shapes = esicup::load_shapes(esicup::data_dir() / (std::string(name) + ".json"), 100.0);
+        ASSERT_GE(shapes.size(), 3u) << name;
+        cases.push_back({name, {shapes[0], shapes[1], shapes[2]}});
+    }
+    for (const Case& c : cases) {
+        World w;
+        for (const std::vector<point_t>& p : c.parts)
+            w.add_part(p);
+        w.finish_parts();
+        w.relation("0o0");
+        for (int32_t i = 0; i < static_cast<int32_t>(c.parts.size()); ++i)
+            w.unit({World::member(i)});
+        RegionSetup s(w);
+        const auto n = static_cast<int32_t>(c.parts.size());
+        for (int32_t a = 0; a < n; ++a)
+            for (int32_t b = 0; b < n; ++b) {
+                // The result of (B, A): B's part moves against A's.
+                const nfp_t* target = nfp_cache_get(w.cache, s.builder.nfp, b, a);
+                ASSERT_TRUE(target) << c.name;
+                build_relation_region(s.node(a, b), *s.store, target);
+                ASSERT_EQ(s.store->success, 1) << c.name << " " << a << "," << b;
+                convolution_loop_t hull;
+                ASSERT_TRUE(loop_hull_region(target->outline.points, hull));
+                EXPECT_EQ(corners(hull.points), corners(s.store->region->points)) << c.name << " " << a << "," << b;
+                EXPECT_EQ(std::tie(hull.min_x, hull.min_y, hull.max_x, hull.max_y),
+                          std::tie(s.store->region->min_x, s.store->region->min_y, s.store->region->max_x,
+                                   s.store->region->max_y))
+                    << c.name;
+            }
+    }
+}
 
 TEST(RelationRegion, DirectPairGivesTheHullsNoFitRegion) {
     World w;

@@ -1,11 +1,10 @@
-// The separation analysis on pair results of the public instances: its
-// conflict against the exact overlap of the placed outlines, its chain
-// candidates against a brute-force edge search, its values against a slow
-// recomputation.
+// The separation analysis on pair results of the public instances, with the
+// chains the default source computes: its conflict against the exact overlap
+// of the placed outlines, its chain candidates against a brute-force edge
+// search, its values against a slow recomputation.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <optional>
 #include <random>
 
@@ -20,35 +19,6 @@ namespace {
 
 using wide_t = __int128;
 
-
-// Chains of three consecutive edges, the last one shorter; every tenth
-// chain also takes the edge two further on as a second range.
-struct ChunkChains {
-    std::map<std::pair<const nfp_t*, int32_t>, interval_list_set_t> sets;
-    int computed = 0;
-
-    static const interval_list_set_t* chains(void* u, const nfp_t& r, int32_t loop) {
-        auto* self = static_cast<ChunkChains*>(u);
-        auto it = self->sets.find({&r, loop});
-        return it == self->sets.end() ? nullptr : &it->second;
-    }
-    static int compute(void* u, const nfp_t& r, int32_t loop, int32_t) {
-        auto* self = static_cast<ChunkChains*>(u);
-        const slab_outline_t& o = loop == 0 ? r.outline : r.holes[static_cast<size_t>(loop - 1)].outline;
-        const auto n = static_cast<int32_t>(o.points.size());
-        interval_list_set_t& set = self->sets[{&r, loop}];
-        set.lists.clear();
-        for (int32_t k = 0, c = 0; k < n; k += 3, ++c) {
-            interval_list_t l;
-            l.ranges.push_back({k, std::min(k + 2, n - 1)});
-            if (c % 10 == 9 && k + 4 < n)
-                l.ranges.push_back({k + 4, k + 4});
-            set.lists.push_back(std::move(l));
-        }
-        ++self->computed;
-        return 1;
-    }
-};
 
 int64_t side(point_t a, point_t b, int64_t x, int64_t y) {
     const wide_t c = wide_t(int64_t{b.x} - a.x) * (y - a.y) - wide_t(int64_t{b.y} - a.y) * (x - a.x);
@@ -109,21 +79,23 @@ TEST(SeparationEsicup, ConflictCandidatesAndValuesAgainstSlowChecks) {
         pair_test::three_part_world(w, name, outlines, units, builder);
         if (HasFatalFailure())
             return;
-        ChunkChains chunks;
+        // The default source: the chains are the records' own convex
+        // covers, computed on demand.
         separation_options_t options;
         options.margin = 50;
-        options.chains.chains = ChunkChains::chains;
-        options.chains.compute = ChunkChains::compute;
-        options.chains.user = &chunks;
         position_test_t test;
         position_test_create(test, w.tolerance);
         std::mt19937 rng(23);
         int conflicts = 0, free_positions = 0, candidates = 0;
+        int pair_number = 0;
         for (placement_unit_t* a : units)
             for (placement_unit_t* b : units) {
                 auto r = w.build(*a, *b, builder);
                 ASSERT_TRUE(r);
                 ASSERT_EQ(r->single, 1);
+                // Every pair has a record of its own: half of them keep the
+                // flag that makes pocket chains, half are covered whole.
+                r->built = static_cast<uint8_t>(pair_number++ % 2);
                 const nfp_t& rec = *r->primary;
                 const int32_t reach = std::max(rec.width(), rec.height()) / 6;
                 // The analysis's A is the builder's fixed unit B.
@@ -172,14 +144,14 @@ TEST(SeparationEsicup, ConflictCandidatesAndValuesAgainstSlowChecks) {
                                                   o.points[static_cast<size_t>((k + 1) % n)], c0, c1))
                                 near.push_back(k);
                         int32_t expected_chains = 0;
-                        const auto made = chunks.sets.find({&rec, static_cast<int32_t>(l)});
-                        if (made == chunks.sets.end()) {
+                        const interval_list_set_t* made = published_loop_chains(nullptr, rec, static_cast<int32_t>(l));
+                        if (!made) {
                             // Chains are computed only for a loop with edges near.
                             EXPECT_TRUE(near.empty());
                             EXPECT_TRUE(root.lists[l].candidates.empty());
                             continue;
                         }
-                        for (const interval_list_t& chain : made->second.lists)
+                        for (const interval_list_t& chain : made->lists)
                             for (int32_t k : near)
                                 if (interval_list_contains(chain, k)) {
                                     ++expected_chains;
@@ -192,6 +164,8 @@ TEST(SeparationEsicup, ConflictCandidatesAndValuesAgainstSlowChecks) {
                                 return interval_list_contains(*c.chain, k) != 0;
                             });
                             EXPECT_TRUE(holds_near);
+                            EXPECT_EQ(c.kind, r->built ? separation_kind_chain_pocket
+                                                               : separation_kind_chain_whole);
                             const double v = separation_candidate_value(root, c);
                             const long double slow = slow_chain_value(c, q, anchors.signed_mode, options.margin);
                             EXPECT_LE(std::fabs(static_cast<long double>(v) - slow),
@@ -205,4 +179,84 @@ TEST(SeparationEsicup, ConflictCandidatesAndValuesAgainstSlowChecks) {
         EXPECT_GT(candidates, 50);
         position_test_destroy(test);
     }
+}
+
+// Two squares built into a real pair result, their chains computed by the
+// default source: touching along an edge is no conflict, and the chosen
+// chain holds the edge of the record that is the shared edge's image (the
+// record's side at the touching offset), with no room left. The same result
+// with its `built` flag cleared by hand is covered whole: its one convex
+// piece holds every edge, and the smallest room over them is minus the
+// record's width, as if the squares overlapped completely. That is why
+// built results take pocket chains.
+TEST(SeparationRealChains, TwoSquaresTouchingAlongAnEdge) {
+    const int32_t side_length = 600;
+    struct Case {
+        const char* name;
+        point_t offset;  // the moving square's corner relative to the fixed one's
+        bool vertical;   // the shared edge runs along y
+    } cases[] = {
+        {"right of the fixed square", {side_length, 100}, true},
+        {"above it", {-250, side_length}, false},
+        {"left of it", {-side_length, -300}, true},
+    };
+    for (const uint8_t pockets : {uint8_t{1}, uint8_t{0}})
+        for (int signed_mode = 0; signed_mode < 2; ++signed_mode)
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (pockets ? ", pockets" : ", whole") +
+                             (signed_mode ? ", signed" : ""));
+                // A world per case: the record's chains are published once,
+                // in the mode of the first pair that asks.
+                World w;
+                const int32_t sq = w.add_part(nfp_test::rect(0, 0, side_length, side_length));
+                w.finish_parts();
+                w.relation("0o0");
+                pair_builder_t builder;
+                w.init_builder(builder);
+                placement_unit_t& moving = w.unit({World::member(sq)});
+                placement_unit_t& fixed = w.unit({World::member(sq)});
+                auto r = w.build(moving, fixed, builder);
+                ASSERT_TRUE(r);
+                ASSERT_EQ(r->single, 1);
+                r->built = pockets;
+                const nfp_t& rec = *r->primary;
+                ASSERT_FALSE(rec.intervals.get());
+                separation_options_t options;
+                options.distance_threshold = 1.0;
+                position_test_t test;
+                position_test_create(test, w.tolerance);
+                separation_node_t root;
+                root.test = &test;
+                separation_anchors_t anchors;
+                anchors.signed_mode = signed_mode;
+                anchors.reach_low = anchors.reach_high = {3 * side_length, 3 * side_length};  // every edge
+                const point_t fixed_ref{fixed.max_x - fixed.min_x, fixed.max_y - fixed.min_y};
+                EXPECT_EQ(separation_test(options, root, *r, {0, 0}, c.offset, fixed_ref, &fixed, &moving, anchors),
+                          0);
+                EXPECT_EQ(root.conflict, 0);
+                EXPECT_EQ(root.ambiguous, 0);
+                ASSERT_TRUE(rec.intervals.get());
+                ASSERT_EQ(root.lists.size(), 1u);
+                ASSERT_FALSE(root.lists[0].candidates.empty());
+                const separation_candidate_t& chosen = root.lists[0].candidates[0];
+                EXPECT_EQ(chosen.kind, pockets ? separation_kind_chain_pocket : separation_kind_chain_whole);
+                EXPECT_EQ(root.lists[0].value, pockets ? 0.0 : -2.0 * side_length);
+                // The test point in the record's frame lies on the image.
+                const point_t q{c.offset.x - fixed_ref.x + r->slack_x + rec.width(),
+                                c.offset.y - fixed_ref.y + r->slack_y + rec.height()};
+                const std::vector<point_t>& pts = rec.outline.points;
+                const auto n = static_cast<int32_t>(pts.size());
+                bool holds_image = false;
+                for (const index_range_t& range : chosen.chain->ranges)
+                    for (int32_t k = range.lo; k <= range.hi; ++k) {
+                        const point_t e0 = pts[static_cast<size_t>(k)], e1 = pts[static_cast<size_t>((k + 1) % n)];
+                        const bool on = c.vertical ? e0.x == q.x && e1.x == q.x &&
+                                                         std::min(e0.y, e1.y) <= q.y && q.y <= std::max(e0.y, e1.y)
+                                                   : e0.y == q.y && e1.y == q.y &&
+                                                         std::min(e0.x, e1.x) <= q.x && q.x <= std::max(e0.x, e1.x);
+                        holds_image = holds_image || on;
+                    }
+                EXPECT_TRUE(holds_image) << "at " << q.x << "," << q.y;
+                position_test_destroy(test);
+            }
 }
