@@ -11,26 +11,15 @@
 #include "../api/esicup_instance.h"
 #include "../api/linked_engine.h"
 #include "engine/api/library.h"
+#include "part_table_fixture.h"
 #include "problem_fixture.h"
 
 namespace {
 
-using problem_test::Built;
 using problem_test::MarkerBuilder;
 using problem_test::rect;
 
-struct Table {
-    explicit Table(const qlk::marker_t& m) : built(m) {
-        t.marker = &m;
-        t.problem = &built.p();
-        t.builder = &builder;
-        qlk::part_table_build(t);
-    }
-    ~Table() { qlk::part_table_clear(t); }
-    Built built;
-    qlk::identity_row_builder_t builder;
-    qlk::part_table_t t;
-};
+using Table = problem_test::PartTable;
 
 // A stencil of one instance at the given tilt angle placing `shape`.
 void tilted_stencil(MarkerBuilder& b, int shape, float angle) {

@@ -2,26 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "part_table_fixture.h"
 #include "problem_fixture.h"
 
 namespace {
 
-using problem_test::Built;
 using problem_test::MarkerBuilder;
 using problem_test::rect;
 
-struct Table {
-    explicit Table(const qlk::marker_t& m) : built(m) {
-        t.marker = &m;
-        t.problem = &built.p();
-        t.builder = &builder;
-        qlk::part_table_build(t);
-    }
-    ~Table() { qlk::part_table_clear(t); }
-    Built built;
-    qlk::identity_row_builder_t builder;
-    qlk::part_table_t t;
-};
+using Table = problem_test::PartTable;
 
 // One instance shape holding the given shapes at the given x offsets; the
 // `inner` mask sets the first word of those constructions.
