@@ -157,21 +157,6 @@ void source_collect(void* owner, const pair_result_t& result, const contact_quer
 
 }  // namespace
 
-pair_builder_settings_t pair_builder_settings_of(const pair_builder_t& p) {
-    pair_builder_settings_t s;
-    s.tolerance = p.tolerance;
-    s.cache = p.cache;
-    s.problem = p.problem;
-    s.descriptors = p.descriptors;
-    s.descriptor_size = p.descriptor_size;
-    s.link_extra = p.link_extra;
-    s.spacing_max = p.spacing_max;
-    s.lanes = p.lanes;
-    s.build_lanes = p.build_lanes;
-    s.build = p.build;
-    return s;
-}
-
 part_shape_t marker_unit_shape(const placement_unit_t& u, const placement_table_t& t) {
     part_shape_t s;
     s.width = u.width;
@@ -202,7 +187,7 @@ bool marker_binding_build(marker_binding_t& b, const marker_search_state_t& sear
     b.parts = &parts;
     b.placements = &placements;
     b.pair_results = &pair_results;
-    b.builder = pair_builder_settings_of(prototype);
+    b.prototype = &prototype;
     try {
         b.shapes.clear();
         b.unit_slot.clear();
@@ -264,13 +249,8 @@ void marker_binding_links(const marker_binding_t& b, compact_links_t& links) {
 
 void marker_pair_source_init(marker_pair_source_t& src, marker_binding_t& b) {
     src.binding = &b;
-    const pair_builder_settings_t& s = b.builder;
-    pair_builder_init(src.builder, s.tolerance, s.cache, s.problem, s.descriptors, s.descriptor_size);
-    src.builder.link_extra = s.link_extra;
-    src.builder.spacing_max = s.spacing_max;
-    src.builder.lanes = s.lanes;
-    src.builder.build_lanes = s.build_lanes;
-    src.builder.build = s.build;
+    if (b.prototype)
+        pair_builder_init_like(src.builder, *b.prototype);
     src.failed_pairs = 0;
 }
 
@@ -279,7 +259,7 @@ pair_analysis_t marker_pair_analysis(marker_pair_source_t& src) {
     a.owner = &src;
     a.result = source_result;
     a.collect = source_collect;
-    a.overlap_tolerance = src.binding ? src.binding->builder.tolerance : 0;
+    a.overlap_tolerance = src.builder.tolerance;
     return a;
 }
 

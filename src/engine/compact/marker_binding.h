@@ -24,27 +24,15 @@
 
 namespace qlk {
 
-// What every state's pair builder is set up with.
-struct pair_builder_settings_t {
-    int32_t tolerance = 30;
-    nfp_cache_t* cache = nullptr;
-    const nesting_problem_t* problem = nullptr;
-    relation_desc_t* const* descriptors = nullptr;
-    int32_t descriptor_size = 0;
-    bool link_extra = false, spacing_max = false, lanes = false;
-    pair_lanes_fn build_lanes = nullptr;
-    pair_build_fn build = nullptr;
-};
-
-pair_builder_settings_t pair_builder_settings_of(const pair_builder_t& prototype);
-
 struct marker_binding_t {
     // The executed marker; not owned.
     const marker_search_state_t* search_state = nullptr;
     const part_table_t* parts = nullptr;
     const placement_table_t* placements = nullptr;
     pair_result_table_t* pair_results = nullptr;
-    pair_builder_settings_t builder;
+    // Every state's pair builder is set up like it; it must outlive the
+    // binding.
+    const pair_builder_t* prototype = nullptr;
     separation_options_t separation;
     // Whether a record's orientation is final; null: every one is.
     bool (*settled)(const void* owner, const search_placement_t& record) = nullptr;
@@ -63,7 +51,7 @@ struct marker_binding_t {
 part_shape_t marker_unit_shape(const placement_unit_t& unit, const placement_table_t& table);
 
 // Builds the shapes of every unit of the table; false when memory ran out
-// (the binding is then empty).
+// (the binding is then empty). `prototype` must outlive the binding.
 bool marker_binding_build(marker_binding_t& binding, const marker_search_state_t& search_state,
                           const part_table_t& parts, const placement_table_t& placements,
                           pair_result_table_t& pair_results, const pair_builder_t& prototype);

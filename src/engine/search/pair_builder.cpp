@@ -211,6 +211,16 @@ void pair_builder_init(pair_builder_t& b, int32_t tolerance, nfp_cache_t* cache,
     b.build_lanes = build_pair_lanes;
 }
 
+void pair_builder_init_like(pair_builder_t& b, const pair_builder_t& p) {
+    pair_builder_init(b, p.tolerance, p.cache, p.problem, p.descriptors, p.descriptor_size);
+    b.statistics = p.statistics;
+    b.link_extra = p.link_extra;
+    b.spacing_max = p.spacing_max;
+    b.lanes = p.lanes;
+    b.build_lanes = p.build_lanes;
+    b.build = p.build;
+}
+
 int32_t select_sub_outline_pairs(const pair_builder_t& bd, int32_t a, int32_t b, member_pair_t out[3]) {
     const placement_unit_t& ua = *bd.a;
     const placement_unit_t& ub = *bd.b;

@@ -77,8 +77,9 @@ int checked_pair(pair_tables_t& t, int32_t i, int32_t j) {
     EXPECT_EQ(t.scratch.overlap == 1, exact) << "pair " << a << ", " << b;
     // An overlapping pair is never left unconstrained: it is to be pushed
     // apart, or kept as it stands when its contacts cannot be had.
-    if (exact)
+    if (exact) {
         EXPECT_NE(pair_flag(s, a, b) & (pair_overlap_tracked | pair_rigid), 0) << "pair " << a << ", " << b;
+    }
     ++(exact ? c.overlapping : c.free);
     return r;
 }
