@@ -259,3 +259,43 @@ TEST(MarkerBinding, EsicupShelvesLoadAndOverlapFlagsAreExact) {
         }
     }
 }
+
+// Move ranges that reach across the int32 range pair parts two thousand
+// million units apart: such a pair lies beyond any result's box and is kept
+// as it stands, without sums that overflow.
+TEST(MarkerBinding, PairsBeyondAnyResultBoxAreKeptRigid) {
+    ExecutedMarker m;
+    m.execute("jakobs1");
+    if (HasFatalFailure())
+        return;
+    std::vector<search_placement_t> items = {m.records[0], m.records[1], m.records[2]};
+    for (search_placement_t& it : items)
+        it.flags = 1;
+    items[1].x = 2000000000;
+    items[2].x = -2000000000;
+    m.unsettled.assign(m.records.size(), false);
+    m.unsettled[0] = true;
+    m.compactor->mode = compact_mode_improve;
+    m.compactor->move_range = INT32_MAX;
+    placement_list_t list;
+    ExecutedMarker::fill_list(list, items);
+    placement_state_t& st = *m.compactor->main;
+    ASSERT_EQ(placement_state_load(st, list), 0);
+    window_step_init(st);
+    select_window(st);
+    marker_pair_source_t source;
+    marker_pair_source_init(source, m.binding);
+    pair_tables_t tables;
+    pair_tables_bind(tables, st, marker_pair_analysis(source));
+    ASSERT_TRUE(pair_tables_reserve(tables));
+    st.iteration = 2;
+    sweep_pairs_prepare(tables, true);
+    sweep_pairs(tables, pair_check_track);
+    for (const auto& [a, b] : {std::pair{0, 1}, {0, 2}, {1, 2}}) {
+        SCOPED_TRACE(testing::Message() << a << ", " << b);
+        EXPECT_EQ(pair_flag(st, a, b) & pair_rigid, pair_rigid);
+    }
+    EXPECT_TRUE(st.overlap_pairs.empty());
+    EXPECT_EQ(source.failed_pairs, 0);
+    placement_list_free(list);
+}
