@@ -173,16 +173,7 @@ void executed_sweep(benchmark::State& state) {
     marker_binding_t binding;
     marker_binding_build(binding, setup->setup.search_state, setup->setup.part_table, setup->placements,
                          setup->pair_results, prototype);
-    std::vector<search_placement_t> records;
-    const auto& rows = setup->setup.search_state.stencil_rows;
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (int32_t k = 0; k < setup->setup.part_table.rows[i].list_count(); ++k) {
-            search_placement_t r;
-            r.stencil_row = &rows[i];
-            r.packed_ref = make_packed_ref(0, 0, k);
-            if (marker_shape_lookup(&binding, r))
-                records.push_back(r);
-        }
+    const std::vector<search_placement_t> records = marker_instance_records(binding);
     compact_links_t links;
     marker_binding_links(binding, links);
     auto compactor = compactor_create(nullptr, 1, links);

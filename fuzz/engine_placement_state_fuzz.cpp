@@ -87,15 +87,7 @@ struct Marker {
             setup = nullptr;
             return;
         }
-        const auto& srows = setup->setup.search_state.stencil_rows;
-        for (size_t i = 0; i < srows.size() && i < setup->setup.part_table.rows.size(); ++i)
-            for (int32_t k = 0; k < setup->setup.part_table.rows[i].list_count(); ++k) {
-                search_placement_t r;
-                r.stencil_row = &srows[i];
-                r.packed_ref = make_packed_ref(0, 0, k);
-                if (marker_shape_lookup(&binding, r))
-                    records.push_back(r);
-            }
+        records = marker_instance_records(binding);
     }
 };
 

@@ -226,6 +226,22 @@ const placement_unit_t* marker_record_unit(const marker_binding_t& b, const sear
     return resolve_packed_item(b.placements->unit_pointers, r.packed_ref, b.parts->rows[index]);
 }
 
+std::vector<search_placement_t> marker_instance_records(const marker_binding_t& b) {
+    std::vector<search_placement_t> out;
+    if (!b.search_state || !b.parts)
+        return out;
+    const auto& rows = b.search_state->stencil_rows;
+    for (size_t i = 0; i < rows.size() && i < b.parts->rows.size(); ++i)
+        for (int32_t k = 0; k < b.parts->rows[i].list_count(); ++k) {
+            search_placement_t r;
+            r.stencil_row = &rows[i];
+            r.packed_ref = make_packed_ref(0, 0, k);
+            if (marker_record_unit(b, r))
+                out.push_back(r);
+        }
+    return out;
+}
+
 const part_shape_t* marker_shape_lookup(const void* owner, const search_placement_t& r) {
     const auto& b = *static_cast<const marker_binding_t*>(owner);
     const placement_unit_t* u = marker_record_unit(b, r);

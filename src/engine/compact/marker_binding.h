@@ -58,6 +58,9 @@ bool marker_binding_build(marker_binding_t& binding, const marker_search_state_t
 
 // The unit a record names; null when its row or reference names none.
 const placement_unit_t* marker_record_unit(const marker_binding_t& binding, const search_placement_t& record);
+// One unplaced record for every stencil instance whose first variant has a
+// unit, in row order.
+std::vector<search_placement_t> marker_instance_records(const marker_binding_t& binding);
 // The shape look-up of compact_links_t; the owner is the binding.
 const part_shape_t* marker_shape_lookup(const void* owner, const search_placement_t& record);
 // Sets the look-up, the marker's width and the score's width factor.

@@ -84,16 +84,26 @@ int checked_pair(pair_tables_t& t, int32_t i, int32_t j) {
     return r;
 }
 
-void sweep_and_check(ExecutedMarker& m, PairCheck& check) {
-    placement_state_t& st = *m.compactor->main;
-    window_step_init(st);
-    select_window(st);
+// The loaded main state's first window, its pair tables over the real
+// analysis, ready for a sweep after the first iteration.
+struct BoundSweep {
     marker_pair_source_t source;
-    marker_pair_source_init(source, m.binding);
     pair_tables_t tables;
-    pair_tables_bind(tables, st, marker_pair_analysis(source));
+
+    explicit BoundSweep(ExecutedMarker& m) {
+        placement_state_t& st = *m.compactor->main;
+        window_step_init(st);
+        select_window(st);
+        marker_pair_source_init(source, m.binding);
+        pair_tables_bind(tables, st, marker_pair_analysis(source));
+        st.iteration = 2;
+    }
+};
+
+void sweep_and_check(ExecutedMarker& m, PairCheck& check) {
+    BoundSweep bound(m);
+    pair_tables_t& tables = bound.tables;
     ASSERT_TRUE(pair_tables_reserve(tables));
-    st.iteration = 2;
     check.setup = m.setup;
     check.tables = &tables;
     check.margin = m.setup->setup.overlap.v + 2;
@@ -101,7 +111,7 @@ void sweep_and_check(ExecutedMarker& m, PairCheck& check) {
     sweep_pairs_prepare(tables, true);
     sweep_pairs(tables, checked_pair);
     g_check = nullptr;
-    EXPECT_EQ(source.failed_pairs, 0);
+    EXPECT_EQ(bound.source.failed_pairs, 0);
 }
 
 }  // namespace
@@ -281,14 +291,9 @@ TEST(MarkerBinding, PairsBeyondAnyResultBoxAreKeptRigid) {
     ExecutedMarker::fill_list(list, items);
     placement_state_t& st = *m.compactor->main;
     ASSERT_EQ(placement_state_load(st, list), 0);
-    window_step_init(st);
-    select_window(st);
-    marker_pair_source_t source;
-    marker_pair_source_init(source, m.binding);
-    pair_tables_t tables;
-    pair_tables_bind(tables, st, marker_pair_analysis(source));
+    BoundSweep bound(m);
+    pair_tables_t& tables = bound.tables;
     ASSERT_TRUE(pair_tables_reserve(tables));
-    st.iteration = 2;
     sweep_pairs_prepare(tables, true);
     sweep_pairs(tables, pair_check_track);
     for (const auto& [a, b] : {std::pair{0, 1}, {0, 2}, {1, 2}}) {
@@ -296,6 +301,6 @@ TEST(MarkerBinding, PairsBeyondAnyResultBoxAreKeptRigid) {
         EXPECT_EQ(pair_flag(st, a, b) & pair_rigid, pair_rigid);
     }
     EXPECT_TRUE(st.overlap_pairs.empty());
-    EXPECT_EQ(source.failed_pairs, 0);
+    EXPECT_EQ(bound.source.failed_pairs, 0);
     placement_list_free(list);
 }

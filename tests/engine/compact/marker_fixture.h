@@ -45,20 +45,9 @@ struct ExecutedMarker {
                                          setup->placements, setup->pair_results, prototype));
         binding.settled = record_settled;
         binding.settled_owner = this;
-        const auto& rows = setup->setup.search_state.stencil_rows;
-        for (size_t i = 0; i < rows.size() && i < setup->setup.part_table.rows.size(); ++i) {
-            const stencil_row_t& row = setup->setup.part_table.rows[i];
-            for (int32_t k = 0; k < row.list_count(); ++k) {
-                search_placement_t r;
-                r.stencil_row = &rows[i];
-                r.packed_ref = make_packed_ref(0, 0, k);
-                const part_shape_t* s = marker_shape_lookup(&binding, r);
-                if (!s)
-                    continue;
-                records.push_back(r);
-                shapes.push_back(s);
-            }
-        }
+        records = marker_instance_records(binding);
+        for (const search_placement_t& r : records)
+            shapes.push_back(marker_shape_lookup(&binding, r));
         ASSERT_FALSE(records.empty());
         marker_binding_links(binding, links);
         compactor = compactor_create(nullptr, workers, links);
