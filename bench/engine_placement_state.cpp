@@ -2,7 +2,10 @@
 // 8,192 parts, the pair sweep with contact analysis (a scripted collector
 // stands in for the contact collection), and one LP of a 200-part window
 // (two columns per part, one row per neighbour pair in x). Peak memory is
-// reported as a counter (resident set high-water mark, KiB).
+// reported as a counter (resident set high-water mark, KiB). The sweep is
+// also measured over an executed public instance with the real pair
+// analysis (pair results from the shared table, overlap by the results'
+// regions, contacts by the separation analysis).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -10,7 +13,9 @@
 #include <random>
 #include <vector>
 
+#include "engine_instance.h"
 #include "engine/compact/lp_wrapper.h"
+#include "engine/compact/marker_binding.h"
 #include "engine/compact/pair_contacts.h"
 #include "engine/compact/state_windows.h"
 
@@ -179,10 +184,72 @@ void window_lp(benchmark::State& state) {
     }
 }
 
+// n records cycling through the instance's parts, scattered over a strip
+// eight parts deep so that neighbours meet.
+void executed_sweep(benchmark::State& state) {
+    qlk::execute_setup_t* setup = engine_bench::execute_instance("shirts");
+    if (!setup) {
+        state.SkipWithError("the instance did not execute");
+        return;
+    }
+    engine_bench::OutsideRelations relations;
+    pair_builder_t prototype;
+    relations.builder_init(prototype, *setup);
+    marker_binding_t binding;
+    marker_binding_build(binding, setup->setup.search_state, setup->setup.part_table, setup->placements,
+                         setup->pair_results, prototype);
+    const std::vector<search_placement_t> records = marker_instance_records(binding);
+    compact_links_t links;
+    marker_binding_links(binding, links);
+    auto compactor = compactor_create(nullptr, 1, links);
+    compactor->mode = compact_mode_y;
+    compactor->move_range = 200;
+    const auto n = static_cast<int32_t>(state.range(0));
+    placement_list_t list;
+    placement_list_init(list, n);
+    list.count = n;
+    std::mt19937 rng(42);
+    const int32_t length = std::max(links.width, n * (links.width / 8) / 8);
+    for (int32_t i = 0; i < n; ++i) {
+        list.items[i] = records[static_cast<size_t>(i) % records.size()];
+        list.items[i].flags = 1;
+        list.items[i].x = static_cast<int32_t>(rng() % static_cast<uint32_t>(length));
+        list.items[i].y = static_cast<int32_t>(rng() % static_cast<uint32_t>(links.width));
+    }
+    placement_state_t& s = *compactor->main;
+    placement_state_load(s, list);
+    window_step_init(s);
+    select_window(s);
+    marker_pair_source_t source;
+    marker_pair_source_init(source, binding);
+    pair_tables_t tables;
+    pair_tables_bind(tables, s, marker_pair_analysis(source));
+    pair_tables_reserve(tables);
+    s.iteration = 2;
+    // The first sweep builds the unit pairs' results; timed are the sweeps
+    // after it.
+    sweep_pairs_prepare(tables, true);
+    sweep_pairs(tables, pair_check_track);
+    int64_t pairs = 0;
+    for (auto _ : state) {
+        sweep_pairs_prepare(tables, true);
+        s.overlap_pairs.clear();
+        sweep_pairs(tables, pair_check_track);
+        pairs = 0;
+        for (int32_t i = 0; i < s.count; ++i)
+            for (int32_t j = i + 1; j < s.count; ++j)
+                pairs += pair_flag(s, i, j) != 0;
+    }
+    state.counters["flagged_pairs"] = static_cast<double>(pairs);
+    state.counters["peak_KiB"] = peak_kib();
+    placement_list_free(list);
+}
+
 }  // namespace
 
 BENCHMARK(load)->Arg(200)->Arg(2000)->Arg(8192)->Unit(benchmark::kMillisecond);
 BENCHMARK(load_with_repeat_groups)->Arg(2000)->Arg(8192)->Unit(benchmark::kMillisecond);
 BENCHMARK(sweep_and_contacts)->Arg(200)->Arg(2000)->Arg(8192)->Unit(benchmark::kMillisecond);
+BENCHMARK(executed_sweep)->Arg(200)->Arg(2000)->Arg(8192)->Unit(benchmark::kMillisecond);
 BENCHMARK(window_lp)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

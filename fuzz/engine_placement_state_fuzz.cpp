@@ -1,14 +1,19 @@
-// Random placement lists (positions over the whole int32 range, any record
-// statuses, random shapes with repeats, zones and sections) through load,
-// windows, the pair sweep and repair in every mode. Nothing may crash, hang
-// or overflow.
+// Random placement lists over a small executed marker: records naming its
+// units (and some naming nothing), any statuses, positions over the whole
+// int32 range, through load, windows, the pair sweep with the real pair
+// analysis, and repair in every mode. Nothing may crash, hang or overflow.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
-#include "engine/compact/pair_contacts.h"
+#include "../tests/engine/api/esicup_instance.h"
+#include "engine/api/library.h"
+#include "engine/compact/marker_binding.h"
 #include "engine/compact/placement_repair.h"
 #include "engine/compact/state_windows.h"
+#include "engine/search/execute_setup.h"
+#include "engine/search/search_backend.h"
 
 using namespace qlk;
 
@@ -25,7 +30,6 @@ public:
         return static_cast<int32_t>(v);
     }
     int32_t small(int32_t n) { return static_cast<int32_t>(byte()) % n; }
-    bool empty() const { return m_at >= m_size; }
 
 private:
     const uint8_t* m_data;
@@ -33,62 +37,83 @@ private:
     size_t m_at = 0;
 };
 
-const part_shape_t* lookup(const void* owner, const search_placement_t& r) {
-    const auto& shapes = *static_cast<const std::vector<part_shape_t>*>(owner);
-    return r.packed_ref >= 0 && static_cast<size_t>(r.packed_ref) < shapes.size() ? &shapes[static_cast<size_t>(r.packed_ref)]
-                                                                                  : nullptr;
+// A rectangle, a triangle and an L, two copies each, on a strip 60 high.
+EsicupInstance small_instance() {
+    EsicupInstance inst;
+    inst.strip_height = 60;
+    const std::vector<std::vector<std::pair<double, double>>> outlines = {
+        {{0, 0}, {0, 10}, {20, 10}, {20, 0}},
+        {{0, 0}, {8, 15}, {16, 0}},
+        {{0, 0}, {0, 20}, {6, 20}, {6, 6}, {18, 6}, {18, 0}}};
+    for (const auto& o : outlines) {
+        EsicupItem item;
+        item.demand = 2;
+        item.orientations = {0};
+        item.points = o;
+        inst.items.push_back(item);
+    }
+    return inst;
 }
 
-pair_result_t g_result;
-// Inputs that got past the load: for judging the corpus by hand.
-int64_t g_loaded = 0;
+struct Marker {
+    execute_setup_t* setup = nullptr;
+    relation_parser_t parser;
+    relation_desc_t outside{};
+    std::vector<relation_desc_t> row;
+    std::vector<relation_desc_t*> rows;
+    pair_builder_t prototype;
+    marker_binding_t binding;
+    std::vector<search_placement_t> records;
 
-const pair_result_t* any_result(void*, placement_state_t&, int32_t, int32_t) { return &g_result; }
-bool near_overlap(void*, placement_state_t&, const pair_result_t&, point_t d) {
-    return d.x > -100 && d.x < 100 && d.y > -100 && d.y < 100;
+    Marker() {
+        const auto call = []<class Fn>(int slot, auto... args) {
+            return reinterpret_cast<Fn>(qlk_get_interface()->slot[slot])(args...);
+        };
+        if (call.operator()<qlk_void_fn>(QLK_INIT) != 0 || call.operator()<qlk_void_fn>(QLK_BEGIN_MARKER) != 0 ||
+            import_instance(small_instance(), call) != 0 || call.operator()<qlk_void_fn>(QLK_EXECUTE) != 0)
+            return;
+        setup = library().engine->search->execute_state();
+        if (!setup)
+            return;
+        // An outside relation for every key pair: every unit pair has a result.
+        relation_parser_init(parser);
+        parse_relation_text(parser, outside, "0o0");
+        row.assign(64, outside);
+        rows.assign(64, row.data());
+        pair_builder_init(prototype, setup->setup.overlap.v, &setup->nfp_cache, setup->setup.problem.get(),
+                          rows.data(), 64);
+        if (!marker_binding_build(binding, setup->setup.search_state, setup->setup.part_table, setup->placements,
+                                  setup->pair_results, prototype)) {
+            setup = nullptr;
+            return;
+        }
+        records = marker_instance_records(binding);
+    }
+};
+
+Marker& marker() {
+    static Marker m;
+    return m;
 }
-void one_contact(void*, const pair_result_t&, const contact_query_t& q, contact_scratch_t& sc) {
-    sc.entries.resize(1);
-    sc.entries[0].contacts.resize(1);
-    sc.entries[0].contacts[0].dx = q.offset.x;
-    sc.entries[0].count = 1;
-    sc.entries[0].distance = q.reach_high.x;
-    sc.entry_count = 1;
-}
+
+bool record_settled(const void*, const search_placement_t& r) { return (r.sub_index & 1) == 0; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Marker& m = marker();
+    if (!m.setup || m.records.empty())
+        return 0;
     Bytes in(data, size);
-    std::vector<part_shape_t> shapes(static_cast<size_t>(1 + in.small(8)));
-    for (part_shape_t& s : shapes) {
-        s.width = in.byte() % 8 == 0 ? in.i32() : in.small(200) + 1;
-        s.height = in.small(200) + 1;
-        s.width = s.width < 0 ? -(s.width / 2) : s.width;
-        s.trailing = in.small(50);
-        s.outline_left = in.small(20);
-        s.outline_right = in.small(20);
-        s.settled = in.byte() % 3 != 0;
-        s.section = in.small(4) - 1;
-        s.repeat_x = {in.i32(), in.small(3) == 0 ? 0 : in.i32()};
-        s.repeat_y = {in.i32(), in.small(120)};
-        s.has_matching_x = in.byte() % 2;
-        s.has_matching_y = in.byte() % 2;
-        s.min_x = in.i32();
-        s.min_y = in.i32();
-        s.max_y = in.i32();
-        for (int32_t k = 0, n = in.small(3); k < n; ++k)
-            s.matching.push_back({1 + in.small(5), in.small(3), in.small(2), in.small(2)});
-        for (int32_t k = 0, n = in.small(2); k < n; ++k)
-            s.zones.push_back({in.i32(), in.i32(), {in.i32(), in.i32()}});
-    }
+    m.binding.settled = record_settled;
     section_settings_t segments{in.byte() % 2, in.small(5) - 2, in.byte() % 2};
     compact_links_t links;
-    links.shape = lookup;
-    links.shape_owner = &shapes;
+    marker_binding_links(m.binding, links);
     links.segments = &segments;
-    links.width = in.i32();
-    links.width_factor = links.width / 100.0;
+    if (in.byte() % 4 == 0) {
+        links.width = in.i32();
+        links.width_factor = links.width / 100.0;
+    }
     links.left_limit = in.byte() % 2 ? in.i32() : 0;
     auto compactor = compactor_create(nullptr, 1, links);
     if (!compactor)
@@ -102,26 +127,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!placement_list_init(list, count))
         return 0;
     list.count = count;
+    const auto n = static_cast<int32_t>(m.records.size());
     for (int32_t i = 0; i < count; ++i) {
         search_placement_t& r = list.items[i];
-        r.flags = static_cast<uint16_t>(in.small(4));
         const uint8_t pick = in.byte();
-        r.packed_ref = pick == 255 ? static_cast<int32_t>(shapes.size()) : pick % static_cast<int32_t>(shapes.size());
+        r = m.records[static_cast<size_t>(pick % n)];
+        if (pick == 255)
+            r.packed_ref = make_packed_ref(0, 0, 250);  // names no unit
+        r.flags = static_cast<uint16_t>(in.small(4));
+        r.sub_index = in.byte();
         r.x = in.byte() % 8 == 0 ? in.i32() : in.small(100) * 37;
         r.y = in.byte() % 8 == 0 ? in.i32() : in.small(100) * 11;
     }
     placement_state_t& s = *compactor->main;
-    g_result.entry_count = 1;
     if (placement_state_load(s, list) == 0 && s.count > 0) {
-        ++g_loaded;
         check_placement_limits(s);
         window_step_init(s);
-        pair_analysis_t a;
-        a.result = any_result;
-        a.collect = one_contact;
-        a.overlaps = near_overlap;
+        marker_pair_source_t source;
+        marker_pair_source_init(source, m.binding);
         pair_tables_t tables;
-        pair_tables_bind(tables, s, a);
+        pair_tables_bind(tables, s, marker_pair_analysis(source));
         if (pair_tables_reserve(tables)) {
             for (s.win_index = 0; s.win_index < s.win_count && s.win_index < 64; ++s.win_index) {
                 select_window(s);

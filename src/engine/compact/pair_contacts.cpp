@@ -4,6 +4,8 @@
 #include <climits>
 #include <new>
 
+#include "engine/search/region_test.h"
+
 namespace qlk {
 
 namespace {
@@ -100,6 +102,29 @@ bool check_pair(pair_tables_t& t, int32_t i, int32_t j, int32_t& row, int32_t& c
 
 }  // namespace
 
+point_t pair_frame_point(const pair_result_t& result, point_t offset, point_t a_extent) {
+    int64_t w = 0, h = 0;
+    if (result.single && result.primary) {
+        w = result.primary->width();
+        h = result.primary->height();
+    } else if (result.header) {
+        w = result.header->width;
+        h = result.header->height;
+    }
+    return {sat32(w + result.slack_x - a_extent.x + offset.x), sat32(h + result.slack_y - a_extent.y + offset.y)};
+}
+
+int pair_result_overlaps(position_test_t& test, const pair_result_t& result, point_t p) {
+    if (result.never)
+        return 1;
+    if (result.single) {
+        test.result = &result;
+        const lane_set_t* lanes = result.lanes.empty() ? nullptr : result.lanes[0].get();
+        return result.primary && position_in_region(test, *result.primary, lanes, p.x, p.y) ? 1 : 0;
+    }
+    return pair_result_holds(test, result, p.x, p.y) ? 0 : 1;
+}
+
 void pair_tables_bind(pair_tables_t& tables, placement_state_t& state, const pair_analysis_t& analysis) {
     tables.state = &state;
     tables.analysis = analysis;
@@ -138,16 +163,19 @@ const contact_entry_t* pair_contacts(pair_tables_t& t, int32_t a, int32_t b) {
     q.reach_low = {sat32(int64_t{s.move_low[at(a)].x} + s.move_high[at(b)].x),
                    sat32(int64_t{s.move_low[at(a)].y} + s.move_high[at(b)].y)};
     q.offset = {sat32(int64_t{s.pos[at(b)].x} - s.pos[at(a)].x), sat32(int64_t{s.pos[at(b)].y} - s.pos[at(a)].y)};
-    // The result's frame is b's reference relative to a's.
-    q.test_point = q.offset;
+    q.a_extent = {sat32(int64_t{s.top_right[at(a)].x} - s.pos[at(a)].x),
+                  sat32(int64_t{s.top_right[at(a)].y} - s.pos[at(a)].y)};
+    q.test_point = pair_frame_point(*result, q.offset, q.a_extent);
     q.keep_x = s.moves_keep_x;
     q.keep_y = s.moves_keep_y;
+    q.shape_a = s.shapes[at(a)];
+    q.shape_b = s.shapes[at(b)];
     sc.rigid = 0;
     sc.entry_count = 0;
     if (an.overlaps)
-        sc.overlap = an.overlaps(an.owner, s, *result, q.test_point) ? 1 : 0;
+        sc.overlap = an.overlaps(an.owner, s, *result, q.offset) ? 1 : 0;
     else
-        sc.overlap = pair_result_holds(sc.test, *result, q.test_point.x, q.test_point.y) ? 0 : 1;
+        sc.overlap = pair_result_overlaps(sc.test, *result, q.test_point);
     if (an.collect)
         an.collect(an.owner, *result, q, sc);
     if (sc.entries.empty())

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/compact/placement_state.h"
+#include "engine/geometry/interval_lists.h"
 #include "engine/geometry/pair_result.h"
 #include "engine/geometry/relation_tests.h"
 
@@ -31,6 +32,9 @@ inline constexpr int32_t contact_range = 3;
 
 struct contact_t {
     const std::vector<std::pair<uint16_t, uint16_t>>* chains = nullptr;  // edge ranges of the outline below
+    // The same ranges with 32-bit indices, as the separation analysis keeps
+    // them: loops of large no-fit records run past 16 bits.
+    const interval_list_t* chain = nullptr;
     const point_t* outline = nullptr;
     int32_t outline_count = 0;
     const double* limit = nullptr;  // compared with -1000 by the weighted rows
@@ -38,7 +42,8 @@ struct contact_t {
     int32_t box[4] = {};  // x, y, width, height
     int32_t range_lo = 0, range_x_hi = 0, range_y_hi = 0;
     int32_t kind = 0;
-    int32_t dx = 0, dy = 0;  // the pair's relative offset when collected
+    int32_t dx = 0, dy = 0;  // added to the pair's current offset: the point in the contact's frame
+    double value = 0;        // the contact's signed room when collected
 };
 
 struct contact_entry_t {
@@ -57,11 +62,14 @@ struct contact_table_t {
 // What the contact collection is asked: the pair's relative offset and the
 // two corners of the movement allowed during the step.
 struct contact_query_t {
-    point_t offset;
-    point_t test_point;
+    point_t offset;      // b's position relative to a's
+    point_t test_point;  // the same in the pair result's frame
+    point_t a_extent;    // a's box size: top_right - pos
     point_t reach_high;  // P1
     point_t reach_low;   // P2
     int32_t keep_x = 0, keep_y = 0;  // the moves operation's flags
+    const part_shape_t* shape_a = nullptr;
+    const part_shape_t* shape_b = nullptr;
 };
 
 struct contact_scratch_t {
@@ -76,7 +84,9 @@ struct contact_scratch_t {
 // The hooks the analysis needs from the rest of the engine. `result` gives
 // the pair result with b moving against a (null: no constraint); `collect`
 // is the contact collection (it fills scratch.entries and may set rigid);
-// `overlaps` defaults to the result's own point test.
+// `overlaps` is asked with b's offset relative to a; without it the test
+// point is tested against the result's region (a single record) or its
+// relation tree.
 struct pair_analysis_t {
     void* owner = nullptr;
     const pair_result_t* (*result)(void* owner, placement_state_t& state, int32_t a, int32_t b) = nullptr;
@@ -104,6 +114,14 @@ void pair_tables_bind(pair_tables_t& tables, placement_state_t& state, const pai
 bool pair_tables_reserve(pair_tables_t& tables);
 // Empties every entry (storage kept).
 void pair_tables_clear(pair_tables_t& tables);
+
+// b's offset relative to a in the frame of the result of b moving against a
+// fixed, whose box is a_extent: the result's own size and slack less a's.
+point_t pair_frame_point(const pair_result_t& result, point_t offset, point_t a_extent);
+// 1 when the frame point lies in the result's forbidden region: inside its
+// one record, or where its relation tree fails; always for a pair that can
+// never be met.
+int pair_result_overlaps(position_test_t& test, const pair_result_t& result, point_t p);
 
 const contact_entry_t* pair_contacts(pair_tables_t& tables, int32_t a, int32_t b);
 bool pair_table_store(contact_table_t& table, int32_t row, int32_t column, const contact_entry_t& entry);

@@ -16,6 +16,13 @@ const problem_part_t* part_of(const pair_builder_t& b, const member_record_t& m)
     return &b.problem->parts[static_cast<size_t>(m.part)];
 }
 
+// Where the member's part box starts relative to the unit.
+point_t part_box_start(const member_record_t& m, const problem_part_t& p) {
+    if (p.search_outline.points.empty())
+        return {m.offset_x, m.offset_y};
+    return {m.offset_x + p.search_outline.min_x, m.offset_y + p.search_outline.min_y};
+}
+
 const relation_desc_t* descriptor_of(const pair_builder_t& b) {
     const int32_t ka = b.a->key, kb = b.b->key;
     if (!b.descriptors || ka < 0 || kb < 0 || ka >= b.descriptor_size || kb >= b.descriptor_size ||
@@ -204,6 +211,16 @@ void pair_builder_init(pair_builder_t& b, int32_t tolerance, nfp_cache_t* cache,
     b.build_lanes = build_pair_lanes;
 }
 
+void pair_builder_init_like(pair_builder_t& b, const pair_builder_t& p) {
+    pair_builder_init(b, p.tolerance, p.cache, p.problem, p.descriptors, p.descriptor_size);
+    b.statistics = p.statistics;
+    b.link_extra = p.link_extra;
+    b.spacing_max = p.spacing_max;
+    b.lanes = p.lanes;
+    b.build_lanes = p.build_lanes;
+    b.build = p.build;
+}
+
 int32_t select_sub_outline_pairs(const pair_builder_t& bd, int32_t a, int32_t b, member_pair_t out[3]) {
     const placement_unit_t& ua = *bd.a;
     const placement_unit_t& ub = *bd.b;
@@ -262,6 +279,11 @@ bool make_pair_entry(pair_builder_t& bd, pair_entry_t& e, int32_t a, int32_t b, 
     if (!pa || !pb)
         return false;
     e = pair_entry_t{};
+    // Records and boxes are made of the parts' boxes, so the members are
+    // placed by where their part boxes start: a part's outline need not
+    // start at its origin.
+    const point_t rel{part_box_start(*mb, *pb).x - part_box_start(*ma, *pa).x,
+                      part_box_start(*mb, *pb).y - part_box_start(*ma, *pa).y};
     if (mode == 0) {
         if (!bd.cache)
             return false;
@@ -269,8 +291,8 @@ bool make_pair_entry(pair_builder_t& bd, pair_entry_t& e, int32_t a, int32_t b, 
         if (!record)
             return false;
         e.record = record;
-        e.dx = bd.b->min_x + pb->search_metrics.width + mb->offset_x - ma->offset_x - record->width();
-        e.dy = bd.b->min_y + pb->search_metrics.height + mb->offset_y - ma->offset_y - record->height();
+        e.dx = bd.b->min_x + pb->search_metrics.width + rel.x - record->width();
+        e.dy = bd.b->min_y + pb->search_metrics.height + rel.y - record->height();
         bd.min_x = std::min(bd.min_x, e.dx);
         bd.min_y = std::min(bd.min_y, e.dy);
         bd.max_x = std::max(bd.max_x, e.dx + record->width());
@@ -281,8 +303,8 @@ bool make_pair_entry(pair_builder_t& bd, pair_entry_t& e, int32_t a, int32_t b, 
     const problem_part_t& inner = mode == 1 ? *pb : *pa;
     const int32_t w = container.search_metrics.width - inner.search_metrics.width;
     const int32_t h = container.search_metrics.height - inner.search_metrics.height;
-    e.dx = bd.b->min_x + mb->offset_x - ma->offset_x;
-    e.dy = bd.b->min_y + mb->offset_y - ma->offset_y;
+    e.dx = bd.b->min_x + rel.x;
+    e.dy = bd.b->min_y + rel.y;
     if (mode == 1) {
         e.dx -= w;
         e.dy -= h;

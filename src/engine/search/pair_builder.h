@@ -55,6 +55,10 @@ void pair_builder_init(pair_builder_t& builder, int32_t tolerance, nfp_cache_t* 
                        const nesting_problem_t* problem, relation_desc_t* const* descriptors,
                        int32_t descriptor_size);
 
+// A builder set up like `prototype` (its settings, not its state): one for
+// each thread that builds pairs.
+void pair_builder_init_like(pair_builder_t& builder, const pair_builder_t& prototype);
+
 // The result of (builder.a, builder.b); null when memory ran out or a record
 // of the pair could not be had, which the caller treats as a failed pair
 // (never as an empty result, which would mean "no constraint").

@@ -431,14 +431,7 @@ void run_pair_precompute(placement_table_t& table, const pair_builder_t& prototy
             std::vector<std::unique_ptr<pair_task_t>> tasks;
             for (int32_t id = 0; id < processors; ++id) {
                 auto& task = tasks.emplace_back(std::make_unique<pair_task_t>());
-                pair_builder_init(task->builder, prototype.tolerance, prototype.cache, prototype.problem,
-                                  prototype.descriptors, prototype.descriptor_size);
-                task->builder.statistics = prototype.statistics;
-                task->builder.link_extra = prototype.link_extra;
-                task->builder.spacing_max = prototype.spacing_max;
-                task->builder.lanes = prototype.lanes;
-                task->builder.build_lanes = prototype.build_lanes;
-                task->builder.build = prototype.build;
+                pair_builder_init_like(task->builder, prototype);
                 pair_task_init(*task, pc, id);
                 pc.tasks.push_back(task.get());
             }

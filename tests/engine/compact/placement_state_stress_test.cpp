@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <thread>
 
 #include "engine/compact/pair_contacts.h"
 #include "engine/compact/placement_repair.h"
 #include "engine/compact/state_windows.h"
+#include "marker_fixture.h"
 #include "state_fixture.h"
 
 using namespace qlk;
@@ -109,4 +111,69 @@ TEST(PlacementStateStress, WorkerStatesRunSideBySide) {
     stopper.join();
     for (auto& w : f.compactor->workers)
         EXPECT_EQ(w->stop.load(), 1);
+}
+
+// Eight worker states load and sweep placements of their own over the one
+// pair-result table of an executed marker, which they fill as they go:
+// every state must read the one result each pair publishes first.
+TEST(PlacementStateStress, WorkerStatesShareOneExecutedPairTable) {
+    qlk::test::ExecutedMarker m;
+    m.execute("jakobs1", 9);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(m.compactor->workers.size(), 8u);
+    m.compactor->mode = compact_mode_improve;
+    m.unsettled.assign(m.records.size(), false);
+    m.unsettled[0] = true;  // keeps the improvement going into its windows
+    int32_t reach = 0;
+    for (const part_shape_t* s : m.shapes)
+        reach = std::max({reach, s->width, s->height});
+    std::atomic<int64_t> analysed{0};
+    std::vector<std::vector<std::pair<const pair_result_t*, std::pair<int32_t, int32_t>>>> seen(8);
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < 8; ++w) {
+        threads.emplace_back([&, w] {
+            placement_state_t& s = *m.compactor->workers[w];
+            marker_pair_source_t source;
+            marker_pair_source_init(source, m.binding);
+            pair_tables_t tables;
+            pair_tables_bind(tables, s, marker_pair_analysis(source));
+            std::mt19937 rng(static_cast<unsigned>(w + 11));
+            std::uniform_int_distribution<int32_t> pos(0, reach * 3);
+            for (int32_t round = 0; round < 6; ++round) {
+                std::vector<search_placement_t> items = m.records;
+                for (search_placement_t& r : items) {
+                    r.flags = 1;
+                    r.x = pos(rng);
+                    r.y = pos(rng);
+                }
+                placement_list_t list;
+                qlk::test::ExecutedMarker::fill_list(list, items);
+                if (placement_state_load(s, list) == 0 && pair_tables_reserve(tables)) {
+                    window_step_init(s);
+                    select_window(s);
+                    s.iteration = 2;
+                    sweep_pairs_prepare(tables, true);
+                    sweep_pairs(tables, pair_check_track);
+                    const pair_analysis_t& an = tables.analysis;
+                    for (int32_t i = 0; i < s.count; ++i)
+                        for (int32_t j = i + 1; j < s.count; ++j)
+                            if (pair_flag(s, i, j) & (pair_has_contacts | pair_rigid | pair_overlap_tracked)) {
+                                analysed.fetch_add(1);
+                                seen[w].push_back({an.result(an.owner, s, i, j),
+                                                   {s.shapes[static_cast<size_t>(j)]->unit->table_index,
+                                                    s.shapes[static_cast<size_t>(i)]->unit->table_index}});
+                            }
+                }
+                placement_list_free(list);
+            }
+            EXPECT_EQ(source.failed_pairs, 0);
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_GT(analysed.load(), 0);
+    for (const auto& list : seen)
+        for (const auto& [result, units] : list)
+            EXPECT_EQ(result, find_pair_result(m.setup->pair_results, units.first, units.second));
 }

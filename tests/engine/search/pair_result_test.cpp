@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 
+#include "engine/geometry/relation_tests.h"
 #include "pair_fixture.h"
 
 using namespace qlk;
@@ -277,4 +278,49 @@ TEST(PairResult, ReleaseDropsOneReferencePerRecordAndFreesBoxes) {
     EXPECT_EQ(refs(r_inner), 1);
     EXPECT_EQ(res->header, nullptr);  // the box went with it (ASan checks the free)
     EXPECT_EQ(nfp_cache_record_count(w.cache), 2);  // the cache keeps its records
+}
+
+// Parts whose outlines do not start at their origin, in units built as
+// execute builds them (member offsets from the box minimum, the box from
+// each member's outline box): the result's frame point of a placement is
+// inside the record exactly when the two placed outlines overlap.
+TEST(PairResult, FrameFollowsThePartBoxesWhereverOutlinesStart) {
+    World w;
+    const int32_t pa = w.add_part(nfp_test::rect(0, 0, 100, 50));
+    const int32_t pb = w.add_part(nfp_test::rect(0, 0, 80, 60));
+    w.finish_parts();
+    const point_t start[2] = {{-300, 200}, {40, -70}};
+    std::vector<placement_unit_t*> units;
+    for (int32_t p : {pa, pb}) {
+        point_list_t& o = w.problem->parts[static_cast<size_t>(p)].search_outline;
+        for (point_t& q : o.points)
+            q = {q.x + start[p].x, q.y + start[p].y};
+        compute_bounds(o);
+        placement_unit_t& u = w.unit({World::member(p, -start[p].x, -start[p].y)});
+        u.min_x = start[p].x;
+        u.min_y = start[p].y;
+        u.max_x = o.max_x;
+        u.max_y = o.max_y;
+        units.push_back(&u);
+    }
+    w.relation("0o0");
+    pair_builder_t builder;
+    w.init_builder(builder);
+    auto r = w.build(*units[0], *units[1], builder);  // a moves against b
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->single, 1);
+    position_test_t test;
+    position_test_create(test, w.tolerance);
+    struct Row {
+        point_t offset;  // a's box minimum relative to b's
+        bool overlap;
+    };
+    for (const Row& row : {Row{{10, 10}, true}, Row{{-60, -10}, true}, Row{{40, 20}, true}, Row{{81, 0}, false},
+                           Row{{-101, 0}, false}, Row{{40, 61}, false}, Row{{0, -51}, false}}) {
+        SCOPED_TRACE(testing::Message() << row.offset.x << "," << row.offset.y);
+        const int32_t x = r->primary->width() + r->slack_x - 80 + row.offset.x;
+        const int32_t y = r->primary->height() + r->slack_y - 60 + row.offset.y;
+        EXPECT_EQ(pair_result_holds(test, *r, x, y) == 0, row.overlap);
+    }
+    position_test_destroy(test);
 }
