@@ -146,7 +146,7 @@ TEST(MarkerBinding, UnitShapeCarriesBoxLimitsZonesPatternsAndEdges) {
     u.pair_index = 0;
     u.pairs = {{{2, 3}, {1, 2}}};
     u.x_patterns.push_back({2, 1, 15, 60, {}});
-    u.y_patterns.push_back({3, 0, 0, 0, {5, 9}});
+    u.y_patterns.push_back({3, 0, 0, 0, {}});
     const part_shape_t s = marker_unit_shape(u, table);
     EXPECT_EQ(s.width, 100);
     EXPECT_EQ(s.height, 40);
