@@ -1,11 +1,12 @@
 #pragma once
 // A public nesting instance imported and executed through the engine's C
-// table, for the engine benchmarks that need its execute state.
+// table, for the engine benchmarks and tests that need its execute state.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../tests/engine/api/esicup_instance.h"
+#include "../tests/engine/geometry/esicup_shapes.h"
 #include "engine/api/library.h"
 #include "engine/geometry/relation_text.h"
 #include "engine/search/pair_builder.h"
@@ -20,7 +21,7 @@ inline const auto call = []<class Fn>(int slot, auto... args) {
 
 // Null when the instance file is missing or does not execute.
 inline qlk::execute_setup_t* execute_instance(const std::string& name) {
-    const auto path = std::filesystem::path(VX_SHARED_DIR) / "bench" / "esicup" / (name + ".json");
+    const auto path = esicup::data_dir() / (name + ".json");
     if (!std::filesystem::exists(path))
         return nullptr;
     const EsicupInstance inst = read_esicup(path.string());

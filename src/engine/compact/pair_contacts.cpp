@@ -104,14 +104,8 @@ bool check_pair(pair_tables_t& t, int32_t i, int32_t j, int32_t& row, int32_t& c
 
 point_t pair_frame_point(const pair_result_t& result, point_t offset, point_t a_extent) {
     int64_t w = 0, h = 0;
-    if (result.single && result.primary) {
-        w = result.primary->width();
-        h = result.primary->height();
-    } else if (result.header) {
-        w = result.header->width;
-        h = result.header->height;
-    }
-    return {sat32(w + result.slack_x - a_extent.x + offset.x), sat32(h + result.slack_y - a_extent.y + offset.y)};
+    pair_result_frame_extent(result, w, h);
+    return {sat32(w - a_extent.x + offset.x), sat32(h - a_extent.y + offset.y)};
 }
 
 int pair_result_overlaps(position_test_t& test, const pair_result_t& result, point_t p) {

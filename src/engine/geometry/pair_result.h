@@ -98,6 +98,23 @@ struct pair_result_t {
     uint8_t never = 0;
 };
 
+// Where the frame point of the pair sits from the fixed part's reference:
+// the box of the primary record (single results) or of the header's union,
+// plus the slack. Zero for an empty result.
+inline void pair_result_frame_extent(const pair_result_t& result, int64_t& w, int64_t& h) {
+    w = 0;
+    h = 0;
+    if (result.single && result.primary) {
+        w = result.primary->width();
+        h = result.primary->height();
+    } else if (result.header) {
+        w = result.header->width;
+        h = result.header->height;
+    }
+    w += result.slack_x;
+    h += result.slack_y;
+}
+
 // One reference more on every no-fit record the result uses.
 void pair_result_retain(const pair_result_t& result);
 // Drops one reference from each no-fit record, frees box records, lanes,

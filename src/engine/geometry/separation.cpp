@@ -606,16 +606,10 @@ int separation_test(const separation_options_t& options, separation_node_t& root
     root.dir_x = anchors.dir_x;
     root.dir_y = anchors.dir_y;
     root.signed_mode = anchors.signed_mode;
-    int32_t w = 0, h = 0;
-    if (pair.single && pair.primary) {
-        w = pair.primary->width();
-        h = pair.primary->height();
-    } else if (pair.header) {
-        w = pair.header->width;
-        h = pair.header->height;
-    }
-    root.ref_x = w + pair.slack_x + a_pos.x - a_ref.x;
-    root.ref_y = h + pair.slack_y + a_pos.y - a_ref.y;
+    int64_t w = 0, h = 0;
+    pair_result_frame_extent(pair, w, h);
+    root.ref_x = static_cast<int32_t>(w + a_pos.x - a_ref.x);
+    root.ref_y = static_cast<int32_t>(h + a_pos.y - a_ref.y);
     const int32_t px = root.ref_x + root.offset.x, py = root.ref_y + root.offset.y;
     if (pair.never) {
         // No position of the pair is allowed.
