@@ -416,28 +416,34 @@ void precompute_pair_results(pair_precompute_t& pc) {
         pool_stop_and_join(*pc.pool);
 }
 
+void precompute_on_threads(pair_precompute_t& pc, int32_t processors, const pair_builder_t& prototype) {
+    worker_pool_t pool;
+    if (processors > 1) {
+        pool_create(pool, nullptr, processors - 1);
+        pc.pool = &pool;
+    }
+    std::vector<std::unique_ptr<pair_task_t>> tasks;
+    for (int32_t id = 0; id < processors; ++id) {
+        auto& task = tasks.emplace_back(std::make_unique<pair_task_t>());
+        pair_builder_init_like(task->builder, prototype);
+        pair_task_init(*task, pc, id);
+        pc.tasks.push_back(task.get());
+    }
+    precompute_pair_results(pc);
+    if (pc.pool)
+        worker_pool_destroy(pool);
+    // The pool and the tasks were this call's.
+    pc.pool = nullptr;
+    pc.tasks.clear();
+}
+
 void run_pair_precompute(placement_table_t& table, const pair_builder_t& prototype) {
     try {
         pair_precompute_t pc;
         if (pair_precompute_bind(pc, table)) {
             for (placement_unit_t* u : pc.units)
                 u->precompute = 1;
-            const int32_t processors = precompute_processor_count();
-            worker_pool_t pool;
-            if (processors > 1) {
-                pool_create(pool, nullptr, processors - 1);
-                pc.pool = &pool;
-            }
-            std::vector<std::unique_ptr<pair_task_t>> tasks;
-            for (int32_t id = 0; id < processors; ++id) {
-                auto& task = tasks.emplace_back(std::make_unique<pair_task_t>());
-                pair_builder_init_like(task->builder, prototype);
-                pair_task_init(*task, pc, id);
-                pc.tasks.push_back(task.get());
-            }
-            precompute_pair_results(pc);
-            if (pc.pool)
-                worker_pool_destroy(pool);
+            precompute_on_threads(pc, precompute_processor_count(), prototype);
         }
     } catch (const std::bad_alloc&) {
         // The pairs are built on demand.

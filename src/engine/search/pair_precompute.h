@@ -135,6 +135,11 @@ int64_t precompute_estimate(const pair_precompute_t& pc);
 void thin_precompute_groups(pair_precompute_t& pc);
 void unflag_thinned_units(pair_precompute_t& pc);
 
+// The whole operation on the bound inputs with `processors` tasks (the
+// caller and a pool of processors - 1 workers), each builder set up like
+// `prototype`.
+void precompute_on_threads(pair_precompute_t& pc, int32_t processors, const pair_builder_t& prototype);
+
 // Runs the precomputation for the placement table on every processor with
 // builders set up like `prototype`, then sets the table's flag (also when
 // the run failed: the pairs are then built on demand).

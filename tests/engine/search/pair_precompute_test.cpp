@@ -72,23 +72,9 @@ struct Groups {
     }
     // Runs the operation on `processors` threads with `build`.
     void run(int32_t processors, pair_build_fn build = sized_build) {
-        worker_pool_t pool;
-        if (processors > 1) {
-            pool_create(pool, nullptr, processors - 1);
-            pc.pool = &pool;
-        }
-        std::vector<std::unique_ptr<pair_task_t>> tasks;
-        for (int32_t id = 0; id < processors; ++id) {
-            tasks.push_back(std::make_unique<pair_task_t>());
-            tasks.back()->builder.build = build;
-            pair_task_init(*tasks.back(), pc, id);
-            pc.tasks.push_back(tasks.back().get());
-        }
-        precompute_pair_results(pc);
-        if (pc.pool)
-            worker_pool_destroy(pool);
-        pc.pool = nullptr;
-        pc.tasks.clear();
+        pair_builder_t prototype;
+        prototype.build = build;
+        precompute_on_threads(pc, processors, prototype);
     }
     std::vector<int32_t> cleared() const {
         std::vector<int32_t> out;
@@ -391,27 +377,14 @@ TEST(PairPrecomputeStress, EightThreadsMatchOneOnThePublicInstances) {
             }
             pc.pair_results = &table;
             pc.budget_override = budget < 0 ? INT64_MAX : budget;
-            worker_pool_t pool;
-            if (processors > 1) {
-                pool_create(pool, nullptr, processors - 1);
-                pc.pool = &pool;
-            }
-            std::vector<std::unique_ptr<pair_task_t>> tasks;
-            for (int32_t id = 0; id < processors; ++id) {
-                tasks.push_back(std::make_unique<pair_task_t>());
-                pair_builder_init(tasks.back()->builder, prototype.tolerance, prototype.cache, prototype.problem,
-                                  prototype.descriptors, prototype.descriptor_size);
-                tasks.back()->builder.build = [](pair_builder_t& b) {
-                    g_builds[b.a->table_index][b.b->table_index].fetch_add(1);
-                    return build_pair_result(b);
-                };
-                tasks.back()->builder.statistics = true;
-                pair_task_init(*tasks.back(), pc, id);
-                pc.tasks.push_back(tasks.back().get());
-            }
-            precompute_pair_results(pc);
-            if (pc.pool)
-                worker_pool_destroy(pool);
+            pair_builder_t counting;
+            pair_builder_init_like(counting, prototype);
+            counting.build = [](pair_builder_t& b) {
+                g_builds[b.a->table_index][b.b->table_index].fetch_add(1);
+                return build_pair_result(b);
+            };
+            counting.statistics = true;
+            precompute_on_threads(pc, processors, counting);
             EXPECT_EQ(pc.failed.load(), 0);
             EXPECT_EQ(pc.all_pairs, 1);
             Outcome out;
